@@ -1,0 +1,72 @@
+# The two commands a newcomer needs: `make demo` and `make test`. Both install what is
+# missing first (`make setup`), so a fresh Debian 12 machine needs nothing else.
+
+BUILD   ?= build
+JOBS    ?= $(shell nproc)
+RELEASE := $(BUILD)/release
+ASAN    := $(BUILD)/asan
+CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+# Debian 12 packages the build, the tests, the demo and the benchmarks use.
+PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
+	qt6-base-dev libgl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
+	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
+	desktop-file-utils appstream xdg-utils man-db groff-base dpkg-dev file time \
+	filters fortunes fortunes-min jargon-text
+
+.PHONY: all setup build asan test demo bench fuzz install package clean
+
+all: build
+
+setup:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    if [ "$$(id -u)" = 0 ]; then \
+	        echo "installing:" $$missing; \
+	        apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	    else \
+	        echo "missing Debian packages:" $$missing; \
+	        echo "install them with: sudo apt-get install" $$missing; exit 1; \
+	    fi; \
+	fi
+
+$(RELEASE)/CMakeCache.txt:
+	cmake -S . -B $(RELEASE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+
+$(ASAN)/CMakeCache.txt:
+	cmake -S . -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DVERBALIX_SANITIZE=ON -DVERBALIX_BUILD_BENCH=OFF
+
+build: setup $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS)
+
+asan: setup $(ASAN)/CMakeCache.txt
+	cmake --build $(ASAN) -j $(JOBS)
+
+test: build asan
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    ctest --output-on-failure -j $(JOBS)
+
+demo: build
+	@./tools/demo.sh $(RELEASE)
+
+bench: build
+	./bench/throughput.sh $(RELEASE)
+
+fuzz: setup
+	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBALIX_FUZZ=ON -DVERBALIX_BUILD_GUI=OFF
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	./fuzz/campaign.sh $(BUILD)/fuzz
+
+install: build
+	cmake --install $(RELEASE)
+
+package: build
+	cd $(RELEASE) && cpack -G DEB
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,48 @@
+// Desktop: everything a translation job needs from the user's side of the screen. The
+// Qt program, the command-line tool and the scripted test fake each implement it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace verbalix {
+
+// Message box styles and answers, with the old window-system values.
+inline constexpr unsigned kMbOk = 0x0;
+inline constexpr unsigned kMbYesNo = 0x4;
+inline constexpr unsigned kMbIconStop = 0x10;
+inline constexpr unsigned kMbIconExclamation = 0x30;
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
+struct FileType {
+    std::string_view text;
+    std::string_view pattern;
+};
+
+struct FileDialogSettings {
+    std::string_view title;
+    std::vector<FileType> types;  // in order; the first is selected
+    std::string_view defaultExtension;
+    bool fileMustExist;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // The full path of the chosen file, or empty when the user cancelled.
+    virtual std::string chooseInputFile(const FileDialogSettings& settings) = 0;
+    // A modal box owned by the main window; returns the button pressed (kIdOk, kIdYes...).
+    virtual int messageBox(std::string_view text, std::string_view caption, unsigned style) = 0;
+    // Repaints the main window and returns when that is done.
+    virtual void repaint() = 0;
+    virtual void setWaitCursor() = 0;
+    virtual void restoreCursor() = 0;
+    // As verbalix::startProgram (platform/program_start.h): > 31 started, 2, 3, other.
+    virtual int startProgram(const std::vector<std::string>& argv, int showCommand) = 0;
+};
+
+}  // namespace verbalix

@@ -1,0 +1,65 @@
+// RunState: everything that lives for one run of the program.
+//
+// One RunState per program run, passed by reference to the job and the translators; two
+// RunStates never share anything, so tests can run many side by side.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "job/text_file.h"
+#include "platform/clock.h"
+#include "platform/memory.h"
+#include "platform/raw_files.h"
+#include "text/random_source.h"
+
+namespace verbalix {
+
+// The outside world as the core sees it.
+struct Services {
+    RawFiles& files;
+    Memory& memory;
+    Clock& clock;
+};
+
+inline constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+struct RunOptions {
+    std::size_t bufferSize = kDefaultBufferSize;  // of each text file
+    bool lfLineEnds = false;                      // output line ends: LF instead of CR LF
+    std::uint32_t seed = 0;                       // random state at program start
+};
+
+struct RunState {
+    explicit RunState(Services services, RunOptions options = {})
+        : services(services),
+          random(options.seed),
+          inputText(options.bufferSize),
+          outputText(options.bufferSize),
+          lineEnd(options.lfLineEnds ? "\n" : "\r\n") {}
+
+    Services services;
+    RandomSource random;
+
+    // The one pending status of the text-file layer: 0, or the errno of the first failure
+    // since it was last taken. While it is not 0 every read and write does nothing.
+    int ioStatus = 0;
+    // errno of the latest failure, kept after the status is taken so that a front end can
+    // name the reason in its message.
+    int lastError = 0;
+    bool ioFailed = false;
+    bool outOfMemory = false;
+
+    std::string jobPath;  // the chosen input, then the output path
+    TextFile inputText;
+    TextFile outputText;
+    std::string_view lineEnd;
+
+    // The modern translator's paragraph state; it outlives a translation.
+    bool paragraphOpen = false;
+    int paragraphIndent = 8;
+};
+
+}  // namespace verbalix

@@ -1,0 +1,50 @@
+// The text-file layer through which the translators read lines and write text.
+//
+// A failure leaves a pending status in RunState::ioStatus; while it is pending every read,
+// write and line end does nothing, until takeIoStatus() takes it. Lines end at CR, CR LF
+// or a lone LF; input ends at the first Ctrl-Z; a line longer than 255 characters is
+// broken after its last blank or tab within the first 255 (at 255 when there is none)
+// and the rest comes as the next line, so that nothing before the Ctrl-Z is lost.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/line_string.h"
+
+namespace verbalix {
+
+struct RunState;
+
+class TextFile {
+public:
+    enum class Mode { closed, reading, writing };
+
+    explicit TextFile(std::size_t bufferSize) : buffer(bufferSize == 0 ? 1 : bufferSize) {}
+
+    Mode mode = Mode::closed;
+    int handle = -1;
+    std::string name;
+    std::vector<char> buffer;
+    std::size_t position = 0;  // next byte to read, or bytes buffered for writing
+    std::size_t count = 0;     // valid bytes when reading
+};
+
+void openForReading(RunState& state, TextFile& file, const std::string& name);
+// Refuses (ioStatus set, nothing truncated) the open input itself, a symlink and
+// anything that is not a regular file.
+void openForWriting(RunState& state, TextFile& file, const std::string& name);
+// Flushes a file open for writing, then closes it, whatever ioStatus holds.
+void closeText(RunState& state, TextFile& file);
+int takeIoStatus(RunState& state);
+
+// The operations of the translators; they work on state.inputText / state.outputText.
+void readInputLine(RunState& state, Line& line);
+bool inputAtEnd(RunState& state);
+void writeOutput(RunState& state, std::string_view text);
+void endOutputLine(RunState& state);
+void recordIoOutcome(RunState& state);
+
+}  // namespace verbalix

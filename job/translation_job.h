@@ -1,0 +1,25 @@
+// The convert command: choose the input, open both files, translate, report.
+#pragma once
+
+#include <string>
+
+#include "job/desktop.h"
+#include "job/run_state.h"
+#include "job/translation_style.h"
+
+namespace verbalix {
+
+// The settings of the file-open dialog of every job.
+const FileDialogSettings& inputFileDialogSettings();
+
+// Rewrites state.jobPath into the output path: cut after its last '/' or '\\', then the
+// style's output name.
+std::string deriveOutputPath(RunState& state, const TranslationStyle& style);
+
+// The whole job; every outcome is reported through desktop.
+void translationJob(const TranslationStyle& style, Desktop& desktop, RunState& state);
+
+// The completion question and, on Yes, the viewer chain.
+void viewerLauncher(const std::string& path, Desktop& desktop);
+
+}  // namespace verbalix

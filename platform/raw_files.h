@@ -1,0 +1,39 @@
+// Raw file access under the text-file layer, behind an interface so that tests can make
+// any single call fail or come up short.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace verbalix {
+
+// Every call returns a negative errno value on failure.
+class RawFiles {
+public:
+    virtual ~RawFiles() = default;
+
+    // A handle (>= 0) for reading an existing file. A directory is refused (-EISDIR).
+    virtual int openForReading(const std::string& path) = 0;
+    // A handle for writing a new or emptied regular file. Refused before anything is
+    // truncated when the name is a symlink, names something other than a regular file,
+    // or is the file open under inputHandle (same device and inode); -1 for no input.
+    virtual int openForWriting(const std::string& path, int inputHandle) = 0;
+    // Bytes read (0 at the end of the data).
+    virtual long read(int handle, char* buffer, std::size_t size) = 0;
+    // Bytes written; fewer than size is a short write.
+    virtual long write(int handle, const char* buffer, std::size_t size) = 0;
+    // 0, or a negative errno value; the handle is gone either way.
+    virtual int close(int handle) = 0;
+};
+
+// The real thing, on POSIX file descriptors.
+class PosixRawFiles : public RawFiles {
+public:
+    int openForReading(const std::string& path) override;
+    int openForWriting(const std::string& path, int inputHandle) override;
+    long read(int handle, char* buffer, std::size_t size) override;
+    long write(int handle, const char* buffer, std::size_t size) override;
+    int close(int handle) override;
+};
+
+}  // namespace verbalix
