@@ -39,6 +39,9 @@ void openForWriting(RunState& state, TextFile& file, const std::string& name);
 // Flushes a file open for writing, then closes it, whatever ioStatus holds.
 void closeText(RunState& state, TextFile& file);
 int takeIoStatus(RunState& state);
+// Uses an already open handle (standard input or output of a filter) as the file.
+void attachForReading(RunState& state, TextFile& file, int handle, const std::string& name);
+void attachForWriting(RunState& state, TextFile& file, int handle, const std::string& name);
 
 // The operations of the translators; they work on state.inputText / state.outputText.
 void readInputLine(RunState& state, Line& line);

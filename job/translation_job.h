@@ -16,8 +16,10 @@ const FileDialogSettings& inputFileDialogSettings();
 // style's output name.
 std::string deriveOutputPath(RunState& state, const TranslationStyle& style);
 
-// The whole job; every outcome is reported through desktop.
-void translationJob(const TranslationStyle& style, Desktop& desktop, RunState& state);
+// The whole job; every outcome is reported through desktop. A non-empty outputPath is
+// written instead of the style's file beside the input (the command line's -o).
+void translationJob(const TranslationStyle& style, Desktop& desktop, RunState& state,
+                    const std::string& outputPath = {});
 
 // The completion question and, on Yes, the viewer chain.
 void viewerLauncher(const std::string& path, Desktop& desktop);
