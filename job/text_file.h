@@ -33,9 +33,10 @@ public:
 };
 
 void openForReading(RunState& state, TextFile& file, const std::string& name);
-// Refuses (ioStatus set, nothing truncated) the open input itself, a symlink and
-// anything that is not a regular file.
-void openForWriting(RunState& state, TextFile& file, const std::string& name);
+// Refuses (ioStatus set, nothing truncated) the open input itself, a symlink and a
+// directory, and anything but a regular file unless the user named it (RawFiles).
+void openForWriting(RunState& state, TextFile& file, const std::string& name,
+                    bool namedByUser = false);
 // Flushes a file open for writing, then closes it, whatever ioStatus holds.
 void closeText(RunState& state, TextFile& file);
 int takeIoStatus(RunState& state);

@@ -14,10 +14,13 @@ public:
 
     // A handle (>= 0) for reading an existing file. A directory is refused (-EISDIR).
     virtual int openForReading(const std::string& path) = 0;
-    // A handle for writing a new or emptied regular file. Refused before anything is
-    // truncated when the name is a symlink, names something other than a regular file,
-    // or is the file open under inputHandle (same device and inode); -1 for no input.
-    virtual int openForWriting(const std::string& path, int inputHandle) = 0;
+    // A handle for writing a new or emptied file. Refused before anything is truncated
+    // when the name is a symlink, is the file open under inputHandle (same device and
+    // inode; -1 for no input), is a directory, or -- unless the user named the output
+    // explicitly, where a device such as /dev/null is a fair choice -- is anything but a
+    // regular file.
+    virtual int openForWriting(const std::string& path, int inputHandle,
+                               bool namedByUser) = 0;
     // Bytes read (0 at the end of the data).
     virtual long read(int handle, char* buffer, std::size_t size) = 0;
     // Bytes written; fewer than size is a short write.
@@ -30,7 +33,7 @@ public:
 class PosixRawFiles : public RawFiles {
 public:
     int openForReading(const std::string& path) override;
-    int openForWriting(const std::string& path, int inputHandle) override;
+    int openForWriting(const std::string& path, int inputHandle, bool namedByUser) override;
     long read(int handle, char* buffer, std::size_t size) override;
     long write(int handle, const char* buffer, std::size_t size) override;
     int close(int handle) override;
