@@ -30,6 +30,10 @@ public:
     std::vector<char> buffer;
     std::size_t position = 0;  // next byte to read, or bytes buffered for writing
     std::size_t count = 0;     // valid bytes when reading
+    // The rest of a long line after its break: the start of the next line.
+    Line carry;
+    // The data has ended; a terminal is not asked again after its end-of-file.
+    bool endOfData = false;
 };
 
 void openForReading(RunState& state, TextFile& file, const std::string& name);

@@ -1,0 +1,218 @@
+#include "job/text_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "job/run_state.h"
+
+namespace verbalix {
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kCtrlZ = 26;
+
+// Only these three bytes mean anything when reading; all others are line content.
+constexpr bool stopsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kCtrlZ; }
+
+// The status keeps the first failure; lastError the latest, for the front end's message.
+void fail(RunState& state, long error) {
+    const int code = error > 0 ? static_cast<int>(error) : EIO;
+    state.lastError = code;
+    if (state.ioStatus == 0) state.ioStatus = code;
+}
+
+void resetFile(TextFile& file) {
+    file.mode = TextFile::Mode::closed;
+    file.handle = -1;
+    file.position = 0;
+    file.count = 0;
+    file.carry.clear();
+    file.endOfData = false;
+}
+
+void useHandle(TextFile& file, TextFile::Mode mode, int handle, const std::string& name) {
+    resetFile(file);
+    file.mode = mode;
+    file.handle = handle;
+    file.name = name;
+}
+
+// Makes at least one unread byte available. False at the end of the data, and when the
+// read fails (the status is set then, and that also counts as no more data).
+bool fill(RunState& state, TextFile& file) {
+    if (file.position < file.count) return true;
+    if (file.endOfData) return false;
+    file.position = 0;
+    file.count = 0;
+    const long got = state.services.files.read(file.handle, file.buffer.data(), file.buffer.size());
+    if (got < 0) {
+        fail(state, -got);
+        return false;
+    }
+    if (got == 0) {
+        file.endOfData = true;
+        return false;
+    }
+    file.count = std::min(static_cast<std::size_t>(got), file.buffer.size());
+    return true;
+}
+
+// Writes out what is buffered; the buffer is empty afterwards, written or not.
+bool flush(RunState& state, TextFile& file) {
+    const std::size_t bytes = file.position;
+    file.position = 0;
+    if (bytes == 0) return true;
+    const long wrote = state.services.files.write(file.handle, file.buffer.data(), bytes);
+    if (wrote < 0) {
+        fail(state, -wrote);
+        return false;
+    }
+    if (static_cast<std::size_t>(wrote) < bytes) {
+        fail(state, EIO);
+        return false;
+    }
+    return true;
+}
+
+// Takes the line end that starts at the current byte: CR, CR LF or a lone LF.
+void takeLineEnd(RunState& state, TextFile& file) {
+    const char first = file.buffer[file.position++];
+    if (first == kCarriageReturn && fill(state, file) && file.buffer[file.position] == kLineFeed) {
+        ++file.position;
+    }
+}
+
+// A full line that goes on: keep it up to its last blank or tab and carry the rest over
+// to the next line, so that no character is lost.
+void breakLongLine(Line& line, Line& carry) {
+    for (int at = line.length(); at >= 1; --at) {
+        if (line[at] == ' ' || line[at] == '\t') {
+            carry = line.view().substr(static_cast<std::size_t>(at));
+            line.setLength(at);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void openForReading(RunState& state, TextFile& file, const std::string& name) {
+    if (file.mode != TextFile::Mode::closed) closeText(state, file);
+    const int handle = state.services.files.openForReading(name);
+    if (handle < 0) {
+        fail(state, -handle);
+        return;
+    }
+    useHandle(file, TextFile::Mode::reading, handle, name);
+}
+
+void openForWriting(RunState& state, TextFile& file, const std::string& name, bool namedByUser) {
+    if (file.mode != TextFile::Mode::closed) closeText(state, file);
+    const TextFile& input = state.inputText;
+    const int inputHandle =
+        &input != &file && input.mode != TextFile::Mode::closed ? input.handle : -1;
+    const int handle = state.services.files.openForWriting(name, inputHandle, namedByUser);
+    if (handle < 0) {
+        fail(state, -handle);
+        return;
+    }
+    useHandle(file, TextFile::Mode::writing, handle, name);
+}
+
+void attachForReading(RunState& /*state*/, TextFile& file, int handle, const std::string& name) {
+    useHandle(file, TextFile::Mode::reading, handle, name);
+}
+
+void attachForWriting(RunState& /*state*/, TextFile& file, int handle, const std::string& name) {
+    useHandle(file, TextFile::Mode::writing, handle, name);
+}
+
+void closeText(RunState& state, TextFile& file) {
+    if (file.mode == TextFile::Mode::closed) return;
+    if (file.mode == TextFile::Mode::writing) flush(state, file);
+    const int result = state.services.files.close(file.handle);
+    if (result < 0) fail(state, -result);
+    resetFile(file);
+}
+
+int takeIoStatus(RunState& state) {
+    const int status = state.ioStatus;
+    state.ioStatus = 0;
+    return status;
+}
+
+void readInputLine(RunState& state, Line& line) {
+    line.clear();
+    if (state.ioStatus != 0) return;
+    TextFile& file = state.inputText;
+    if (file.mode != TextFile::Mode::reading) {
+        fail(state, EBADF);
+        return;
+    }
+    line = file.carry;
+    file.carry.clear();
+
+    // Take whole runs of ordinary bytes from the buffer up to a line end, a Ctrl-Z, the end
+    // of the data or the width of the line.
+    bool stopped = false;
+    while (line.length() < kLineWidth && fill(state, file)) {
+        const char* begin = file.buffer.data() + file.position;
+        const std::size_t room = std::min(file.count - file.position,
+                                          static_cast<std::size_t>(kLineWidth - line.length()));
+        const char* end = begin + room;
+        const char* at = begin;
+        while (at != end && !stopsLine(*at)) ++at;
+        const auto taken = static_cast<std::size_t>(at - begin);
+        std::memcpy(line.data() + line.length(), begin, taken);
+        line.setLength(line.length() + static_cast<int>(taken));
+        file.position += taken;
+        if (at != end) {
+            stopped = true;
+            break;
+        }
+    }
+    if (state.ioStatus != 0) return;
+    if (!stopped) {
+        // Either the data has ended or the line is full; a full line may end right here.
+        if (line.length() < kLineWidth || !fill(state, file)) return;
+        if (!stopsLine(file.buffer[file.position])) {
+            breakLongLine(line, file.carry);
+            return;
+        }
+    }
+    // A Ctrl-Z is left where it is: it ends the input for good.
+    if (file.buffer[file.position] != kCtrlZ) takeLineEnd(state, file);
+}
+
+bool inputAtEnd(RunState& state) {
+    if (state.ioStatus != 0) return false;
+    TextFile& file = state.inputText;
+    if (file.mode != TextFile::Mode::reading) return true;
+    if (!file.carry.empty()) return false;
+    if (!fill(state, file)) return true;
+    return file.buffer[file.position] == kCtrlZ;
+}
+
+void writeOutput(RunState& state, std::string_view text) {
+    if (state.ioStatus != 0) return;
+    TextFile& file = state.outputText;
+    if (file.mode != TextFile::Mode::writing) {
+        fail(state, EBADF);
+        return;
+    }
+    while (!text.empty()) {
+        const std::size_t taken = std::min(file.buffer.size() - file.position, text.size());
+        std::memcpy(file.buffer.data() + file.position, text.data(), taken);
+        file.position += taken;
+        text.remove_prefix(taken);
+        if (file.position == file.buffer.size() && !flush(state, file)) return;
+    }
+}
+
+void endOutputLine(RunState& state) { writeOutput(state, state.lineEnd); }
+
+void recordIoOutcome(RunState& state) { state.ioFailed = takeIoStatus(state) != 0; }
+
+}  // namespace verbalix

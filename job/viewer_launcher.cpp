@@ -1,0 +1,71 @@
+#include <array>
+#include <string_view>
+
+#include "job/translation_job.h"
+#include "platform/program_start.h"
+
+namespace verbalix {
+namespace {
+
+struct ViewerRow {
+    std::string_view programText;  // the program, then the blank before the path
+    int showCommand;
+    bool goOnWhenPathNotFound;     // besides going on when the program is not found
+};
+
+// Tried in this order until one starts or fails for a reason its row does not go on from.
+constexpr std::array<ViewerRow, 7> kViewerChain{{
+    {"WINWORD.EXE ", kShowMaximized, false},
+    {"C:\\WINWORD\\WINWORD.EXE ", kShowNormal, true},
+    {"C:\\WINDOWS\\WINWORD\\WINWORD.EXE ", kShowNormal, true},
+    {"WRITE.EXE ", kShowMaximized, false},
+    {"WORDPAD.EXE ", kShowMaximized, false},
+    {"BREEZEW.EXE ", kShowNormal, false},
+    {"NOTEPAD.EXE ", kShowMaximized, false},
+}};
+
+// Each program text ends in the blank that separates it from the path.
+constexpr bool everyProgramTextEndsInBlank() {
+    for (const ViewerRow& row : kViewerChain) {
+        if (row.programText.empty() || row.programText.back() != ' ') return false;
+    }
+    return true;
+}
+static_assert(everyProgramTextEndsInBlank());
+
+// The editor of the last row stands for the desktop's default application.
+constexpr std::string_view kDefaultApplication = "xdg-open";
+
+int start(Desktop& desktop, std::string_view program, const std::string& path, int show) {
+    return desktop.startProgram({std::string(program), path}, show);
+}
+
+bool goesOn(const ViewerRow& row, int result) {
+    return result == kStartFileNotFound || (row.goOnWhenPathNotFound && result == kStartPathNotFound);
+}
+
+}  // namespace
+
+void viewerLauncher(const std::string& path, Desktop& desktop) {
+    const std::string question =
+        " Translation is in the file " + path + "\r" + "Do you wish to to view the translation?";
+    if (desktop.messageBox(question, "Done!", kMbYesNo) != kIdYes) return;
+    desktop.repaint();
+
+    for (const ViewerRow& row : kViewerChain) {
+        std::string_view program = row.programText;
+        program.remove_suffix(1);
+        int result = start(desktop, program, path, row.showCommand);
+        if (&row == &kViewerChain.back() && result == kStartFileNotFound) {
+            result = start(desktop, kDefaultApplication, path, row.showCommand);
+            if (result == kStartFileNotFound) {
+                desktop.messageBox("WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.",
+                                   "Hello!", kMbOk | kMbIconExclamation);
+            }
+            return;
+        }
+        if (!goesOn(row, result)) return;
+    }
+}
+
+}  // namespace verbalix

@@ -1,0 +1,104 @@
+#include "platform/raw_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace verbalix {
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Why an output of this kind may not be opened, or 0. A device or FIFO is a fair output
+// only when the user named it; beside the input the output must be an ordinary file.
+int refusal(const struct stat& output, int inputHandle, bool namedByUser) {
+    if (S_ISLNK(output.st_mode)) return ELOOP;
+    if (S_ISDIR(output.st_mode)) return EISDIR;
+    const bool device = S_ISCHR(output.st_mode) || S_ISFIFO(output.st_mode);
+    if (!S_ISREG(output.st_mode) && !(namedByUser && device)) return EINVAL;
+    // Only an ordinary file would be emptied; a device read and written is harmless.
+    struct stat input {};
+    if (S_ISREG(output.st_mode) && inputHandle >= 0 && ::fstat(inputHandle, &input) == 0 &&
+        sameFile(input, output)) {
+        return EINVAL;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int PosixRawFiles::openForReading(const std::string& path) {
+    int handle;
+    do {
+        handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0) return -errno;
+    struct stat info {};
+    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(handle);
+        return -error;
+    }
+    return handle;
+}
+
+int PosixRawFiles::openForWriting(const std::string& path, int inputHandle, bool namedByUser) {
+    // Look before opening, so that a FIFO beside the input is never waited on.
+    struct stat before {};
+    if (::lstat(path.c_str(), &before) == 0) {
+        if (const int error = refusal(before, inputHandle, namedByUser); error != 0) return -error;
+    } else if (errno != ENOENT) {
+        return -errno;
+    }
+    // Open without truncating, then check again what was really opened: the name may have
+    // been replaced in between. Only then is an ordinary file emptied.
+    int handle;
+    do {
+        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0) return -errno;
+    struct stat opened {};
+    int error = ::fstat(handle, &opened) == 0 ? refusal(opened, inputHandle, namedByUser) : errno;
+    if (error == 0 && S_ISREG(opened.st_mode) && ::ftruncate(handle, 0) != 0) error = errno;
+    if (error != 0) {
+        ::close(handle);
+        return -error;
+    }
+    return handle;
+}
+
+long PosixRawFiles::read(int handle, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(handle, buffer, size);
+        if (got >= 0) return static_cast<long>(got);
+        if (errno != EINTR) return -errno;
+    }
+}
+
+long PosixRawFiles::write(int handle, const char* buffer, std::size_t size) {
+    // A partial write is continued; when the rest fails, its reason is the better report
+    // than a bare short count.
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t wrote = ::write(handle, buffer + done, size - done);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return -errno;
+        }
+        if (wrote == 0) break;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return static_cast<long>(done);
+}
+
+int PosixRawFiles::close(int handle) {
+    // On Linux the handle is gone even when close is interrupted; that is no failure.
+    if (::close(handle) != 0 && errno != EINTR) return -errno;
+    return 0;
+}
+
+}  // namespace verbalix
