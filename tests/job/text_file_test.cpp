@@ -1,0 +1,286 @@
+#include "job/text_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "job/run_state.h"
+#include "support/fake_memory.h"
+#include "support/faulty_files.h"
+#include "support/memory_files.h"
+
+namespace verbalix {
+namespace {
+
+using testing::FakeMemory;
+using testing::FaultyFiles;
+using testing::MemoryFiles;
+using Call = FaultyFiles::Call;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+std::string repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// A run state over in-memory files, with faults at hand.
+struct Files {
+    explicit Files(std::size_t bufferSize, bool lf = false)
+        : state({faulty, memory, clock}, RunOptions{bufferSize, lf, 0}) {}
+
+    void openInput(const std::string& bytes) {
+        disk.files["in"] = bytes;
+        openForReading(state, state.inputText, "in");
+        ASSERT_EQ(takeIoStatus(state), 0);
+    }
+    void openOutput() {
+        openForWriting(state, state.outputText, "out");
+        ASSERT_EQ(takeIoStatus(state), 0);
+    }
+    // Reads as a translator does: while the input has not ended.
+    std::vector<std::string> readAll() {
+        std::vector<std::string> lines;
+        Line line;
+        while (!inputAtEnd(state) && lines.size() < 100) {
+            readInputLine(state, line);
+            lines.push_back(line.str());
+        }
+        return lines;
+    }
+
+    MemoryFiles disk;
+    FaultyFiles faulty{disk};
+    FakeMemory memory;
+    FixedClock clock{{}};
+    RunState state;
+};
+
+struct LineCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> lines;
+};
+
+const std::string k255a = repeated("a", 255);
+
+const LineCase kLineCases[] = {
+    {"carriage returns", "ab\rcd\r", {"ab", "cd"}},
+    {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
+    {"lone LF", "ab\ncd\n", {"ab", "cd"}},
+    {"CR LF LF ends an empty line too", "ab\r\n\ncd\r\n", {"ab", "", "cd"}},
+    {"LF CR is two line ends", "ab\n\rcd", {"ab", "", "cd"}},
+    {"empty lines", "\r\r\n\n", {"", "", ""}},
+    {"last line without end", "ab\r\ncd", {"ab", "cd"}},
+    {"empty file", "", {}},
+    {"Ctrl-Z mid-line ends the input", "ab\r\ncd\x1a" "ef\r\ngh\r\n", {"ab", "cd"}},
+    {"Ctrl-Z after a line end", "ab\r\n\x1a\r\ncd", {"ab"}},
+    {"Ctrl-Z first", "\x1a" "ab", {}},
+    {"bytes pass unchanged", std::string("\0\x80\xff\t x\x0c\r\n", 9),
+     {std::string("\0\x80\xff\t x\x0c", 7)}},
+    {"300 characters without blanks",
+     repeated("a", 300) + "\r\nnext\r\n", {k255a, repeated("a", 45), "next"}},
+    // Blanks at 10, 20, ... 300: the first piece ends with the blank at 250.
+    {"300 characters with blanks",
+     repeated("abcdefghi ", 30) + "\r\nnext\r\n",
+     {repeated("abcdefghi ", 25), repeated("abcdefghi ", 5), "next"}},
+    {"a tab breaks too", repeated("a", 100) + "\t" + repeated("b", 200) + "\n",
+     {repeated("a", 100) + "\t", repeated("b", 200)}},
+    {"1000 characters without line ends", repeated("x", 1000),
+     {repeated("x", 255), repeated("x", 255), repeated("x", 255), repeated("x", 235)}},
+    // The carried rest and what follows make a full line again, broken again.
+    {"carried rest fills the next line", " " + repeated("a", 600),
+     {" ", k255a, k255a, repeated("a", 90)}},
+    {"carried rest before a Ctrl-Z",
+     repeated("a", 250) + " " + repeated("b", 10) + "\x1a" + "zzz",
+     {repeated("a", 250) + " ", repeated("b", 10)}},
+    {"exactly 255 characters then CR LF", k255a + "\r\nx", {k255a, "x"}},
+    {"exactly 255 characters then LF", k255a + "\nx", {k255a, "x"}},
+    {"exactly 255 characters then the end", k255a, {k255a}},
+    {"exactly 255 characters then Ctrl-Z", k255a + "\x1a" "x", {k255a}},
+    {"blank as the 255th character", repeated("a", 254) + " b", {repeated("a", 254) + " ", "b"}},
+    {"blank as the 256th character", k255a + " b", {k255a, " b"}},
+};
+
+class TextFileAtBufferSize : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(TextFileAtBufferSize, ReadsLinesByTheLineRules) {
+    for (const LineCase& c : kLineCases) {
+        Files files(GetParam());
+        files.openInput(c.input);
+        EXPECT_THAT(files.readAll(), ElementsAreArray(c.lines)) << c.name;
+        EXPECT_TRUE(inputAtEnd(files.state)) << c.name;
+        EXPECT_EQ(files.state.ioStatus, 0) << c.name;
+        closeText(files.state, files.state.inputText);
+    }
+}
+
+TEST_P(TextFileAtBufferSize, WritesBytesUnchangedWithTheChosenLineEnd) {
+    const std::string text = std::string("a\0\x80\xff\x1a\r", 6) + repeated("xyz", 100);
+    for (const bool lf : {false, true}) {
+        Files files(GetParam(), lf);
+        files.openOutput();
+        writeOutput(files.state, text);
+        endOutputLine(files.state);
+        writeOutput(files.state, "");
+        endOutputLine(files.state);
+        closeText(files.state, files.state.outputText);
+        EXPECT_EQ(takeIoStatus(files.state), 0);
+        const std::string end = lf ? "\n" : "\r\n";
+        EXPECT_EQ(files.disk.files["out"], text + end + end);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextFileAtBufferSize, ::testing::Values(1, 2, 128, 65536));
+
+TEST(TextFile, PendingStatusMakesEveryOperationANoOp) {
+    Files files(4);
+    files.openInput("ab\r\ncd\r\n");
+    files.openOutput();
+    writeOutput(files.state, "kept");
+
+    files.state.ioStatus = EIO;
+    Line line("old");
+    readInputLine(files.state, line);
+    EXPECT_TRUE(line.empty());
+    EXPECT_FALSE(inputAtEnd(files.state));
+    writeOutput(files.state, "lost");
+    endOutputLine(files.state);
+    EXPECT_EQ(files.faulty.calls(Call::read), 0);
+    EXPECT_EQ(files.faulty.calls(Call::write), 1);  // "kept" filled the buffer
+    EXPECT_EQ(files.state.ioStatus, EIO);
+
+    // Taking the status lets them work again, from where they stood.
+    EXPECT_EQ(takeIoStatus(files.state), EIO);
+    EXPECT_EQ(files.state.ioStatus, 0);
+    readInputLine(files.state, line);
+    EXPECT_EQ(line, "ab");
+    writeOutput(files.state, "!");
+    closeText(files.state, files.state.outputText);
+    EXPECT_EQ(files.disk.files["out"], "kept!");
+}
+
+TEST(TextFile, RecordIoOutcomeTakesTheStatus) {
+    Files files(4);
+    files.state.ioStatus = ENOSPC;
+    recordIoOutcome(files.state);
+    EXPECT_TRUE(files.state.ioFailed);
+    EXPECT_EQ(files.state.ioStatus, 0);
+    recordIoOutcome(files.state);
+    EXPECT_FALSE(files.state.ioFailed);
+}
+
+TEST(TextFile, AFailedReadEndsTheLineAndCountsAsNoMoreData) {
+    // Buffer of 2: the reads give "ab", "cd", "ef", "\r\n"; the second one fails.
+    Files files(2);
+    files.faulty.failCall(Call::read, 2, EACCES);
+    files.openInput("abcdef\r\n");
+    Line line;
+    readInputLine(files.state, line);
+    EXPECT_EQ(line, "ab");
+    EXPECT_EQ(files.state.ioStatus, EACCES);
+    EXPECT_EQ(files.state.lastError, EACCES);
+    takeIoStatus(files.state);
+    // A failed refill seen by inputAtEnd counts as the end of the data.
+    files.faulty.failCall(Call::read, 3, EIO);
+    EXPECT_TRUE(inputAtEnd(files.state));
+    EXPECT_EQ(takeIoStatus(files.state), EIO);
+}
+
+TEST(TextFile, FailedOrShortWritesSetTheStatusAndKeepTheFirstError) {
+    struct Case {
+        const char* name;
+        bool shortWrite;  // else the write fails with ENOSPC
+        int expectedStatus;
+    };
+    const Case cases[] = {{"failed write", false, ENOSPC}, {"short write", true, EIO}};
+    for (const Case& c : cases) {
+        Files files(4);
+        if (c.shortWrite) {
+            files.faulty.shortWrite(2, 1);
+        } else {
+            files.faulty.failCall(Call::write, 2, ENOSPC);
+        }
+        files.faulty.failCall(Call::close, 1, EBADF);
+        files.openOutput();
+        writeOutput(files.state, "abcdefghij");
+        EXPECT_EQ(files.state.ioStatus, c.expectedStatus) << c.name;
+        EXPECT_EQ(files.faulty.calls(Call::write), 2) << c.name;  // the rest is not tried
+        closeText(files.state, files.state.outputText);
+        EXPECT_EQ(files.state.ioStatus, c.expectedStatus) << c.name;
+        EXPECT_EQ(files.state.lastError, EBADF) << c.name;
+        EXPECT_EQ(files.disk.files["out"], c.shortWrite ? "abcde" : "abcd") << c.name;
+        EXPECT_EQ(files.state.outputText.mode, TextFile::Mode::closed) << c.name;
+    }
+}
+
+TEST(TextFile, CloseFlushesWhateverTheStatusAndReportsItsOwnFailures) {
+    {
+        Files files(128);
+        files.openOutput();
+        writeOutput(files.state, "abc");
+        files.state.ioStatus = EIO;  // say, a read failed meanwhile
+        closeText(files.state, files.state.outputText);
+        EXPECT_EQ(files.disk.files["out"], "abc");
+        EXPECT_EQ(files.disk.openCount(), 0);
+    }
+    {
+        Files files(128);
+        files.faulty.failCall(Call::write, 1, ENOSPC);
+        files.openOutput();
+        writeOutput(files.state, "abc");
+        EXPECT_EQ(files.state.ioStatus, 0);
+        closeText(files.state, files.state.outputText);
+        EXPECT_EQ(files.state.ioStatus, ENOSPC);
+        EXPECT_EQ(files.faulty.calls(Call::close), 1);
+        EXPECT_EQ(files.disk.openCount(), 0);
+    }
+    {
+        Files files(128);
+        files.faulty.failCall(Call::close, 1, EIO);
+        files.openInput("x");
+        closeText(files.state, files.state.inputText);
+        EXPECT_EQ(files.state.ioStatus, EIO);
+        EXPECT_EQ(files.state.inputText.mode, TextFile::Mode::closed);
+    }
+}
+
+TEST(TextFile, OpenFailuresLeaveTheFileClosedWithTheSystemsError) {
+    Files files(128);
+    openForReading(files.state, files.state.inputText, "missing");
+    EXPECT_EQ(files.state.inputText.mode, TextFile::Mode::closed);
+    EXPECT_EQ(takeIoStatus(files.state), ENOENT);
+
+    files.faulty.failCall(Call::openForWriting, 1, EACCES);
+    openForWriting(files.state, files.state.outputText, "out");
+    EXPECT_EQ(files.state.outputText.mode, TextFile::Mode::closed);
+    EXPECT_EQ(takeIoStatus(files.state), EACCES);
+    EXPECT_EQ(files.disk.files.count("out"), 0u);
+}
+
+TEST(TextFile, AttachedHandlesAreReadWrittenAndClosedThroughTheFiles) {
+    Files files(2);
+    files.disk.files["stdin"] = "one\ntwo";
+    files.disk.files["stdout"] = "";
+    const int in = files.disk.openForReading("stdin");
+    const int out = files.disk.openForWriting("stdout", -1, true);
+    attachForReading(files.state, files.state.inputText, in, "-");
+    attachForWriting(files.state, files.state.outputText, out, "-");
+    for (const std::string& line : files.readAll()) {
+        writeOutput(files.state, line);
+        endOutputLine(files.state);
+    }
+    closeText(files.state, files.state.inputText);
+    closeText(files.state, files.state.outputText);
+    EXPECT_EQ(takeIoStatus(files.state), 0);
+    EXPECT_EQ(files.disk.files["stdout"], "one\r\ntwo\r\n");
+    EXPECT_EQ(files.disk.openCount(), 0);
+    EXPECT_EQ(files.faulty.calls(Call::close), 2);
+}
+
+}  // namespace
+}  // namespace verbalix
