@@ -1,0 +1,42 @@
+// The modern translator: rewrites a text into euphemistic, hedging English with a
+// disclaimer at the top, a caveat after each paragraph and a closing remark at the end.
+#pragma once
+
+#include "job/run_state.h"
+#include "job/translation_style.h"
+#include "modern/modern_line.h"
+#include "modern/remark_tables.h"
+#include "modern/word_list.h"
+#include "text/random_source.h"
+
+namespace verbalix {
+
+// Below this many bytes in one piece the translation does not start.
+inline constexpr std::size_t kModernMemoryNeeded = 20000;
+// Indentations above this give a caveat of kFallbackIndent blanks.
+inline constexpr int kLargestCaveatIndent = 16;
+inline constexpr int kFallbackIndent = 8;
+inline constexpr int kClosingRemarkColumns = 65;
+
+// Reads state.inputText line by line and writes state.outputText. Sets outOfMemory on
+// every call; carries paragraphOpen and paragraphIndent over to the next translation.
+void modernTranslator(RunState& state);
+
+// Button 7, "MODERN.TMP", no repaint before translating.
+extern const TranslationStyle modernStyle;
+
+// The steps of one line, exposed so that they can be tried on their own.
+
+// Every tab becomes exactly eight blanks, whatever its column.
+void expandTabs(ModernLine& line);
+
+// Openers and hedges before sentences and one lookup per word, as the line is scanned
+// from left to right. previousLineBlank decides the capital of a replaced "I".
+void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource& random,
+                    bool previousLineBlank);
+
+// An empty line, the chosen remark wrapped at 65 columns behind eight blanks, an empty
+// line.
+void writeClosingRemark(RunState& state, const ClosingRemarkList& remarks);
+
+}  // namespace verbalix

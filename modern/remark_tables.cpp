@@ -1,0 +1,33 @@
+#include "modern/remark_tables.h"
+
+namespace verbalix {
+namespace {
+
+template <std::size_t N>
+constexpr std::size_t longest(const std::array<std::string_view, N>& texts) {
+    std::size_t result = 0;
+    for (std::string_view text : texts) result = text.size() > result ? text.size() : result;
+    return result;
+}
+
+// The scan moves past an opener by exactly these lengths.
+static_assert(kSentenceOpeners[0].size() == 12 && kSentenceOpeners[1].size() == 20 &&
+              kSentenceOpeners[2].size() == 8);
+static_assert(kDisclaimer[0].size() == 62 && kDisclaimer[1].size() == 34);
+// Nothing is cut when the lists are filled.
+static_assert(longest(kHedgeSentences) == 19 && longest(kHedgeSentences) <= kHedgeWidth);
+static_assert(longest(kCaveatSentences) == 116 && longest(kCaveatSentences) <= kCaveatWidth);
+static_assert(longest(kClosingRemarks) == 245 &&
+              longest(kClosingRemarks) <= kClosingRemarkWidth);
+
+}  // namespace
+
+void fillCaveatSentences(CaveatList& list) {
+    for (std::string_view text : kCaveatSentences) list.append(text);
+}
+
+void fillClosingRemarks(ClosingRemarkList& list) {
+    for (std::string_view text : kClosingRemarks) list.append(text);
+}
+
+}  // namespace verbalix
