@@ -1,0 +1,68 @@
+#include "oldstyle/old_fashioned_translator.h"
+
+#include "job/text_file.h"
+#include "oldstyle/fixed_texts.h"
+#include "oldstyle/old_fashioned_line.h"
+#include "oldstyle/word_list.h"
+#include "platform/memory.h"
+
+namespace verbalix {
+
+const TranslationStyle oldFashionedStyle{6, "OLDSTYLE.TMP", &oldFashionedTranslator, true};
+
+namespace {
+
+void writeLine(RunState& state, std::string_view text) {
+    writeOutput(state, text);
+    endOutputLine(state);
+    recordIoOutcome(state);
+}
+
+// At random two empty lines and the blessing, then always one last empty line. A line
+// that fails ends the block: writing on would let a later success hide the failure.
+void writeClosing(RunState& state) {
+    if (state.random.randomBelow(100) < 50) {
+        for (std::string_view text : {std::string_view{}, std::string_view{}, kBlessing,
+                                      std::string_view{}}) {
+            writeLine(state, text);
+            if (state.ioFailed) return;
+        }
+    }
+    writeLine(state, {});
+}
+
+}  // namespace
+
+void oldFashionedTranslator(RunState& state) {
+    if (state.services.memory.largestFreeBlock() < kOldFashionedMinimumFreeBlock) {
+        state.outOfMemory = true;
+        return;
+    }
+    state.outOfMemory = false;
+    HeapBlock<OldFashionedWordEntry> block(state.services.memory, kOldFashionedWordListCapacity);
+    if (!block.ok()) {
+        // The estimate promised more than the heap gave: as if the test had failed.
+        state.outOfMemory = true;
+        return;
+    }
+    OldFashionedWordTable table(block.items());
+    addOldFashionedWordList(table);
+    table.upperCaseKeys();
+
+    bool previousLineBlank = false;
+    writeLine(state, {});
+
+    Line input;
+    OldStyleLine line;
+    while (!inputAtEnd(state) && !state.ioFailed) {
+        readInputLine(state, input);
+        recordIoOutcome(state);
+        if (state.ioFailed) break;
+        line = input.view();
+        translateOldFashionedLine(line, table, state.random, previousLineBlank);
+        writeLine(state, line.view());
+    }
+    if (!state.ioFailed) writeClosing(state);
+}
+
+}  // namespace verbalix
