@@ -1,0 +1,277 @@
+#include "job/translation_job.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/fake_memory.h"
+#include "support/faulty_files.h"
+#include "support/memory_files.h"
+#include "support/scripted_desktop.h"
+
+namespace verbalix {
+namespace {
+
+using testing::FakeMemory;
+using testing::FaultyFiles;
+using testing::MemoryFiles;
+using testing::ScriptedDesktop;
+using Call = FaultyFiles::Call;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// Where the stand-in translator notes that it ran; set by each test's fixture.
+ScriptedDesktop* translatorWitness = nullptr;
+
+// Keeps the translators' contract and copies the input line by line.
+void copyTranslator(RunState& state) {
+    if (translatorWitness != nullptr) translatorWitness->note("translator");
+    state.outOfMemory = state.services.memory.largestFreeBlock() < 20000;
+    if (state.outOfMemory) return;
+    Line line;
+    while (!inputAtEnd(state) && !state.ioFailed) {
+        readInputLine(state, line);
+        recordIoOutcome(state);
+        if (state.ioFailed) break;
+        writeOutput(state, line.view());
+        endOutputLine(state);
+        recordIoOutcome(state);
+    }
+}
+
+const TranslationStyle kOld{6, "OLDSTYLE.TMP", copyTranslator, true};
+const TranslationStyle kModern{7, "MODERN.TMP", copyTranslator, false};
+
+const std::string kInput = "/texts/LETTER.TXT";
+const std::string kOutput = "/texts/OLDSTYLE.TMP";
+const std::string kQuestion =
+    "messageBox \" Translation is in the file /texts/OLDSTYLE.TMP\rDo you wish to to view the "
+    "translation?\" \"Done!\" 0x4";
+
+std::string failure(const char* text) {
+    return ScriptedDesktop::describeMessageBox(text, "Hello!", 0x30);
+}
+
+struct Job : ::testing::Test {
+    Job() {
+        translatorWitness = &desktop;
+        disk.files[kInput] = "one\r\ntwo\r\n";
+        desktop.chosenFiles.push_back(kInput);
+    }
+    ~Job() override { translatorWitness = nullptr; }
+
+    void run(const TranslationStyle& style = kOld, const std::string& outputPath = {}) {
+        translationJob(style, desktop, state, outputPath);
+    }
+
+    MemoryFiles disk;
+    FaultyFiles faulty{disk};
+    FakeMemory memory;
+    FixedClock clock{{}};
+    // A small buffer, so that the input takes several reads and the output several writes.
+    RunState state{{faulty, memory, clock}, RunOptions{4, false, 0}};
+    ScriptedDesktop desktop;
+};
+
+TEST_F(Job, TranslatesAndOffersTheViewerInTheDocumentedOrder) {
+    desktop.answers = {kIdYes};
+    desktop.startResults["WINWORD.EXE"] = 33;
+    run();
+    EXPECT_THAT(desktop.calls,
+                ElementsAre("chooseInputFile", "repaint", "setWaitCursor", "translator",
+                            "restoreCursor", kQuestion, "repaint",
+                            "startProgram WINWORD.EXE /texts/OLDSTYLE.TMP show=3"));
+    EXPECT_EQ(disk.files[kOutput], "one\r\ntwo\r\n");
+    EXPECT_EQ(state.jobPath, kOutput);
+    EXPECT_EQ(disk.openCount(), 0);
+    EXPECT_FALSE(state.ioFailed);
+}
+
+TEST_F(Job, ModernStyleSendsNoRepaintBeforeTranslating) {
+    run(kModern);
+    EXPECT_THAT(desktop.calls,
+                ElementsAre("chooseInputFile", "setWaitCursor", "translator", "restoreCursor",
+                            "messageBox \" Translation is in the file /texts/MODERN.TMP\rDo you "
+                            "wish to to view the translation?\" \"Done!\" 0x4"));
+    EXPECT_EQ(disk.files["/texts/MODERN.TMP"], "one\r\ntwo\r\n");
+}
+
+TEST_F(Job, FileDialogHasTheDocumentedSettings) {
+    run();
+    ASSERT_EQ(desktop.dialogs.size(), 1u);
+    const FileDialogSettings& settings = desktop.dialogs[0];
+    EXPECT_EQ(settings.title, "Select Ascii text file to translate");
+    ASSERT_EQ(settings.types.size(), 3u);
+    const std::pair<std::string_view, std::string_view> types[] = {
+        {"All Files (*.*)", "*.*"}, {"DOC Files (*.doc)", "*.doc"}, {"TXT Files (*.txt)", "*.txt"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(settings.types[i].text, types[i].first);
+        EXPECT_EQ(settings.types[i].pattern, types[i].second);
+    }
+    EXPECT_EQ(settings.defaultExtension, "txt");
+    EXPECT_TRUE(settings.fileMustExist);
+}
+
+TEST_F(Job, CancelTouchesNothing) {
+    desktop.chosenFiles.clear();
+    state.jobPath = "/old/OLDSTYLE.TMP";
+    run();
+    EXPECT_THAT(desktop.calls, ElementsAre("chooseInputFile"));
+    EXPECT_TRUE(state.jobPath.empty());
+    EXPECT_EQ(faulty.calls(Call::openForReading), 0);
+    EXPECT_EQ(disk.files.size(), 1u);
+}
+
+// One row per way a job can fail, with the whole conversation and the state afterwards.
+struct FailureCase {
+    const char* name;
+    std::function<void(Job&)> arrange;
+    std::vector<std::string> calls;  // after chooseInputFile
+    std::string output;              // what the output file holds afterwards
+    bool ioFailedAfter;
+};
+
+const std::vector<std::string> kTranslated = {"repaint", "setWaitCursor", "translator",
+                                              "restoreCursor"};
+
+std::vector<std::string> translatedThen(std::vector<std::string> rest) {
+    std::vector<std::string> calls = kTranslated;
+    calls.insert(calls.end(), rest.begin(), rest.end());
+    return calls;
+}
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class JobFailure : public Job, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(JobFailure, ReportsExactlyAsDocumented) {
+    const FailureCase& c = GetParam();
+    c.arrange(*this);
+    run();
+    std::vector<std::string> expected = {"chooseInputFile"};
+    expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+    EXPECT_THAT(desktop.calls, ElementsAreArray(expected));
+    if (disk.files.count(kOutput) != 0) {
+        EXPECT_EQ(disk.files[kOutput], c.output);
+    } else {
+        EXPECT_EQ(c.output, "<none>");
+    }
+    EXPECT_EQ(state.ioFailed, c.ioFailedAfter);
+    EXPECT_EQ(state.ioStatus, 0);
+    EXPECT_EQ(disk.openCount(), 0);
+}
+
+// With a 4-byte buffer the reads are "one\r", "\ntwo", "\r\n" and the writes "one\r",
+// "\ntwo", "\r\n" (the last one when the output is closed).
+const FailureCase kFailures[] = {
+    {"InputMissing", [](Job& j) { j.disk.files.clear(); }, {failure("File not found")}, "<none>",
+     false},
+    {"InputUnreadableKeepsIoFailed",
+     [](Job& j) {
+         j.faulty.failCall(Call::openForReading, 1, EACCES);
+         j.state.ioFailed = true;
+     },
+     {failure("File not found")}, "<none>", true},
+    {"OutputCannotBeCreated", [](Job& j) { j.faulty.failCall(Call::openForWriting, 1, EACCES); },
+     {failure("Cannot open output file")}, "<none>", false},
+    {"OutputCannotBeCreatedAndInputCloseFails",
+     [](Job& j) {
+         j.faulty.failCall(Call::openForWriting, 1, EROFS);
+         j.faulty.failCall(Call::close, 1, EIO);
+     },
+     {failure("Cannot open output file")}, "<none>", true},
+    {"NotEnoughMemoryStillAsks", [](Job& j) { j.memory.setLargestFreeBlock(19999); },
+     translatedThen({failure("Not enough memory"), kQuestion}), "", false},
+    {"ReadFails", [](Job& j) { j.faulty.failCall(Call::read, 3, EIO); },
+     translatedThen({failure("Input/Output error")}), "one\r\n", false},
+    {"WriteFails", [](Job& j) { j.faulty.failCall(Call::write, 2, ENOSPC); },
+     translatedThen({failure("Input/Output error")}), "one\r", false},
+    {"ShortWrite", [](Job& j) { j.faulty.shortWrite(1, 2); },
+     translatedThen({failure("Input/Output error")}), "on", false},
+    // A failure that surfaces only when the output is closed is no success either.
+    {"LastBufferFails", [](Job& j) { j.faulty.failCall(Call::write, 3, ENOSPC); },
+     translatedThen({failure("Input/Output error")}), "one\r\ntwo", false},
+    {"OutputCloseFails", [](Job& j) { j.faulty.failCall(Call::close, 1, EIO); },
+     translatedThen({failure("Input/Output error")}), "one\r\ntwo\r\n", false},
+    {"InputCloseFailsSilently", [](Job& j) { j.faulty.failCall(Call::close, 2, EIO); },
+     translatedThen({kQuestion}), "one\r\ntwo\r\n", true},
+    {"IoFailedLeftByThePreviousJob", [](Job& j) { j.state.ioFailed = true; },
+     translatedThen({failure("Input/Output error")}), "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, JobFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Job, AFailedInputCloseFailsTheNextJob) {
+    disk.files["/b/B.TXT"] = "b\r\n";
+    desktop.chosenFiles.push_back("/b/B.TXT");
+    faulty.failCall(Call::close, 2, EIO);
+    run();
+    desktop.calls.clear();
+    run();
+    EXPECT_THAT(desktop.calls, ElementsAreArray([] {
+                    std::vector<std::string> calls = {"chooseInputFile"};
+                    for (const auto& call : translatedThen({failure("Input/Output error")})) {
+                        calls.push_back(call);
+                    }
+                    return calls;
+                }()));
+    EXPECT_EQ(disk.files["/b/OLDSTYLE.TMP"], "");
+    EXPECT_FALSE(state.ioFailed);
+}
+
+TEST_F(Job, OutputNamedByTheCallerReplacesTheDerivedOne) {
+    run(kOld, "/elsewhere/result.txt");
+    EXPECT_EQ(disk.files["/elsewhere/result.txt"], "one\r\ntwo\r\n");
+    EXPECT_EQ(disk.files.count(kOutput), 0u);
+    EXPECT_EQ(state.jobPath, "/elsewhere/result.txt");
+    EXPECT_EQ(desktop.calls.back(),
+              ScriptedDesktop::describeMessageBox(
+                  " Translation is in the file /elsewhere/result.txt\rDo you wish to to view the "
+                  "translation?",
+                  "Done!", 4));
+}
+
+TEST_F(Job, ChoosingTheOutputItselfAsInputIsRefused) {
+    disk.files[kOutput] = "precious\r\n";
+    desktop.chosenFiles = {kOutput};
+    run();
+    EXPECT_THAT(desktop.calls, ElementsAre("chooseInputFile", failure("Cannot open output file")));
+    EXPECT_EQ(disk.files[kOutput], "precious\r\n");
+}
+
+TEST(DeriveOutputPath, CutsAfterTheLastSlashOrBackslash) {
+    struct Case {
+        const char* input;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"D:\\TEXTS\\A.TXT", "D:\\TEXTS\\OLDSTYLE.TMP"},
+        {"/home/u/texts/a.txt", "/home/u/texts/OLDSTYLE.TMP"},
+        {"a/b\\c/d.txt", "a/b\\c/OLDSTYLE.TMP"},
+        {"a\\b/c\\d.txt", "a\\b/c\\OLDSTYLE.TMP"},
+        {"C:LETTER.TXT", "OLDSTYLE.TMP"},  // a colon does not count
+        {"LETTER.TXT", "OLDSTYLE.TMP"},
+        {"/dir/", "/dir/OLDSTYLE.TMP"},
+    };
+    MemoryFiles disk;
+    FakeMemory memory;
+    FixedClock clock{{}};
+    RunState state{{disk, memory, clock}};
+    for (const Case& c : cases) {
+        state.jobPath = c.input;
+        EXPECT_EQ(deriveOutputPath(state, kOld), c.output) << c.input;
+        EXPECT_EQ(state.jobPath, c.output) << c.input;
+    }
+    // Paths are never cut, however long.
+    const std::string deep = "/" + std::string(300, 'd') + "/" + std::string(200, 'f');
+    state.jobPath = deep;
+    EXPECT_EQ(deriveOutputPath(state, kModern), "/" + std::string(300, 'd') + "/MODERN.TMP");
+}
+
+}  // namespace
+}  // namespace verbalix
