@@ -1,0 +1,125 @@
+#include "platform/raw_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace verbalix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RawFilesTest : ::testing::Test {
+    RawFilesTest() {
+        char pattern[] = "/tmp/verbalix-raw-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        std::ofstream(dir / "in.txt") << "input text";
+    }
+    ~RawFilesTest() override { fs::remove_all(dir); }
+
+    // The result of opening for writing; a handle is closed again at once.
+    int openOutput(const fs::path& path, int inputHandle, bool namedByUser) {
+        const int handle = files.openForWriting(path.string(), inputHandle, namedByUser);
+        if (handle >= 0) files.close(handle);
+        return handle >= 0 ? 0 : handle;
+    }
+
+    fs::path dir;
+    PosixRawFiles files;
+};
+
+TEST_F(RawFilesTest, OutputRefusalsDependOnWhatTheNameIs) {
+    const int input = files.openForReading((dir / "in.txt").string());
+    ASSERT_GE(input, 0);
+    fs::create_symlink(dir / "in.txt", dir / "link");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    fs::create_hard_link(dir / "in.txt", dir / "hard");
+    fs::create_directory(dir / "sub");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "other.txt") << "other";
+
+    struct Case {
+        fs::path path;
+        int derived;    // result beside the input
+        int named;      // result when the user named it
+    };
+    const Case cases[] = {
+        {dir / "new.txt", 0, 0},
+        {dir / "other.txt", 0, 0},
+        {dir / "link", -ELOOP, -ELOOP},
+        {dir / "dangling", -ELOOP, -ELOOP},
+        {dir / "hard", -EINVAL, -EINVAL},
+        {dir / "in.txt", -EINVAL, -EINVAL},
+        {dir / "sub", -EISDIR, -EISDIR},
+        {dir / "fifo", -EINVAL, -EINVAL},  // named: not opened here, it would wait
+        {"/dev/null", -EINVAL, 0},
+        {dir / "no-dir" / "x", -ENOENT, -ENOENT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(openOutput(c.path, input, false), c.derived) << c.path;
+        if (c.path.filename() != "fifo") {
+            EXPECT_EQ(openOutput(c.path, input, true), c.named) << c.path;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    std::ifstream in(dir / "in.txt");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "input text");
+    EXPECT_EQ(fs::file_size(dir / "other.txt"), 0u);  // replaced as before
+    files.close(input);
+}
+
+TEST_F(RawFilesTest, ADeviceMayBeReadAndWrittenAtOnce) {
+    const int input = files.openForReading("/dev/null");
+    ASSERT_GE(input, 0);
+    EXPECT_EQ(openOutput("/dev/null", input, true), 0);
+    files.close(input);
+}
+
+TEST_F(RawFilesTest, ReadingRefusesADirectoryAndReadsAFifoAsAStream) {
+    EXPECT_EQ(files.openForReading(dir.string()), -EISDIR);
+    EXPECT_EQ(files.openForReading((dir / "missing").string()), -ENOENT);
+
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int out = ::open(fifo.c_str(), O_WRONLY);
+        (void)!::write(out, "abc", 3);
+        ::close(out);
+    });
+    const int handle = files.openForReading(fifo.string());
+    ASSERT_GE(handle, 0);
+    std::string got;
+    char buffer[16];
+    for (long n; (n = files.read(handle, buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+    writer.join();
+    EXPECT_EQ(got, "abc");
+    EXPECT_EQ(files.close(handle), 0);
+}
+
+TEST_F(RawFilesTest, WritesWholeBlocksAndReportsTheSystemsErrors) {
+    const std::string block(100000, 'x');
+    const int out = files.openForWriting((dir / "out").string(), -1, false);
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(files.write(out, block.data(), block.size()), 100000);
+    EXPECT_EQ(files.close(out), 0);
+    EXPECT_EQ(fs::file_size(dir / "out"), 100000u);
+
+    const int full = files.openForWriting("/dev/full", -1, true);
+    ASSERT_GE(full, 0);
+    EXPECT_EQ(files.write(full, block.data(), 10), -ENOSPC);
+    EXPECT_EQ(files.close(full), 0);
+    EXPECT_EQ(files.read(full, nullptr, 0), -EBADF);
+}
+
+}  // namespace
+}  // namespace verbalix
