@@ -1,0 +1,78 @@
+#include "oldstyle/word_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace verbalix {
+namespace {
+
+struct EthCase {
+    std::string_view key;
+    std::string_view replacement;
+};
+
+// The rule works on the lower-cased key: "es" goes, else a final "s" goes, then "eth".
+const EthCase kEthCases[] = {
+    {"abides", "abideth"},   {"BEARs", "beareth"},        {"GOes", "goeth"},
+    {"crys", "cryeth"},      {"TOUCHes", "toucheth"},     {"lies", "lieth"},
+    {"approaches", "approacheth"}, {"rises", "riseth"},   {"STAYs", "stayeth"},
+};
+
+TEST(EthRule, MakesTheDocumentedForms) {
+    for (const EthCase& c : kEthCases) {
+        EXPECT_EQ(ethForm(c.key).view(), c.replacement) << c.key;
+    }
+}
+
+class BuiltWordList : public ::testing::Test {
+protected:
+    BuiltWordList() : table(entries) {
+        addOldFashionedWordList(table);
+        table.upperCaseKeys();
+    }
+    std::vector<OldFashionedWordEntry> entries{kOldFashionedWordListCapacity};
+    OldFashionedWordTable table;
+};
+
+// Any fault in the order or the upper-casing makes the binary search miss some row.
+TEST_F(BuiltWordList, EveryKeyFindsItsOwnRow) {
+    ASSERT_EQ(table.count(), kOldFashionedWordListCapacity);
+    for (int i = 1; i <= kOldFashionedWordListCapacity; ++i) {
+        EXPECT_EQ(table.lookup(table.key(i).view(), kOldFashionedWordListCapacity), i)
+            << table.key(i).str();
+    }
+}
+
+struct LookupCase {
+    std::string_view word;  // upper-cased, as the translator searches
+    std::string_view replacement;
+};
+
+const LookupCase kLookups[] = {
+    {"ABIDES", "abideth"}, {"AGAINST", "'gainst"},  {"AND", "&"},
+    {"TOUCHES", "toucheth"}, {"LIES", "lieth"},     {"LIERS", "hypocrites"},
+    {"EVERYTHING", "All"}, {"STRANGE", "strange and wonderful"},
+    {"RUNS", "runneth"},   {"YES", "YEA"},          {"YOURSELF", "thyself"},
+    {"G'DAY", "good day"}, {"FLYS", "fliest"},      {"COMMITS", "committeth"},
+};
+
+TEST_F(BuiltWordList, ReplacementsAreStoredAsWritten) {
+    for (const LookupCase& c : kLookups) {
+        const int i = table.lookup(c.word, kOldFashionedWordListCapacity);
+        ASSERT_NE(i, 0) << c.word;
+        EXPECT_EQ(table.replacement(i).view(), c.replacement) << c.word;
+    }
+}
+
+TEST_F(BuiltWordList, MissesWordsThatAreNoKeys) {
+    const std::string longWord = "ABIDES" + std::string(30, 'S');
+    for (std::string_view word : {"ABIDE", "ZZZ", "A", "", "abides", "HAS ", "THEE"}) {
+        EXPECT_EQ(table.lookup(word, kOldFashionedWordListCapacity), 0) << word;
+    }
+    EXPECT_EQ(table.lookup(longWord, kOldFashionedWordListCapacity), 0);
+}
+
+}  // namespace
+}  // namespace verbalix
