@@ -1,0 +1,22 @@
+// The program's help window: shows the help file (HTML) from its first page, or, when
+// it was not found, says so and lists the places that were searched.
+#pragma once
+
+#include <QTextBrowser>
+
+#include "app/help_path.h"
+
+namespace verbalix {
+
+class HelpWindow : public QTextBrowser {
+public:
+    explicit HelpWindow(QWidget* owner);
+
+    // Loads the file anew (or the not-found page), shows the window and brings it up.
+    void showHelp(const HelpLookup& lookup);
+};
+
+// The page shown when the help file is missing.
+QString helpNotFoundPage(const HelpLookup& lookup);
+
+}  // namespace verbalix

@@ -1,0 +1,23 @@
+// The file-open dialog of a job, as Qt's own dialog (native ones hang on some desktops).
+#pragma once
+
+#include <QStringList>
+
+#include <string_view>
+
+#include "job/desktop.h"
+
+class QFileDialog;
+
+namespace verbalix {
+
+// The name patterns of a file type as the dialog matches them: "*.*", which means every
+// file on the old system, becomes "*" so that names without a dot are listed too.
+QStringList qtNamePatterns(std::string_view pattern);
+
+// Title, file types (the first selected), default suffix, existing files only, opening in
+// directory. The file types match regardless of case.
+void configureInputFileDialog(QFileDialog& dialog, const FileDialogSettings& settings,
+                              const QString& directory);
+
+}  // namespace verbalix

@@ -1,0 +1,49 @@
+// verbalix: the desktop program.
+#include <QApplication>
+#include <QLoggingCategory>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "app/display_check.h"
+#include "app/translator_app.h"
+
+namespace {
+
+constexpr char kNoDisplay[] = "verbalix: cannot open display\n";
+
+// Only while Qt connects to the window system: its failure there is fatal (an abort), so
+// it is turned into our message and exit status 1 instead. Its own warnings about the
+// connection are dropped, as the message says it all.
+void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        ssize_t written = ::write(STDERR_FILENO, kNoDisplay, sizeof kNoDisplay - 1);
+        (void)written;
+        ::_exit(1);
+    }
+    if (context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!verbalix::displayConfigured(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                     std::getenv("WAYLAND_DISPLAY"))) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("verbalix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("verbalix"));
+
+    qInstallMessageHandler(startupMessages);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
+
+    verbalix::TranslatorApp translator;
+    return translator.run();
+}

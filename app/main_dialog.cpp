@@ -1,0 +1,94 @@
+#include "app/main_dialog.h"
+
+#include <cstdlib>
+
+#include "app/controls/convert_button.h"
+#include "app/help_window.h"
+#include "job/run_state.h"
+#include "job/translation_job.h"
+#include "oldstyle/old_fashioned_translator.h"
+#include "resources/dialog_100.h"
+#if VERBALIX_HAVE_MODERN
+#include "modern/modern_translator.h"
+#endif
+
+namespace verbalix {
+
+namespace {
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPushButton* makeButton(const ControlTemplate& item, QWidget* parent) {
+    if (item.id != kIdOldFashioned && item.id != kIdModern) return nullptr;
+    const bool old = item.id == kIdOldFashioned;
+    auto* button = new ConvertButton(old ? ConvertFace::oldFashioned : ConvertFace::modern,
+                                     parent);
+    const QString what = fromView(old ? kOldFashionedLabel : kModernLabel);
+    button->setToolTip(what);
+    button->setAccessibleName(what);
+    return button;
+}
+
+HelpLookup lookUpHelpFile() {
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    return helpPath(ownExecutablePath(), dataHomeFromEnvironment(),
+                    dataDirs == nullptr ? "" : dataDirs, isRegularFile);
+}
+
+}  // namespace
+
+MainDialog::MainDialog(RunState& state, DesktopBackend& backend,
+                       const DialogResources& resources)
+    : state_(state), desktop_(*this, backend) {
+    DialogBuildHooks hooks;
+    hooks.makePushButton = makeButton;
+    hooks.bitmap = [&resources](int bitmapId) {
+        return bitmapId == kPictureBitmapId ? resources.picture : QIcon();
+    };
+    hooks.command = [this](int id) { command(id); };
+    controls_ = buildDialog(*this, kDialog100, hooks);
+    setWindowIcon(resources.windowIcon);
+    help_ = lookUpHelpFile();
+}
+
+MainDialog::~MainDialog() = default;
+
+QWidget* MainDialog::control(int id, ControlKind kind) const {
+    for (const BuiltControl& c : controls_) {
+        if (c.item->id == id && c.item->kind == kind) return c.widget;
+    }
+    return nullptr;
+}
+
+void MainDialog::command(int id) {
+    switch (id) {
+        case kIdOldFashioned:
+            translationJob(oldFashionedStyle, desktop_, state_);
+            break;
+        case kIdModern:
+#if VERBALIX_HAVE_MODERN
+            translationJob(modernStyle, desktop_, state_);
+#else
+            desktop_.messageBox("The modern style is not available in this build.", "Hello!",
+                                kMbOk | kMbIconExclamation);
+#endif
+            break;
+        case kIdExit:
+            accept();
+            break;
+        case kIdHelp:
+            showHelp();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainDialog::showHelp() {
+    if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow(this);
+    helpWindow_->showHelp(help_);
+}
+
+}  // namespace verbalix

@@ -1,0 +1,49 @@
+// The program's only window, dialog 100: two convert buttons, Help, Exit and the picture.
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+
+#include <memory>
+#include <vector>
+
+#include "app/dialog_builder.h"
+#include "app/help_path.h"
+#include "app/qt_desktop.h"
+
+namespace verbalix {
+
+struct RunState;
+class HelpWindow;
+
+struct DialogResources {
+    QIcon picture;     // bitmap 1100
+    QIcon windowIcon;  // VXICON
+};
+
+class MainDialog : public QDialog {
+public:
+    MainDialog(RunState& state, DesktopBackend& backend, const DialogResources& resources);
+    ~MainDialog() override;
+
+    // The control of that id and kind (ids are not unique: 9 is Help and a frame).
+    QWidget* control(int id, ControlKind kind) const;
+    const std::vector<BuiltControl>& controls() const { return controls_; }
+    const HelpLookup& help() const { return help_; }
+    HelpWindow* helpWindow() const { return helpWindow_; }
+    QtDesktop& desktop() { return desktop_; }
+
+    // What a click on a push button does, by its id.
+    void command(int id);
+
+private:
+    void showHelp();
+
+    RunState& state_;
+    QtDesktop desktop_;
+    std::vector<BuiltControl> controls_;
+    HelpLookup help_;
+    HelpWindow* helpWindow_ = nullptr;  // made on first use, owned by the dialog
+};
+
+}  // namespace verbalix

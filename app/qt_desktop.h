@@ -1,0 +1,35 @@
+// The job's Desktop on the Qt program: the main dialog owns every box and receives the
+// repaint requests; the file dialog opens where the last file was chosen.
+#pragma once
+
+#include <QString>
+
+#include "app/desktop_backend.h"
+#include "job/desktop.h"
+
+class QWidget;
+
+namespace verbalix {
+
+class QtDesktop : public Desktop {
+public:
+    QtDesktop(QWidget& owner, DesktopBackend& backend);
+
+    std::string chooseInputFile(const FileDialogSettings& settings) override;
+    int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+    void repaint() override;
+    // The hourglass over the whole program; the job blocks the event loop meanwhile, so
+    // no input is taken until the cursor is restored.
+    void setWaitCursor() override;
+    void restoreCursor() override;
+    int startProgram(const std::vector<std::string>& argv, int showCommand) override;
+
+    const QString& lastDirectory() const { return lastDirectory_; }
+
+private:
+    QWidget& owner_;
+    DesktopBackend& backend_;
+    QString lastDirectory_;  // for this run only
+};
+
+}  // namespace verbalix

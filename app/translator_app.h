@@ -1,0 +1,59 @@
+// The application object: the one RunState of the program run, the main dialog, and the
+// start-up and failure report around them.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "app/desktop_backend.h"
+#include "app/main_dialog.h"
+#include "job/run_state.h"
+#include "platform/clock.h"
+#include "platform/memory.h"
+#include "platform/raw_files.h"
+
+namespace verbalix {
+
+// The failure code for the dialog's own resources not loading.
+inline constexpr int kResourcesMissing = 1;
+
+struct AppOptions {
+    // Where the picture and the icon are looked up (the bundled Qt resources).
+    QString resourcePrefix = QStringLiteral(":/verbalix");
+    // The file dialog, boxes and program start; null: the real ones.
+    DesktopBackend* backend = nullptr;
+};
+
+// The picture and icon under prefix, or nothing when one of them is missing.
+std::optional<DialogResources> loadDialogResources(const QString& prefix);
+
+class TranslatorApp {
+public:
+    explicit TranslatorApp(AppOptions options = {});
+    ~TranslatorApp();
+
+    // Creates and shows the main dialog; 0, or the failure code after reporting it.
+    int start();
+    // start(), then the event loop until the dialog is closed; the exit status.
+    int run();
+    // The failure report: code 1 shows "BWCC.DLL not found." without an owner. The exit
+    // status that follows the failure.
+    int reportFailure(int code);
+
+    RunState& state() { return state_; }
+    MainDialog* mainDialog() { return dialog_.get(); }
+
+private:
+    AppOptions options_;
+    PosixRawFiles files_;
+    SystemMemory memory_;
+    SystemClock clock_;
+    RunState state_;
+    SystemDesktopBackend systemBackend_;
+    DesktopBackend& backend_;
+    std::unique_ptr<MainDialog> dialog_;
+};
+
+}  // namespace verbalix

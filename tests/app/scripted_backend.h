@@ -1,0 +1,73 @@
+// A DesktopBackend that answers from a script and writes down every call, so that a test
+// can drive whole jobs through the real dialog.
+#pragma once
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/desktop_backend.h"
+
+namespace verbalix::testing {
+
+class ScriptedBackend : public DesktopBackend {
+public:
+    std::deque<QString> files;  // answers of the file dialog ("" = cancel)
+    std::deque<int> answers;    // answers of the boxes (kIdOk when none is left)
+    std::deque<int> starts;     // results of program starts (kStartFileNotFound when none)
+    std::vector<std::string> log;
+    std::vector<QString> directories;  // where each file dialog opened
+    QWidget* expectedOwner = nullptr;
+    bool wrongOwner = false;
+    bool cursorBusyDuringPrompt = false;
+
+    QString chooseFile(QWidget* owner, const FileDialogSettings& settings,
+                       const QString& directory) override {
+        note(owner);
+        std::string line = "file " + std::string(settings.title) + " |";
+        for (const FileType& t : settings.types) {
+            line += " " + std::string(t.text) + "=" + std::string(t.pattern);
+        }
+        line += " | " + std::string(settings.defaultExtension) +
+                (settings.fileMustExist ? " must-exist" : "");
+        log.push_back(line);
+        directories.push_back(directory);
+        if (files.empty()) return {};
+        QString chosen = files.front();
+        files.pop_front();
+        return chosen;
+    }
+
+    int messageBox(QWidget* owner, std::string_view text, std::string_view caption,
+                   unsigned style) override {
+        note(owner);
+        log.push_back("box " + std::string(caption) + " " + std::to_string(style) + " " +
+                      std::string(text));
+        if (answers.empty()) return 1;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    int startProgram(const std::vector<std::string>& argv, int showCommand) override {
+        std::string line = "start";
+        for (const std::string& a : argv) line += " " + a;
+        log.push_back(line + " " + std::to_string(showCommand));
+        if (starts.empty()) return 2;
+        const int result = starts.front();
+        starts.pop_front();
+        return result;
+    }
+
+private:
+    void note(QWidget* owner) {
+        if (owner != expectedOwner) wrongOwner = true;
+        if (QApplication::overrideCursor() != nullptr) cursorBusyDuringPrompt = true;
+    }
+};
+
+}  // namespace verbalix::testing
