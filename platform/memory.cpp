@@ -74,11 +74,11 @@ std::size_t SystemMemory::largestFreeBlock() {
             break;
         }
         const std::size_t blank = statm.find(' ');
-        statm = blank == std::string_view::npos ? std::string_view{} : statm.substr(blank);
+        statm = blank == std::string_view::npos ? std::string_view{} : statm.substr(blank + 1);
     }
     const std::size_t addressSpace = fields[0] * page;
     const std::size_t data = fields[5] * page;
-    std::size_t largest = std::min({memAvailable(), headroom(RLIMIT_AS, addressSpace),
+    const std::size_t largest = std::min({memAvailable(), headroom(RLIMIT_AS, addressSpace),
                                     headroom(RLIMIT_DATA, data)});
     // Nothing known limits it: the allocation itself will tell.
     return largest == kUnknown ? std::numeric_limits<std::size_t>::max() / 2 : largest;

@@ -14,7 +14,7 @@ namespace verbalix {
 namespace {
 
 // In a child process, so that the limit stays there: with RLIMIT_DATA at what is in use
-// plus 4 MiB, the estimate may not exceed those 4 MiB.
+// plus 4 MiB, the estimate is those 4 MiB less what the test itself takes meanwhile.
 TEST(SystemMemory, LargestFreeBlockHonoursTheDataLimit) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -28,7 +28,7 @@ TEST(SystemMemory, LargestFreeBlockHonoursTheDataLimit) {
         if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(2);
         SystemMemory memory;
         const std::size_t largest = memory.largestFreeBlock();
-        ::_exit(largest > 0 && largest <= room ? 0 : 1);
+        ::_exit(largest >= room / 2 && largest <= room ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
