@@ -1,0 +1,38 @@
+#include "cli/cli_desktop.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/program_start.h"
+
+namespace verbalix {
+
+void reportFailure(std::string_view path, std::string_view text, int reason) {
+    std::string message = "verbalix-cli: ";
+    message.append(path).append(": ").append(text);
+    if (reason != 0) message.append(" (").append(std::strerror(reason)).append(")");
+    message.push_back('\n');
+    std::fwrite(message.data(), 1, message.size(), stderr);
+}
+
+std::string CliDesktop::chooseInputFile(const FileDialogSettings&) { return inputFile_; }
+
+int CliDesktop::messageBox(std::string_view text, std::string_view, unsigned style) {
+    if ((style & kMbYesNo) == kMbYesNo) {
+        // The completion question: the job has just put the output path into jobPath.
+        std::fwrite(state_.jobPath.data(), 1, state_.jobPath.size(), stdout);
+        std::fputc('\n', stdout);
+        if (std::fflush(stdout) != 0 && stdoutError_ == 0) stdoutError_ = errno;
+        return view_ ? kIdYes : kIdNo;
+    }
+    failed_ = true;
+    reportFailure(state_.jobPath, text, state_.lastError);
+    return kIdOk;
+}
+
+int CliDesktop::startProgram(const std::vector<std::string>& argv, int showCommand) {
+    return verbalix::startProgram(argv, showCommand);
+}
+
+}  // namespace verbalix

@@ -1,0 +1,148 @@
+#include "cli/cli_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "text/characters.h"
+
+namespace verbalix {
+namespace {
+
+inline constexpr CharSet kDigits{{'0', '9'}};
+
+// The two-digit number at text[at], or -1.
+int twoDigits(std::string_view text, std::size_t at) {
+    const auto high = static_cast<unsigned char>(text[at]);
+    const auto low = static_cast<unsigned char>(text[at + 1]);
+    if (!kDigits.contains(high) || !kDigits.contains(low)) return -1;
+    return (high - '0') * 10 + (low - '0');
+}
+
+int usageError(const std::string& message) {
+    std::cerr << "verbalix-cli: " << message << "\n"
+              << "Try 'verbalix-cli --help' for more information.\n";
+    return kExitUsage;
+}
+
+}  // namespace
+
+std::optional<TimeOfDay> parseClock(std::string_view text) {
+    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') {
+        return std::nullopt;
+    }
+    const TimeOfDay time{twoDigits(text, 0), twoDigits(text, 3), twoDigits(text, 6),
+                         twoDigits(text, 9)};
+    if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59 ||
+        time.second < 0 || time.second > 59 || time.hundredths < 0) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+std::optional<std::uint32_t> parseSeed(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    for (char c : text) {
+        if (!kDigits.contains(static_cast<unsigned char>(c))) return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    if (value > 0xFFFFFFFFu) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+ParsedCommandLine parseCommandLine(int argc, char** argv) {
+    CLI::App app{"Translates plain text files into old-fashioned or modern English, as the "
+                 "convert buttons of the desktop program do.",
+                 "verbalix-cli"};
+    app.footer(
+        "Each FILE is translated into OLDSTYLE.TMP (old) or MODERN.TMP (modern) beside it, "
+        "and that path is printed. Without FILE, or with -, standard input is translated "
+        "to standard output.\n"
+        "Exit status: 0 when every translation succeeded, 1 when one failed, 2 for a usage "
+        "error.");
+    app.set_version_flag("--version", std::string("verbalix-cli ") + VERBALIX_VERSION,
+                         "Print the version and exit");
+
+    std::string styleName;
+    std::string seedText;
+    std::string clockText;
+    CliOptions options;
+    app.add_option("STYLE", styleName, "old (old-fashioned) or modern")
+        ->required()
+        ->check(CLI::IsMember({"old", "modern"}));
+    app.add_option("FILE", options.files, "Input files, translated one after another");
+    app.add_option("--seed", seedText,
+                   "Random state at program start, 0..4294967295 (default 0)")
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return parseSeed(text) ? std::string() : "not a number from 0 to 4294967295";
+            },
+            ""));
+    app.add_option("--clock", clockText,
+                   "Time of day from which every modern translation seeds its random "
+                   "state (default: the real local time)")
+        ->type_name("HH:MM:SS.CC")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return parseClock(text) ? std::string() : "not a time of day HH:MM:SS.CC";
+            },
+            ""));
+    app.add_flag("--lf", options.lfLineEnds, "End output lines with LF instead of CR LF");
+    app.add_flag("--view", options.view,
+                 "Open each translation in the first viewer program that can be started");
+    CLI::Option* output = app.add_option("-o,--output", options.outputPath,
+                   "Write the translation of the one FILE to OUT (- for standard output)")
+        ->type_name("OUT");
+
+    app.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return std::string("verbalix-cli: ") + error.what() +
+               "\nTry 'verbalix-cli --help' for more information.\n";
+    });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return {std::nullopt, code == 0 ? kExitSuccess : kExitUsage};
+    }
+
+    options.style = styleName == "modern" ? CliStyle::modern : CliStyle::oldFashioned;
+    if (!seedText.empty()) options.seed = *parseSeed(seedText);
+    if (!clockText.empty()) options.clock = parseClock(clockText);
+
+#ifndef VERBALIX_HAVE_MODERN
+    if (options.style == CliStyle::modern) {
+        std::cerr << "verbalix-cli: the modern style is not available yet in this build\n";
+        return {std::nullopt, kExitUsage};
+    }
+#endif
+    const bool stdinAmongOthers = options.files.size() > 1 &&
+        std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
+    if (stdinAmongOthers) {
+        return {std::nullopt, usageError("- (standard input) must be the only FILE")};
+    }
+    if (output->count() > 0) {
+        if (options.outputPath.empty()) {
+            return {std::nullopt, usageError("-o needs a file name")};
+        }
+        if (options.files.size() != 1) {
+            return {std::nullopt, usageError("-o needs exactly one FILE")};
+        }
+        if (options.filter() && options.outputPath != "-") {
+            return {std::nullopt,
+                    usageError("-o names a file only for a named FILE; redirect the "
+                               "output of a filter instead")};
+        }
+    }
+    if (options.view && options.toStandardOutput()) {
+        return {std::nullopt, usageError("--view needs a translation written to a file")};
+    }
+    return {std::move(options), kExitSuccess};
+}
+
+}  // namespace verbalix

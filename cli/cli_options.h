@@ -1,0 +1,48 @@
+// What verbalix-cli was asked to do, read from its command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/random_source.h"
+
+namespace verbalix {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // a job reported a failure
+inline constexpr int kExitUsage = 2;    // the command line was wrong
+
+enum class CliStyle { oldFashioned, modern };
+
+struct CliOptions {
+    CliStyle style = CliStyle::oldFashioned;
+    std::uint32_t seed = 0;
+    std::optional<TimeOfDay> clock;  // none: the real local time
+    bool lfLineEnds = false;
+    bool view = false;
+    std::string outputPath;          // -o; empty: the style's file beside the input
+    std::vector<std::string> files;  // empty, or the one name "-": a stdin filter
+
+    bool filter() const { return files.empty() || (files.size() == 1 && files[0] == "-"); }
+    // The translation goes to stdout instead of a file.
+    bool toStandardOutput() const { return filter() || outputPath == "-"; }
+};
+
+// "HH:MM:SS.CC" with two digits each and every field in range; nothing else.
+std::optional<TimeOfDay> parseClock(std::string_view text);
+// A decimal number from 0 to 4294967295, digits only.
+std::optional<std::uint32_t> parseSeed(std::string_view text);
+
+struct ParsedCommandLine {
+    std::optional<CliOptions> options;  // none: the program ends with exitCode
+    int exitCode = kExitSuccess;
+};
+
+// Parses the arguments. Help and version go to stdout (exit 0), usage errors to stderr
+// (exit 2); in both cases no options are returned.
+ParsedCommandLine parseCommandLine(int argc, char** argv);
+
+}  // namespace verbalix
