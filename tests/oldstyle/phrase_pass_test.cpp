@@ -35,6 +35,7 @@ const PhraseCase kPhraseCases[] = {
     {"repeats until the phrase is gone", "so thato that", "thuthus"},
     {"I think before it is", "I think it is", "methinketh 'tis"},
     {"over at a word start", "over hover Over", "o'er hover O'er"},
+    {"second over after a contracted one", "over the overture", "o'er the o'erture"},
     {"first over inside a word stops both", "hover over", "hover over"},
     {"over at the line start", "overcome", "o'ercome"},
     {"Over at the line start", "Overcome it", "O'ercome it"},
