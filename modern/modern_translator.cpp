@@ -252,7 +252,7 @@ void modernTranslator(RunState& state) {
 
     Line input;
     ModernLine line;
-    while (!inputAtEnd(state) && !state.ioFailed) {
+    while (!state.ioFailed && !inputAtEnd(state)) {
         readInputLine(state, input);
         line = input.view();
         expandTabs(line);

@@ -1,0 +1,149 @@
+// Helpers of the modern tests: filled tables for line-level tests, random states chosen
+// for the draws a case needs, and whole translations over in-memory files.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "job/run_state.h"
+#include "job/text_file.h"
+#include "modern/modern_translator.h"
+#include "modern/phrase_pass.h"
+#include "modern/word_list.h"
+#include "support/fake_memory.h"
+#include "support/faulty_files.h"
+#include "support/memory_files.h"
+
+namespace verbalix::testing {
+
+// A draw a case needs: randomBelow(n) must give a value in [low, high).
+struct Draw {
+    std::uint16_t n;
+    unsigned low;
+    unsigned high;
+};
+
+// Shorthands for the documented chances.
+inline constexpr Draw kKeepFullStop{100, 30, 100};  // phrase pass leaves the '.'
+inline constexpr Draw kMakeQuestion{100, 0, 30};    // phrase pass makes it '?'
+inline constexpr Draw kTake{100, 0, 9};             // an opener test succeeds
+inline constexpr Draw kPass{100, 9, 100};           // an opener test fails
+inline constexpr Draw kHedge{100, 0, 60};           // the fourth draw gives a hedge
+inline constexpr Draw kNoHedge{100, 60, 100};
+inline constexpr Draw hedgeNumber(unsigned k) { return {15, k - 1, k}; }
+
+inline bool drawsMatch(RandomSource random, const std::vector<Draw>& draws) {
+    for (const Draw& draw : draws) {
+        const unsigned value = random.randomBelow(draw.n);
+        if (value < draw.low || value >= draw.high) return false;
+    }
+    return true;
+}
+
+// The smallest state whose next draws are the ones given.
+inline std::uint32_t stateFor(const std::vector<Draw>& draws) {
+    for (std::uint32_t state = 0;; ++state) {
+        if (drawsMatch(RandomSource(state), draws)) return state;
+    }
+}
+
+inline std::uint32_t clockState(const TimeOfDay& time) {
+    RandomSource random;
+    random.randomizeFromClock(time);
+    return random.state();
+}
+
+// A time of day from which a modern translation draws the numbers given.
+inline TimeOfDay clockFor(const std::vector<Draw>& draws) {
+    for (int minute = 0; minute < 60; ++minute) {
+        for (int second = 0; second < 60; ++second) {
+            for (int hundredths = 0; hundredths < 100; ++hundredths) {
+                const TimeOfDay time{12, minute, second, hundredths};
+                if (drawsMatch(RandomSource(clockState(time)), draws)) return time;
+            }
+        }
+    }
+    return {};
+}
+
+// The state after `count` more draws of any kind: every draw advances it the same way.
+inline std::uint32_t advanced(std::uint32_t state, int count) {
+    RandomSource random(state);
+    for (int i = 0; i < count; ++i) random.randomBelow(1);
+    return random.state();
+}
+
+// The word list and the phrase table, filled as a translation fills them.
+struct LineTables {
+    LineTables() {
+        fillModernWordList(words);
+        words.upperCaseKeys();
+        fillModernPhraseTable(phrases);
+    }
+    std::vector<ModernWordTable::Entry> wordStorage =
+        std::vector<ModernWordTable::Entry>(kModernWordCount);
+    std::vector<PhrasePair> phraseStorage = std::vector<PhrasePair>(kModernPhraseCount);
+    ModernWordTable words{wordStorage};
+    ModernPhraseTable phrases{phraseStorage};
+};
+
+// One line through tab expansion, the phrase pass and the word scan.
+inline std::string rewriteLine(const LineTables& tables, std::string_view input,
+                               RandomSource& random, bool previousLineBlank = false) {
+    auto line = std::make_unique<ModernLine>(input);
+    expandTabs(*line);
+    modernPhrasePass(*line, tables.phrases, random);
+    modernWordScan(*line, tables.words, random, previousLineBlank);
+    return line->str();
+}
+
+inline std::string repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+inline std::string crlfLines(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) (text += line) += "\r\n";
+    return text;
+}
+
+inline std::string dataFile(const std::string& name) {
+    std::ifstream in(std::string(VERBALIX_TEST_DATA) + "/modern/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A run of the program over in-memory files: translations share its RunState.
+struct ModernRun {
+    explicit ModernRun(TimeOfDay time, std::size_t bufferSize = kDefaultBufferSize)
+        : clock(time), state({faulty, memory, clock}, RunOptions{bufferSize, false, 0}) {}
+
+    std::string translate(const std::string& input,
+                          void (*translator)(RunState&) = &modernTranslator) {
+        disk.files["in"] = input;
+        openForReading(state, state.inputText, "in");
+        openForWriting(state, state.outputText, "out");
+        translator(state);
+        closeText(state, state.outputText);
+        closeText(state, state.inputText);
+        takeIoStatus(state);
+        return disk.files["out"];
+    }
+
+    MemoryFiles disk;
+    FaultyFiles faulty{disk};
+    FakeMemory memory;
+    FixedClock clock;
+    RunState state;
+};
+
+}  // namespace verbalix::testing
