@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "job/run_state.h"
@@ -15,6 +16,25 @@ constexpr char kCtrlZ = 26;
 
 // Only these three bytes mean anything when reading; all others are line content.
 constexpr bool stopsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kCtrlZ; }
+
+// The first byte in [at, end) that stops a line, or end. Text has few bytes below 27,
+// so eight bytes at a time are passed over while none of them is.
+const char* findLineStop(const char* at, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (;;) {
+        for (; end - at >= 8; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, sizeof word);
+            if (((word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits) != 0) break;
+        }
+        const char* const stop = end - at >= 8 ? at + 8 : end;
+        for (; at != stop; ++at) {
+            if (stopsLine(*at)) return at;
+        }
+        if (at == end) return end;
+    }
+}
 
 // The status keeps the first failure; lastError the latest, for the front end's message.
 void fail(RunState& state, long error) {
@@ -151,8 +171,10 @@ void readInputLine(RunState& state, Line& line) {
         fail(state, EBADF);
         return;
     }
-    line = file.carry;
-    file.carry.clear();
+    if (!file.carry.empty()) {
+        line = file.carry.view();
+        file.carry.clear();
+    }
 
     // Take whole runs of ordinary bytes from the buffer up to a line end, a Ctrl-Z, the end
     // of the data or the width of the line.
@@ -162,8 +184,7 @@ void readInputLine(RunState& state, Line& line) {
         const std::size_t room = std::min(file.count - file.position,
                                           static_cast<std::size_t>(kLineWidth - line.length()));
         const char* end = begin + room;
-        const char* at = begin;
-        while (at != end && !stopsLine(*at)) ++at;
+        const char* at = findLineStop(begin, end);
         const auto taken = static_cast<std::size_t>(at - begin);
         std::memcpy(line.data() + line.length(), begin, taken);
         line.setLength(line.length() + static_cast<int>(taken));

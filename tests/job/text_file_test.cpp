@@ -82,6 +82,10 @@ const LineCase kLineCases[] = {
     {"Ctrl-Z first", "\x1a" "ab", {}},
     {"bytes pass unchanged", std::string("\0\x80\xff\t x\x0c\r\n", 9),
      {std::string("\0\x80\xff\t x\x0c", 7)}},
+    // Tabs, other control bytes and 8-bit bytes around the stops, past the first 8 bytes.
+    {"stops among control and 8-bit bytes",
+     repeated("\x80\t\x19x", 5) + "\r" + repeated("y", 13) + "\x1a" "z",
+     {repeated("\x80\t\x19x", 5), repeated("y", 13)}},
     {"300 characters without blanks",
      repeated("a", 300) + "\r\nnext\r\n", {k255a, repeated("a", 45), "next"}},
     // Blanks at 10, 20, ... 300: the first piece ends with the blank at 250.
