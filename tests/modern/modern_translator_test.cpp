@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "modern_fixture.h"
+#if VERBALIX_HAVE_OLDSTYLE
+#include "oldstyle/old_fashioned_translator.h"
+#endif
 
 namespace verbalix {
 namespace {
@@ -122,6 +125,38 @@ TEST(ModernCaveat, ParagraphStateCarriesOverToTheNextModernTranslation) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 8),
               (std::vector<std::string>{caveat, "", "More", ""}));
 }
+
+#if VERBALIX_HAVE_OLDSTYLE
+// An old-fashioned job between two modern ones leaves the paragraph state alone, and
+// draws on from where the modern job left the random source.
+TEST(ModernCaveat, OldFashionedJobInBetweenKeepsParagraphStateAndContinuesTheDraws) {
+    const std::string oldInput = crlfLines({"It was late.", "", "  You have my word!", ""});
+    ModernRun run(kNoon34);
+    run.translate(crlfLines({"   Some text"}));
+    const std::uint32_t afterModern = run.state.random.state();
+
+    const std::string oldOutput = run.translate(oldInput, &oldFashionedTranslator);
+    EXPECT_TRUE(run.state.paragraphOpen);
+    EXPECT_EQ(run.state.paragraphIndent, 3);
+
+    // The same old-fashioned job in a run whose source starts where the modern job ended.
+    ModernRun fresh(kNoon34);
+    fresh.state.random.setState(afterModern);
+    EXPECT_EQ(fresh.translate(oldInput, &oldFashionedTranslator), oldOutput);
+    EXPECT_EQ(fresh.state.random.state(), run.state.random.state());
+    // ... and not one that starts from the program-start state.
+    ModernRun startUp(kNoon34);
+    startUp.translate(oldInput, &oldFashionedTranslator);
+    EXPECT_NE(startUp.state.random.state(), run.state.random.state());
+
+    RandomSource replay(clockState(kNoon34));
+    replay.randomBelow(100);
+    const std::string caveat = "   " + std::string(kCaveatSentences[replay.randomBelow(61)]);
+    const auto lines = splitLines(run.translate(crlfLines({"", "More"})));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[4], caveat);
+}
+#endif
 
 // --- closing remark --------------------------------------------------------------------
 
