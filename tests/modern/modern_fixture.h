@@ -29,7 +29,7 @@ struct Draw {
     unsigned high;
 };
 
-// Shorthands for the documented chances.
+// Shorthands for the chances the translator draws.
 inline constexpr Draw kKeepFullStop{100, 30, 100};  // phrase pass leaves the '.'
 inline constexpr Draw kMakeQuestion{100, 0, 30};    // phrase pass makes it '?'
 inline constexpr Draw kTake{100, 0, 9};             // an opener test succeeds

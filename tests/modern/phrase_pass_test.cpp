@@ -62,7 +62,7 @@ const PhraseCase kPhraseCases[] = {
     {"end. Then", {100, 30, 31}, "end. Then"},
 };
 
-TEST(ModernPhrasePass, DocumentedLines) {
+TEST(ModernPhrasePass, SampleLines) {
     const LineTables tables;
     for (const PhraseCase& c : kPhraseCases) {
         EXPECT_EQ(phrasePass(tables, c.input, c.draw), c.expected) << c.input;

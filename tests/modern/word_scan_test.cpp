@@ -69,7 +69,7 @@ const ScanCase kScanCases[] = {
      "different aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
 };
 
-TEST(ModernLineRewrite, DocumentedLines) {
+TEST(ModernLineRewrite, SampleLines) {
     const LineTables tables;
     for (const ScanCase& c : kScanCases) {
         const std::uint32_t seed = stateFor(c.draws);
