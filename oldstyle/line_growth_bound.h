@@ -37,6 +37,8 @@ inline constexpr double kPhraseWeight = 6.5;
 
 constexpr bool holds(std::string_view text, char c) { return text.find(c) != text.npos; }
 
+constexpr bool isWordByte(char c) { return isWordCharacter(static_cast<unsigned char>(c)); }
+
 // The weight of the characters each phrase row inserts; a weight below 1 means that
 // kPhraseWeight does not suffice.
 constexpr std::array<double, kOldFashionedPhraseTable.size()> phraseRowWeights() {
@@ -109,7 +111,7 @@ constexpr int findRow(std::string_view word) {
 // characters it begins with.
 constexpr std::size_t rescanStart(std::string_view replacement) {
     std::size_t i = 0;
-    while (i < replacement.size() && isWordCharacter(static_cast<unsigned char>(replacement[i]))) {
+    while (i < replacement.size() && isWordByte(replacement[i])) {
         ++i;
     }
     return i;
@@ -117,7 +119,7 @@ constexpr std::size_t rescanStart(std::string_view replacement) {
 
 constexpr bool rescansNothing(std::string_view replacement) {
     for (std::size_t i = rescanStart(replacement); i < replacement.size(); ++i) {
-        if (isWordCharacter(static_cast<unsigned char>(replacement[i]))) return false;
+        if (isWordByte(replacement[i])) return false;
     }
     return true;
 }
@@ -130,9 +132,9 @@ constexpr int wordRowGrowth(const WordListRow& row) {
     int growth = static_cast<int>(replacement.size()) - static_cast<int>(row.key.size());
     std::size_t i = rescanStart(replacement);
     while (i < replacement.size()) {
-        while (i < replacement.size() && !isWordCharacter(static_cast<unsigned char>(replacement[i]))) ++i;
+        while (i < replacement.size() && !isWordByte(replacement[i])) ++i;
         const std::size_t begin = i;
-        while (i < replacement.size() && isWordCharacter(static_cast<unsigned char>(replacement[i]))) ++i;
+        while (i < replacement.size() && isWordByte(replacement[i])) ++i;
         if (begin == i) break;
         const std::string_view word = replacement.substr(begin, i - begin);
         const int found = findRow(word);

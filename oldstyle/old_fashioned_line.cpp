@@ -29,7 +29,8 @@ void contractOver(OldStyleLine& line, std::string_view fragment) {
     if (p > 0 && !isWordAt(line, p - 1)) line.setChar(p + 1, '\'');
 }
 
-// "person" and "people" at the end of a longer word become "man" and "men".
+// "person" and "people" right after a word character (salesperson, townspeople) become
+// "man" and "men".
 void compound(OldStyleLine& line, std::string_view fragment, std::string_view replacement) {
     const int p = findText(fragment, line.view());
     if (p > 0 && isWordAt(line, p - 1)) {

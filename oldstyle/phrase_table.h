@@ -94,7 +94,9 @@ constexpr bool canOverlap(std::string_view phrase, std::string_view text) {
 constexpr bool rowsTerminate() {
     for (const PhraseRow& row : kOldFashionedPhraseTable) {
         bool lacksOne = false;
-        for (char c : row.phrase) lacksOne = lacksOne || row.replacement.find(c) == row.replacement.npos;
+        for (char c : row.phrase) {
+            lacksOne = lacksOne || row.replacement.find(c) == std::string_view::npos;
+        }
         if (canOverlap(row.phrase, row.replacement) && !lacksOne) return false;
     }
     return true;

@@ -311,9 +311,8 @@ constexpr int compareUpperCased(std::string_view a, std::string_view b) {
 
 constexpr bool keysStrictlyAscending() {
     for (std::size_t i = 1; i < kOldFashionedWordList.size(); ++i) {
-        if (compareUpperCased(kOldFashionedWordList[i - 1].key, kOldFashionedWordList[i].key) >= 0) {
-            return false;
-        }
+        const std::string_view previous = kOldFashionedWordList[i - 1].key;
+        if (compareUpperCased(previous, kOldFashionedWordList[i].key) >= 0) return false;
     }
     return true;
 }
@@ -332,9 +331,8 @@ constexpr bool fieldsFit() {
         const std::string_view replacement =
             row.followsEthRule() ? ethForm(row.key).view() : row.replacement;
         if (replacement.size() > kOldFashionedWordWidth) return false;
-        if (row.followsEthRule() && lowerCaseLetter(static_cast<unsigned char>(row.key.back())) != 's') {
-            return false;
-        }
+        const auto last = lowerCaseLetter(static_cast<unsigned char>(row.key.back()));
+        if (row.followsEthRule() && last != 's') return false;
     }
     return true;
 }

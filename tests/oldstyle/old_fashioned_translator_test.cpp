@@ -36,7 +36,8 @@ std::uint32_t afterDraws(int k) {
 
 // One program run over in-memory files: open both, translate, close both.
 struct Translation {
-    explicit Translation(std::size_t bufferSize) : state({faulty, memory, clock}, RunOptions{bufferSize}) {}
+    explicit Translation(std::size_t bufferSize)
+        : state({faulty, memory, clock}, RunOptions{bufferSize}) {}
 
     std::string translate(const std::string& input) {
         disk.files["in"] = input;
@@ -78,7 +79,7 @@ TEST(OldFashionedTranslator, MatchesTheGoldenFilesAtEveryBufferSize) {
             std::string input = readData(c.input);
             ASSERT_FALSE(input.empty());
             if (c.lfInput) {
-                for (auto at = input.find("\r\n"); at != std::string::npos; at = input.find("\r\n")) {
+                for (auto at = input.find('\r'); at != std::string::npos; at = input.find('\r')) {
                     input.erase(at, 1);
                 }
             }
