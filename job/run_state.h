@@ -33,8 +33,8 @@ struct RunOptions {
 };
 
 struct RunState {
-    explicit RunState(Services services, RunOptions options = {})
-        : services(services),
+    explicit RunState(Services outside, RunOptions options = {})
+        : services(outside),
           random(options.seed),
           inputText(options.bufferSize),
           outputText(options.bufferSize),
