@@ -52,6 +52,26 @@ QWidget* makeControl(QDialog& dialog, const ControlTemplate& item,
     return nullptr;
 }
 
+// Fonts differ in their proportions, and a text that fitted its box in the font the
+// template was made for may not fit in this one. Rather than lose its end, the text is set
+// a little smaller (down to 85 %), and only when that is not enough does its box grow, up
+// to the dialog's edge.
+void fitText(QWidget& label, std::string_view text, QRect& place, int dialogWidth) {
+    const QString shown = fromTemplate(text);
+    auto width = [&shown](const QFont& f) { return QFontMetrics(f).horizontalAdvance(shown) + 1; };
+    QFont font = label.font();
+    if (width(font) <= place.width()) return;
+    const qreal full = font.pointSizeF();
+    if (full > 0) {
+        for (qreal size = full - 0.25; size >= full * 0.85 && width(font) > place.width();
+             size -= 0.25) {
+            font.setPointSizeF(size);
+        }
+        label.setFont(font);
+    }
+    place.setWidth(std::max(place.width(), std::min(width(font), dialogWidth - place.x())));
+}
+
 }  // namespace
 
 DialogBaseUnits dialogBaseUnits(const QFont& font) {
@@ -99,13 +119,7 @@ std::vector<BuiltControl> buildDialog(QDialog& dialog, const DialogTemplate& dia
     for (const ControlTemplate& item : dialogTemplate.controls) {
         QWidget* widget = makeControl(dialog, item, hooks);
         QRect place = dialogUnitsToPixels(item.rect, base);
-        if (item.kind == ControlKind::staticText) {
-            // Fonts differ in their proportions: a text wider than its box gets the room
-            // it needs, up to the dialog's edge, rather than losing its end.
-            const int needed = widget->fontMetrics().horizontalAdvance(
-                                   fromTemplate(item.text)) + 2;
-            place.setWidth(std::max(place.width(), std::min(needed, frame.width() - place.x())));
-        }
+        if (item.kind == ControlKind::staticText) fitText(*widget, item.text, place, frame.width());
         widget->setGeometry(place);
         if (item.style & kWsTabStop) {
             widget->setFocusPolicy(Qt::StrongFocus);

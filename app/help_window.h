@@ -4,7 +4,7 @@
 
 #include <QTextBrowser>
 
-#include "app/help_path.h"
+#include "platform/help_file_search.h"
 
 namespace verbalix {
 
@@ -13,10 +13,10 @@ public:
     explicit HelpWindow(QWidget* owner);
 
     // Loads the file anew (or the not-found page), shows the window and brings it up.
-    void showHelp(const HelpLookup& lookup);
+    void showHelp(const HelpFileSearch& search);
 };
 
 // The page shown when the help file is missing.
-QString helpNotFoundPage(const HelpLookup& lookup);
+QString helpNotFoundPage(const HelpFileSearch& search);
 
 }  // namespace verbalix

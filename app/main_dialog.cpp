@@ -1,12 +1,11 @@
 #include "app/main_dialog.h"
 
-#include <cstdlib>
-
 #include "app/controls/convert_button.h"
 #include "app/help_window.h"
 #include "job/run_state.h"
 #include "job/translation_job.h"
 #include "oldstyle/old_fashioned_translator.h"
+#include "platform/self_path.h"
 #include "resources/dialog_100.h"
 #if VERBALIX_HAVE_MODERN
 #include "modern/modern_translator.h"
@@ -31,12 +30,6 @@ QPushButton* makeButton(const ControlTemplate& item, QWidget* parent) {
     return button;
 }
 
-HelpLookup lookUpHelpFile() {
-    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
-    return helpPath(ownExecutablePath(), dataHomeFromEnvironment(),
-                    dataDirs == nullptr ? "" : dataDirs, isRegularFile);
-}
-
 }  // namespace
 
 MainDialog::MainDialog(RunState& state, DesktopBackend& backend,
@@ -50,7 +43,7 @@ MainDialog::MainDialog(RunState& state, DesktopBackend& backend,
     hooks.command = [this](int id) { command(id); };
     controls_ = buildDialog(*this, kDialog100, hooks);
     setWindowIcon(resources.windowIcon);
-    help_ = lookUpHelpFile();
+    help_ = findHelpFile(ownExecutablePath(), helpSearchEnvironment());
 }
 
 MainDialog::~MainDialog() = default;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/dialog_builder.h"
-#include "app/help_path.h"
 #include "app/qt_desktop.h"
+#include "platform/help_file_search.h"
 
 namespace verbalix {
 
@@ -29,7 +29,7 @@ public:
     // The control of that id and kind (ids are not unique: 9 is Help and a frame).
     QWidget* control(int id, ControlKind kind) const;
     const std::vector<BuiltControl>& controls() const { return controls_; }
-    const HelpLookup& help() const { return help_; }
+    const HelpFileSearch& help() const { return help_; }
     HelpWindow* helpWindow() const { return helpWindow_; }
     QtDesktop& desktop() { return desktop_; }
 
@@ -42,7 +42,7 @@ private:
     RunState& state_;
     QtDesktop desktop_;
     std::vector<BuiltControl> controls_;
-    HelpLookup help_;
+    HelpFileSearch help_;  // worked out once, at set-up
     HelpWindow* helpWindow_ = nullptr;  // made on first use, owned by the dialog
 };
 

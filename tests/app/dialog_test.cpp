@@ -94,11 +94,13 @@ TEST_F(MainDialogTest, HasTheTemplatesControlsInOrderAtTheirScaledPlaces) {
             case ControlKind::staticText:
                 ASSERT_NE(qobject_cast<QLabel*>(w), nullptr);
                 EXPECT_EQ(static_cast<QLabel*>(w)->text().toStdString(), row.text);
-                // At least its box; wider only as far as its text needs.
+                // At least its box, and never cut: its whole text fits (in a font made
+                // smaller when the box is too narrow for it).
                 EXPECT_GE(w->width(), expected.width());
                 EXPECT_LE(w->x() + w->width(), dialog->width());
                 EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(
                                           static_cast<QLabel*>(w)->text()));
+                EXPECT_GE(w->font().pointSizeF(), dialog->font().pointSizeF() * 0.85);
                 break;
             case ControlKind::shadeFrame:
                 EXPECT_NE(dynamic_cast<ShadeFrame*>(w), nullptr);

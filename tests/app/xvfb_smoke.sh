@@ -1,0 +1,82 @@
+#!/bin/bash
+# The real window under Xvfb: the installed program starts, its window appears, the
+# picture takes a click and does nothing, Help finds the installed help file, Exit ends
+# the program with status 0. Screenshots are kept in OUTDIR.
+# usage: xvfb_smoke.sh BUILD_DIR OUTDIR     (exit 77: skipped, a tool is missing)
+set -u
+build=$1
+out=$2
+for tool in Xvfb xdotool import; do
+    command -v $tool >/dev/null 2>&1 || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+tmp=$(mktemp -d)
+xvfb=
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Installed as a user would have it, with no other copy of the help file in reach.
+cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
+    { cat "$tmp/install.log"; fail "install"; }
+
+n=90
+while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+[ -e /tmp/.X11-unix/X$n ] || fail "Xvfb did not start"
+export DISPLAY=:$n
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+mkdir -p "$tmp/home"
+HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/none" XDG_DATA_DIRS="$tmp/none" \
+    XDG_RUNTIME_DIR="$tmp" "$tmp/prefix/bin/verbalix" >"$tmp/app.log" 2>&1 &
+app=$!
+
+wait_for() {  # window name regex -> window id
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+main=$(wait_for "^Verbalix Translator$") || { cat "$tmp/app.log"; fail "no main window"; }
+sleep 0.5
+mkdir -p "$out"
+import -window root "$out/verbalix-smoke.png" || fail "screenshot"
+
+# The picture lies at about 72 % of the width and 68 % of the height of the window.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + WIDTH * 72 / 100)) $((Y + HEIGHT * 68 / 100)) click 1
+sleep 0.3
+kill -0 "$app" 2>/dev/null || fail "the program ended after a click on the picture"
+[ -z "$(xdotool search --onlyvisible --name "Verbalix Translator help" 2>/dev/null)" ] ||
+    fail "the picture opened something"
+
+# Help is the third tab stop: old-fashioned, modern, Help.
+xdotool windowfocus --sync "$main"
+xdotool key --delay 100 Tab Tab space
+wait_for "^Verbalix Translator help$" >/dev/null || fail "Help did not show the installed file"
+sleep 0.3
+import -window root "$out/verbalix-smoke-help.png" || fail "screenshot"
+
+# Back to the dialog, one more Tab to Exit.
+xdotool windowfocus --sync "$main"
+xdotool key --delay 100 Tab space
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then fail "Exit did not end the program"; fi
+wait "$app"
+status=$?
+app=
+[ "$status" = 0 ] || { cat "$tmp/app.log"; fail "exit status $status"; }
+echo "ok: screenshots in $out"
