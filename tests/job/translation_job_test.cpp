@@ -204,7 +204,7 @@ const FailureCase kFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, JobFailure, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Job, AFailedInputCloseFailsTheNextJob) {
     disk.files["/b/B.TXT"] = "b\r\n";

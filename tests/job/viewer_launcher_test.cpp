@@ -82,7 +82,7 @@ TEST_P(ViewerChain, TriesRowsByTheirGoOnRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ViewerChain, ::testing::ValuesIn(kChainCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ViewerLauncher, AnythingButYesStartsNothing) {
     for (const int answer : {kIdNo, kIdOk, 0}) {

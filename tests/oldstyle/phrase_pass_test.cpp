@@ -59,9 +59,9 @@ TEST_P(PhrasePass, RewritesTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PhrasePass, ::testing::ValuesIn(kPhraseCases),
-                         [](const auto& info) {
+                         [](const auto& testInfo) {
                              std::string name;
-                             for (char c : std::string(info.param.name)) {
+                             for (char c : std::string(testInfo.param.name)) {
                                  name += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? c : '_';
                              }
                              return name;
