@@ -10,6 +10,10 @@ for tool in Xvfb xdotool import; do
     command -v $tool >/dev/null 2>&1 || { echo "skipped: $tool is missing"; exit 77; }
 done
 
+here=$(cd "$(dirname "$0")" && pwd)
+# For a sanitizer build: system libraries' own leaks on a real display are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
+
 tmp=$(mktemp -d)
 xvfb=
 app=
@@ -26,12 +30,16 @@ fail() { echo "FAIL: $*"; exit 1; }
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log"; fail "install"; }
 
-n=90
-while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-[ -e /tmp/.X11-unix/X$n ] || fail "Xvfb did not start"
+n=
+for _ in $(seq 100); do
+    n=$(tr -dc 0-9 <"$tmp/display")
+    [ -n "$n" ] && [ -e /tmp/.X11-unix/X$n ] && break
+    sleep 0.1
+done
+[ -n "$n" ] && [ -e /tmp/.X11-unix/X$n ] || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=:$n
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
