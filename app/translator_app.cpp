@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
+
 #include "app/dialog_builder.h"
 #include "resources/dialog_100.h"
 
@@ -71,8 +73,7 @@ int TranslatorApp::reportFailure(int code) {
         backend_.messageBox(nullptr, "BWCC.DLL not found.", "Hello!", kMbOk | kMbIconStop);
         return 0;
     }
-    backend_.messageBox(nullptr, "The program could not be started.", "Hello!",
-                        kMbOk | kMbIconStop);
+    std::fprintf(stderr, "verbalix: start-up failed (code %d)\n", code);
     return 1;
 }
 

@@ -38,8 +38,8 @@ public:
     int start();
     // start(), then the event loop until the dialog is closed; the exit status.
     int run();
-    // The failure report: code 1 shows "BWCC.DLL not found." without an owner. The exit
-    // status that follows the failure.
+    // The failure report and the exit status that follows it: code 1 shows "BWCC.DLL not
+    // found." without an owner and ends with 0; any other code is named on stderr, then 1.
     int reportFailure(int code);
 
     RunState& state() { return state_; }

@@ -164,5 +164,16 @@ TEST_F(JobTest, FailuresAndCancelReportAsTheJobSays) {
     }
 }
 
+// The job brackets its translator with these two calls; between them the whole program
+// shows the hourglass, and afterwards the cursor it had before.
+TEST_F(JobTest, WaitCursorIsTheHourglassUntilRestored) {
+    QtDesktop& desktop = dialog->desktop();
+    desktop.setWaitCursor();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    desktop.restoreCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 }  // namespace
 }  // namespace verbalix
