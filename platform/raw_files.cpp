@@ -1,6 +1,7 @@
 #include "platform/raw_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,17 +30,30 @@ int refusal(const struct stat& output, int inputHandle, bool namedByUser) {
     return 0;
 }
 
+// Why a file of this kind may not be read as text, or 0. A device would be read without
+// end (/dev/zero) or would wait for a terminal; a FIFO is a stream like a pipe.
+int readingRefusal(const struct stat& input) {
+    if (S_ISDIR(input.st_mode)) return EISDIR;
+    if (S_ISCHR(input.st_mode) || S_ISBLK(input.st_mode)) return ENODEV;
+    return 0;
+}
+
 }  // namespace
 
 int PosixRawFiles::openForReading(const std::string& path) {
+    // Look before opening: opening a device can already do something (rewind a tape).
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) return -errno;
+    if (const int error = readingRefusal(before); error != 0) return -error;
     int handle;
     do {
         handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (handle < 0 && errno == EINTR);
     if (handle < 0) return -errno;
+    // The name may have been replaced in between: check what was really opened.
     struct stat info {};
-    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    const int error = ::fstat(handle, &info) == 0 ? readingRefusal(info) : errno;
+    if (error != 0) {
         ::close(handle);
         return -error;
     }
@@ -63,7 +77,15 @@ int PosixRawFiles::openForWriting(const std::string& path, int inputHandle, bool
     if (handle < 0) return -errno;
     struct stat opened {};
     int error = ::fstat(handle, &opened) == 0 ? refusal(opened, inputHandle, namedByUser) : errno;
-    if (error == 0 && S_ISREG(opened.st_mode) && ::ftruncate(handle, 0) != 0) error = errno;
+    // An ordinary file is locked for the whole job before it is emptied, so that a second
+    // job on the same output is refused instead of truncating or interleaving the first.
+    if (error == 0 && S_ISREG(opened.st_mode)) {
+        if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+            error = errno;
+        } else if (::ftruncate(handle, 0) != 0) {
+            error = errno;
+        }
+    }
     if (error != 0) {
         ::close(handle);
         return -error;

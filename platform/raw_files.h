@@ -12,13 +12,15 @@ class RawFiles {
 public:
     virtual ~RawFiles() = default;
 
-    // A handle (>= 0) for reading an existing file. A directory is refused (-EISDIR).
+    // A handle (>= 0) for reading an existing file. A directory is refused (-EISDIR), and
+    // so is a character or block device (-ENODEV); a FIFO is read as a stream.
     virtual int openForReading(const std::string& path) = 0;
     // A handle for writing a new or emptied file. Refused before anything is truncated
     // when the name is a symlink, is the file open under inputHandle (same device and
     // inode; -1 for no input), is a directory, or -- unless the user named the output
     // explicitly, where a device such as /dev/null is a fair choice -- is anything but a
-    // regular file.
+    // regular file. A regular file is locked (flock) until its handle is closed and only
+    // then emptied; one that another job holds is refused (-EWOULDBLOCK).
     virtual int openForWriting(const std::string& path, int inputHandle,
                                bool namedByUser) = 0;
     // Bytes read (0 at the end of the data).
