@@ -79,10 +79,11 @@ TEST_F(RawFilesTest, OutputRefusalsDependOnWhatTheNameIs) {
 }
 
 TEST_F(RawFilesTest, ADeviceMayBeReadAndWrittenAtOnce) {
-    const int input = files.openForReading("/dev/null");
+    // Devices are not read as input files, but standard input may be one.
+    const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(input, 0);
     EXPECT_EQ(openOutput("/dev/null", input, true), 0);
-    files.close(input);
+    ::close(input);
 }
 
 TEST_F(RawFilesTest, ReadingRefusesADirectoryAndReadsAFifoAsAStream) {
