@@ -50,6 +50,7 @@ void resetFile(TextFile& file) {
     file.count = 0;
     file.carry.clear();
     file.endOfData = false;
+    file.writeError = 0;
 }
 
 void useHandle(TextFile& file, TextFile::Mode mode, int handle, const std::string& name) {
@@ -85,15 +86,10 @@ bool flush(RunState& state, TextFile& file) {
     file.position = 0;
     if (bytes == 0) return true;
     const long wrote = state.services.files.write(file.handle, file.buffer.data(), bytes);
-    if (wrote < 0) {
-        fail(state, -wrote);
-        return false;
-    }
-    if (static_cast<std::size_t>(wrote) < bytes) {
-        fail(state, EIO);
-        return false;
-    }
-    return true;
+    if (wrote >= 0 && static_cast<std::size_t>(wrote) >= bytes) return true;
+    file.writeError = wrote < 0 ? static_cast<int>(-wrote) : EIO;
+    fail(state, file.writeError);
+    return false;
 }
 
 // Takes the line end that starts at the current byte: CR, CR LF or a lone LF.
@@ -221,6 +217,11 @@ void writeOutput(RunState& state, std::string_view text) {
     TextFile& file = state.outputText;
     if (file.mode != TextFile::Mode::writing) {
         fail(state, EBADF);
+        return;
+    }
+    // Once a block is lost, later text would follow a gap: the output stays failed.
+    if (file.writeError != 0) {
+        fail(state, file.writeError);
         return;
     }
     while (!text.empty()) {

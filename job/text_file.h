@@ -34,6 +34,9 @@ public:
     Line carry;
     // The data has ended; a terminal is not asked again after its end-of-file.
     bool endOfData = false;
+    // errno of a write that failed or came up short, or 0. The file stays failed: what
+    // follows a lost block must not land after it as if nothing was missing.
+    int writeError = 0;
 };
 
 void openForReading(RunState& state, TextFile& file, const std::string& name);
