@@ -1,0 +1,24 @@
+// The modern translator over arbitrary bytes, random states and times of day, and both
+// translators taking turns in one program run.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_support.h"
+#include "modern/modern_translator.h"
+#include "oldstyle/old_fashioned_translator.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace verbalix;
+    const fuzz::FuzzInput input = fuzz::splitInput(data, size);
+    fuzz::checkedTranslation(input, modernTranslator);
+
+    // Old, modern, old in one run: the random state and the paragraph state carry over.
+    fuzz::FuzzRun run(input, kDefaultBufferSize);
+    for (auto translator : {oldFashionedTranslator, modernTranslator, oldFashionedTranslator}) {
+        fuzz::checkCrLfLines(run.translate(translator));
+        VERBALIX_FUZZ_CHECK(run.state.paragraphIndent >= 0 &&
+                                run.state.paragraphIndent <= kLargestCaveatIndent,
+                            "paragraph indent within its range");
+    }
+    return 0;
+}
