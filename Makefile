@@ -49,6 +49,12 @@ test: build asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBALIX_FUZZ=ON -DVERBALIX_BUILD_GUI=OFF \
+	    -DVERBALIX_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target text_file_fuzz old_fashioned_fuzz modern_fuzz
+	rm -rf $(BUILD)/fuzz/fuzz-campaign
+	./fuzz/campaign.sh $(BUILD)/fuzz 20
 
 demo: build
 	@./cli/demo.sh $(RELEASE)
@@ -58,8 +64,9 @@ bench: build
 
 fuzz: setup
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBALIX_FUZZ=ON -DVERBALIX_BUILD_GUI=OFF
-	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBALIX_FUZZ=ON -DVERBALIX_BUILD_GUI=OFF \
+	    -DVERBALIX_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target text_file_fuzz old_fashioned_fuzz modern_fuzz
 	./fuzz/campaign.sh $(BUILD)/fuzz
 
 install: build
