@@ -98,10 +98,7 @@ class Line:
         """findText: the first position of sub, 0 when absent or when either is empty."""
         if len(sub) == 0 or len(self.chars) == 0:
             return 0
-        for start in range(1, len(self.chars) - len(sub) + 2):
-            if self.chars[start - 1:start - 1 + len(sub)] == sub:
-                return start
-        return 0
+        return self.chars.find(sub) + 1
 
     def copy_range(self, index, count):
         if index < 1:
