@@ -6,7 +6,9 @@
 
 #include "job/text_file.h"
 #include "modern/phrase_pass.h"
+#include "modern/word_list_index.h"
 #include "platform/memory.h"
+#include "text/character_table.h"
 #include "text/characters.h"
 
 namespace verbalix {
@@ -154,13 +156,17 @@ void expandTabs(ModernLine& line) {
 
 void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource& random,
                     bool previousLineBlank) {
+    const auto wordAt = [&line](int position) {
+        return kWordCharacterTable.contains(line[position]);
+    };
     int wordStart = 1;
     int wordEnd = wordStart + 1;
     while (wordStart <= line.length() && wordEnd <= line.length()) {
-        while (wordStart <= line.length() && !isWordCharacter(line[wordStart])) ++wordStart;
-        if (wordStart > line.length()) break;
+        const int length = line.length();
+        while (wordStart <= length && !wordAt(wordStart)) ++wordStart;
+        if (wordStart > length) break;
         wordEnd = wordStart + 1;
-        while (wordEnd <= line.length() && isWordCharacter(line[wordEnd])) ++wordEnd;
+        while (wordEnd <= length && wordAt(wordEnd)) ++wordEnd;
 
         if (startsSentence(line, wordStart)) {
             insertOpenerOrHedge(line, random, wordStart, wordEnd);
@@ -168,19 +174,26 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
             wordEnd = std::min(wordEnd, line.length() + 1);
         }
 
-        const Line key = upperCaseText(copyRange(line.view(), wordStart, wordEnd - wordStart));
-        const int row = words.lookup(key.view(), kModernWordCount);
-        if (row != 0) {
-            const bool capital = key == "I" ? capitalisesI(line, wordStart, previousLineBlank)
-                                            : isCapitalLetter(line[wordStart]);
+        // The key is the word upper-cased and cut to a line's width; the index answers
+        // what the table's binary search would, without making the copy.
+        const std::string_view word =
+            copyRange(line.view(), wordStart, std::min(wordEnd - wordStart, kLineWidth));
+        const int row = kModernWordIndex.find(word);
+        if (row == 0) {
+            // The word is still there, a delimiter or the end of the line after it.
+            wordStart = wordEnd;
+        } else {
+            const bool isI = word.size() == 1 && upperCaseLetter(line[wordStart]) == 'I';
+            const bool capital = isI ? capitalisesI(line, wordStart, previousLineBlank)
+                                     : isCapitalLetter(line[wordStart]);
             const auto& replacement = words.replacement(row);
             deleteRange(line, wordStart, wordEnd - wordStart);
             insertText(replacement.view(), line, wordStart);
             if (capital) line.setChar(wordStart, upperCaseLetter(line[wordStart]));
             wordStart += replacement.length() - 1;
+            const int changed = line.length();
+            while (wordStart <= changed && wordAt(wordStart)) ++wordStart;
         }
-
-        while (wordStart <= line.length() && isWordCharacter(line[wordStart])) ++wordStart;
         wordEnd = wordStart + 1;
     }
 }

@@ -1,9 +1,31 @@
 #include "modern/phrase_pass.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
 #include "text/characters.h"
+#include "text/phrase_prefilter.h"
 
 namespace verbalix {
 namespace {
+
+constexpr std::string_view kManEnding = "man";
+constexpr std::string_view kMenEnding = "men";
+
+// The rows, then the two word endings, each with its bit in the prefilter: a row whose bit
+// is clear cannot occur in the line. The table a translation fills holds these rows.
+constexpr std::size_t kManBit = kModernPhraseCount;
+constexpr std::size_t kMenBit = kModernPhraseCount + 1;
+
+constexpr std::array<std::string_view, kModernPhraseCount + 2> filteredTexts() {
+    std::array<std::string_view, kModernPhraseCount + 2> texts{};
+    for (std::size_t k = 0; k < kModernPhraseRows.size(); ++k) texts[k] = kModernPhraseRows[k].phrase;
+    texts[kManBit] = kManEnding;
+    texts[kMenBit] = kMenEnding;
+    return texts;
+}
+constexpr PhrasePrefilter kPhraseFilter{filteredTexts()};
 
 constexpr bool fitsWidth() {
     for (const PhraseRow& row : kModernPhraseRows) {
@@ -27,12 +49,20 @@ static_assert(noReplacementHoldsItsPhrase());
 // The word ending `ending` becomes `replacement`, but only at its first occurrence and
 // only when a word character stands before it and none after it.
 void replaceFirstEnding(ModernLine& line, std::string_view ending,
-                        std::string_view replacement) {
+                        std::string_view replacement, PhrasePrefilter::Mask& candidates) {
     const int p = findText(ending, line.view());
     if (p <= 1 || !isWordCharacter(line.charAt(p - 1))) return;
     if (isWordCharacter(line.charAt(p + static_cast<int>(ending.size())))) return;
     deleteRange(line, p, static_cast<int>(ending.size()));
     insertText(replacement, line, p);
+    candidates |= kPhraseFilter.rescanChange(line.view(), p - 1,
+                                             static_cast<int>(replacement.size()));
+}
+
+// The leftmost occurrence of sub in s at or after position from (1-based), or 0.
+int findTextFrom(std::string_view sub, std::string_view s, int from) {
+    const int found = findText(sub, s.substr(static_cast<std::size_t>(from - 1)));
+    return found == 0 ? 0 : found + from - 1;
 }
 
 }  // namespace
@@ -60,11 +90,35 @@ void replaceEveryOccurrence(ModernLine& line, std::string_view phrase,
 }
 
 void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random) {
-    replaceFirstEnding(line, "man", "person");
-    replaceFirstEnding(line, "men", "people");
-    for (int number = 1; number <= table.count(); ++number) {
-        const PhrasePair& row = table.row(number);
-        replaceEveryOccurrence(line, row.phrase.view(), row.replacement.view());
+    PhrasePrefilter::Mask candidates = kPhraseFilter.scan(line.view());
+    if (((candidates >> kManBit) & 1) != 0) {
+        replaceFirstEnding(line, kManEnding, "person", candidates);
+    }
+    if (((candidates >> kMenBit) & 1) != 0) {
+        replaceFirstEnding(line, kMenEnding, "people", candidates);
+    }
+    // Row by row in table order, visiting only the marked ones; a replacement may mark
+    // later rows, which the next round then sees.
+    const int rows = std::min<int>(table.count(), kModernPhraseCount);
+    const PhrasePrefilter::Mask rowBits = (PhrasePrefilter::Mask{1} << rows) - 1;
+    for (int next = 0;;) {
+        const PhrasePrefilter::Mask left =
+            candidates & rowBits & (~PhrasePrefilter::Mask{0} << next);
+        if (left == 0) break;
+        const int k = std::countr_zero(left);
+        next = k + 1;
+        const PhrasePair& row = table.row(k + 1);
+        const std::string_view phrase = row.phrase.view();
+        const int size = row.phrase.length();
+        const int inserted = row.replacement.length();
+        // Searching again from the start finds nothing before p - size + 1: the line
+        // before p is as it was, and p was the leftmost occurrence.
+        for (int p = findText(phrase, line.view()); p != 0;
+             p = findTextFrom(phrase, line.view(), std::max(1, p - size + 1))) {
+            deleteRange(line, p, size);
+            insertText(row.replacement.view(), line, p);
+            candidates |= kPhraseFilter.rescanChange(line.view(), p - 1, inserted);
+        }
     }
     const int exclamation = findText("!", line.view());
     if (exclamation != 0) line.setChar(exclamation, '.');

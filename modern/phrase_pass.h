@@ -93,7 +93,9 @@ void replaceEveryOccurrence(ModernLine& line, std::string_view phrase,
                             std::string_view replacement);
 
 // The man/men endings, the phrase rows, the first '!' and the chance of a '?'. Takes
-// exactly one number from random on every call.
+// exactly one number from random on every call. The table is the one that
+// fillModernPhraseTable fills: which rows can occur in a line is found out once, from the
+// rows of kModernPhraseRows, and only those rows are searched.
 void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random);
 
 }  // namespace verbalix

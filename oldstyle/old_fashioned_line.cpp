@@ -1,11 +1,18 @@
 #include "oldstyle/old_fashioned_line.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <string_view>
 
 #include "oldstyle/fixed_texts.h"
 #include "oldstyle/line_growth_bound.h"
 #include "oldstyle/phrase_table.h"
+#include "oldstyle/word_list_index.h"
+#include "text/character_table.h"
 #include "text/characters.h"
+#include "text/phrase_prefilter.h"
 
 namespace verbalix {
 
@@ -13,6 +20,33 @@ static_assert(line_growth::longestTranslatedLine() <= kOldStyleLineWidth,
               "the working line must hold the longest line a translation can make");
 
 namespace {
+
+// The phrase rows, then the four fragments of the contractions and compounds, each with
+// its bit in the prefilter: a row whose bit is clear cannot occur in the line.
+constexpr std::size_t kRows = kOldFashionedPhraseTable.size();
+constexpr std::size_t kOverCapitalBit = kRows;
+constexpr std::size_t kOverSmallBit = kRows + 1;
+constexpr std::size_t kPersonBit = kRows + 2;
+constexpr std::size_t kPeopleBit = kRows + 3;
+
+constexpr std::array<std::string_view, kRows + 4> filteredTexts() {
+    std::array<std::string_view, kRows + 4> texts{};
+    for (std::size_t k = 0; k < kRows; ++k) texts[k] = kOldFashionedPhraseTable[k].phrase;
+    texts[kOverCapitalBit] = kOverCapital;
+    texts[kOverSmallBit] = kOverSmall;
+    texts[kPersonBit] = kPersonFragment;
+    texts[kPeopleBit] = kPeopleFragment;
+    return texts;
+}
+constexpr PhrasePrefilter kPhraseFilter{filteredTexts()};
+
+constexpr bool has(PhrasePrefilter::Mask mask, std::size_t bit) { return ((mask >> bit) & 1) != 0; }
+
+// The leftmost occurrence of sub in s at or after position from (1-based), or 0.
+int findTextFrom(std::string_view sub, std::string_view s, int from) {
+    const int found = findText(sub, s.substr(static_cast<std::size_t>(from - 1)));
+    return found == 0 ? 0 : found + from - 1;
+}
 
 bool isWordAt(const OldStyleLine& line, int position) {
     return isWordCharacter(line.charAt(position));
@@ -24,17 +58,24 @@ void replaceAt(OldStyleLine& line, int position, int count, std::string_view rep
 }
 
 // "Over" and "over" lose their "v" to an apostrophe when they start a word.
-void contractOver(OldStyleLine& line, std::string_view fragment) {
+void contractOver(OldStyleLine& line, std::string_view fragment,
+                  PhrasePrefilter::Mask& candidates) {
     const int p = findText(fragment, line.view());
-    if (p > 0 && !isWordAt(line, p - 1)) line.setChar(p + 1, '\'');
+    if (p > 0 && !isWordAt(line, p - 1)) {
+        line.setChar(p + 1, '\'');
+        candidates |= kPhraseFilter.rescanChange(line.view(), p, 1);
+    }
 }
 
 // "person" and "people" right after a word character (salesperson, townspeople) become
 // "man" and "men".
-void compound(OldStyleLine& line, std::string_view fragment, std::string_view replacement) {
+void compound(OldStyleLine& line, std::string_view fragment, std::string_view replacement,
+              PhrasePrefilter::Mask& candidates) {
     const int p = findText(fragment, line.view());
     if (p > 0 && isWordAt(line, p - 1)) {
         replaceAt(line, p, static_cast<int>(fragment.size()), replacement);
+        candidates |= kPhraseFilter.rescanChange(line.view(), p - 1,
+                                                 static_cast<int>(replacement.size()));
     }
 }
 
@@ -98,34 +139,63 @@ struct WordScan {
         if (capital) line.setChar(wordStart, upperCaseLetter(line[wordStart]));
     }
 
-    void replacement() {
-        const Line word = upperCaseText(copyRange(line.view(), wordStart, wordEnd - wordStart));
-        const unsigned n = random.randomBelow(100);
-        if (word == kThereforeWord && line.charAt(wordEnd) == ',') {
-            if (n < 70) replaceWord(n < 30 ? kErgo : kThus);
-            return;
+    // Upper-cased, the word reads `upper` (given in capitals).
+    bool wordIs(std::string_view word, std::string_view upper) const {
+        if (word.size() != upper.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (upperCaseLetter(static_cast<unsigned char>(word[i])) !=
+                static_cast<unsigned char>(upper[i])) {
+                return false;
+            }
         }
-        if (word == kYouWord && n < 70) {
-            if (n < 40) replaceWord(kYe);
-            return;
-        }
-        const int i = table.lookup(word.view(), kOldFashionedWordListCapacity);
-        if (i != 0) replaceWord(table.replacement(i).view());
+        return true;
     }
+
+    // True when the word gave way to another text.
+    bool replacement() {
+        // The word as far as the line reaches, cut to a line's width as its upper-cased
+        // copy would be; no key is that long.
+        const std::string_view word =
+            copyRange(line.view(), wordStart, std::min(wordEnd - wordStart, kLineWidth));
+        const unsigned n = random.randomBelow(100);
+        if (wordIs(word, kThereforeWord) && line.charAt(wordEnd) == ',') {
+            if (n >= 70) return false;
+            replaceWord(n < 30 ? kErgo : kThus);
+            return true;
+        }
+        if (n < 70 && wordIs(word, kYouWord)) {
+            if (n >= 40) return false;
+            replaceWord(kYe);
+            return true;
+        }
+        const int i = kOldFashionedWordIndex.find(word);
+        if (i == 0) return false;
+        replaceWord(table.replacement(i).view());
+        return true;
+    }
+
+    // Position must lie within the line.
+    bool wordAt(int position) const { return kWordCharacterTable.contains(line[position]); }
 
     void run() {
         wordEnd = wordStart + 1;
         while (wordStart <= line.length() && wordEnd <= line.length()) {
-            while (wordStart <= line.length() && !isWordAt(line, wordStart)) ++wordStart;
-            if (wordStart > line.length()) break;
+            const int length = line.length();
+            while (wordStart <= length && !wordAt(wordStart)) ++wordStart;
+            if (wordStart > length) break;
             wordEnd = wordStart + 1;
-            while (wordEnd <= line.length() && isWordAt(line, wordEnd)) ++wordEnd;
+            while (wordEnd <= length && wordAt(wordEnd)) ++wordEnd;
             interjection();
             previousLineBlank = false;
-            replacement();
-            // Resume after the first run of word characters, so that the later words of a
-            // multi-word replacement are looked up in turn.
-            while (wordStart <= line.length() && isWordAt(line, wordStart)) ++wordStart;
+            if (replacement()) {
+                // Resume after the first run of word characters, so that the later words
+                // of a multi-word replacement are looked up in turn.
+                const int changed = line.length();
+                while (wordStart <= changed && wordAt(wordStart)) ++wordStart;
+            } else {
+                // The word is still there, a delimiter or the end of the line after it.
+                wordStart = wordEnd;
+            }
             wordEnd = wordStart + 1;
         }
     }
@@ -134,18 +204,37 @@ struct WordScan {
 }  // namespace
 
 void applyOldFashionedPhrases(OldStyleLine& line) {
-    for (const PhraseRow& row : kOldFashionedPhraseTable) {
+    constexpr PhrasePrefilter::Mask kRowBits = (PhrasePrefilter::Mask{1} << kRows) - 1;
+    PhrasePrefilter::Mask candidates = kPhraseFilter.scan(line.view());
+    // Row by row in table order, visiting only the marked ones; a replacement may mark
+    // later rows, which the next round then sees.
+    for (std::size_t next = 0;;) {
+        const PhrasePrefilter::Mask left = candidates & kRowBits & (~PhrasePrefilter::Mask{0} << next);
+        if (left == 0) break;
+        const auto k = static_cast<std::size_t>(std::countr_zero(left));
+        next = k + 1;
+        const PhraseRow& row = kOldFashionedPhraseTable[k];
         const int size = static_cast<int>(row.phrase.size());
+        const auto inserted = static_cast<int>(row.replacement.size());
+        // Searching again from the start finds nothing before p - size + 1: the line
+        // before p is as it was, and p was the leftmost occurrence.
         for (int p = findText(row.phrase, line.view()); p > 0;
-             p = findText(row.phrase, line.view())) {
+             p = findTextFrom(row.phrase, line.view(), std::max(1, p - size + 1))) {
             replaceAt(line, p, size, row.replacement);
+            candidates |= kPhraseFilter.rescanChange(line.view(), p - 1, inserted);
         }
     }
-    contractOver(line, kOverCapital);
-    contractOver(line, kOverSmall);
-    contractOver(line, kOverSmall);
-    compound(line, kPersonFragment, kPersonCompound);
-    compound(line, kPeopleFragment, kPeopleCompound);
+    if (has(candidates, kOverCapitalBit)) contractOver(line, kOverCapital, candidates);
+    if (has(candidates, kOverSmallBit)) {
+        contractOver(line, kOverSmall, candidates);
+        contractOver(line, kOverSmall, candidates);
+    }
+    if (has(candidates, kPersonBit)) {
+        compound(line, kPersonFragment, kPersonCompound, candidates);
+    }
+    if (has(candidates, kPeopleBit)) {
+        compound(line, kPeopleFragment, kPeopleCompound, candidates);
+    }
 }
 
 void translateOldFashionedLine(OldStyleLine& line, const OldFashionedWordTable& table,

@@ -1,0 +1,31 @@
+// The hash index over the modern word list: the entry that the table's binary search
+// would find for a word (DEAF row 43, MUTE row 168), in one or two probes and without
+// upper-casing a copy.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "modern/word_list.h"
+#include "text/word_index.h"
+
+namespace verbalix {
+
+inline constexpr std::size_t kModernLongestKey = 16;
+
+using ModernWordIndex = WordIndex<kModernWordCount, kModernLongestKey>;
+
+constexpr ModernWordIndex makeModernWordIndex() {
+    std::array<std::string_view, kModernWordCount> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kModernWordList[i].key;
+    return ModernWordIndex(keys);
+}
+
+// Same answer as words.lookup(upperCaseText(word), 245) on the table that
+// fillModernWordList and upperCaseKeys build.
+inline constexpr ModernWordIndex kModernWordIndex = makeModernWordIndex();
+static_assert(kModernWordIndex.keysFit());
+static_assert(kModernWordIndex.find("deaf") == 43 && kModernWordIndex.find("Mute") == 168);
+
+}  // namespace verbalix

@@ -1,0 +1,87 @@
+// PhrasePrefilter: which of up to 64 phrases can occur in a line, found in one pass.
+//
+// A phrase table is applied row by row, each row searched from the start of the line; on
+// a typical line almost no row occurs, and searching for each is most of the work. One
+// pass over the line marks every phrase whose first three characters (all of them for a
+// shorter phrase) occur somewhere in it: a phrase without its mark cannot occur, so its
+// search can be skipped. The marks are a superset, never a guess: a marked row is still
+// searched the ordinary way. When the line changes, marking the stretch around the change
+// again keeps the set a superset (rescan()).
+//
+// The test of one position is exact for the first three characters: three tables give,
+// for each byte value, the phrases that have it as their first, second or third
+// character, and the position marks the AND of the three.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace verbalix {
+
+class PhrasePrefilter {
+public:
+    using Mask = std::uint64_t;
+    static constexpr std::size_t kMaxPhrases = 64;
+    static constexpr int kPrefix = 3;
+
+    // Phrase k (from 0) gets bit k. Empty phrases never occur and get no bit.
+    template <std::size_t N>
+    constexpr explicit PhrasePrefilter(const std::array<std::string_view, N>& phrases) {
+        static_assert(N <= kMaxPhrases);
+        for (std::size_t k = 0; k < N; ++k) {
+            const std::string_view phrase = phrases[k];
+            if (phrase.empty()) continue;
+            const Mask bit = Mask{1} << k;
+            for (int i = 0; i < kPrefix; ++i) {
+                if (i < static_cast<int>(phrase.size())) {
+                    at_[i][static_cast<unsigned char>(phrase[static_cast<std::size_t>(i)])] |= bit;
+                } else {
+                    for (Mask& m : at_[i]) m |= bit;
+                    // At the end of the line only phrases this short can still start.
+                    endsWithin_[i] |= bit;
+                }
+            }
+        }
+    }
+
+    // The phrases whose prefix starts at some position of text.
+    constexpr Mask scan(std::string_view text) const {
+        return rescan(text, 0, static_cast<int>(text.size()));
+    }
+
+    // The phrases whose prefix starts at a position in [from, to) (0-based, clamped).
+    constexpr Mask rescan(std::string_view text, int from, int to) const {
+        const int size = static_cast<int>(text.size());
+        from = std::max(from, 0);
+        to = std::min(to, size);
+        const auto byte = [&](int i) { return static_cast<unsigned char>(text[static_cast<std::size_t>(i)]); };
+        Mask found = 0;
+        int i = from;
+        for (const int full = std::min(to, size - (kPrefix - 1)); i < full; ++i) {
+            found |= at_[0][byte(i)] & at_[1][byte(i + 1)] & at_[2][byte(i + 2)];
+        }
+        for (; i < to; ++i) {
+            Mask here = at_[0][byte(i)];
+            here &= i + 1 < size ? at_[1][byte(i + 1)] : endsWithin_[1];
+            here &= i + 2 < size ? at_[2][byte(i + 2)] : endsWithin_[2];
+            found |= here;
+        }
+        return found;
+    }
+
+    // After `inserted` characters replaced others at index (0-based): the positions whose
+    // prefix may now read differently, that is those that reach into the new text or
+    // across the join.
+    constexpr Mask rescanChange(std::string_view text, int index, int inserted) const {
+        return rescan(text, index - (kPrefix - 1), index + std::max(inserted, 1));
+    }
+
+private:
+    std::array<std::array<Mask, 256>, kPrefix> at_{};
+    std::array<Mask, kPrefix> endsWithin_{};
+};
+
+}  // namespace verbalix
