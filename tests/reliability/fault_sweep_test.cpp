@@ -92,6 +92,10 @@ std::vector<std::string> expectedCalls(const TranslationStyle& style, const std:
 
 const TranslationStyle* const kStyles[] = {&oldFashionedStyle, &modernStyle};
 
+std::string styleName(const TranslationStyle* style) {
+    return style == &oldFashionedStyle ? "OldFashioned" : "Modern";
+}
+
 // ---------------------------------------------------------------------------------------
 // I/O faults.
 
@@ -206,7 +210,11 @@ TEST_P(IoFaultSweep, EveryFailedCallIsReportedAndNothingLostPassesForSuccess) {
 INSTANTIATE_TEST_SUITE_P(StylesAndBuffers, IoFaultSweep,
                          ::testing::Combine(::testing::ValuesIn(kStyles),
                                             ::testing::Values(std::size_t{1},
-                                                              std::size_t{65536})));
+                                                              std::size_t{65536})),
+                         [](const auto& instance) {
+                             return styleName(std::get<0>(instance.param)) + "Buffer" +
+                                    std::to_string(std::get<1>(instance.param));
+                         });
 
 // ---------------------------------------------------------------------------------------
 // Memory: each table refused in turn, and the probe at its bound.
@@ -262,7 +270,8 @@ TEST_P(MemorySweep, ProbeBelow20000BytesStopsAndAt20000Translates) {
     EXPECT_EQ(enough.memory.held(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, MemorySweep, ::testing::ValuesIn(kStyles));
+INSTANTIATE_TEST_SUITE_P(Styles, MemorySweep, ::testing::ValuesIn(kStyles),
+                         [](const auto& instance) { return styleName(instance.param); });
 
 }  // namespace
 }  // namespace verbalix
