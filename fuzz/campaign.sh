@@ -9,6 +9,7 @@ set -u
 
 build=${1:?usage: fuzz/campaign.sh BUILD_DIR [SECONDS]}
 seconds=${2:-600}
+build=$(cd "$build" && pwd) || exit 2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$build/fuzz-campaign
 targets="text_file_fuzz old_fashioned_fuzz modern_fuzz"
