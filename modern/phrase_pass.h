@@ -9,17 +9,13 @@
 
 #include "modern/modern_line.h"
 #include "text/line_string.h"
+#include "text/phrase_row.h"
 #include "text/random_source.h"
 
 namespace verbalix {
 
 inline constexpr int kPhraseWidth = 40;
 inline constexpr int kModernPhraseCount = 39;
-
-struct PhraseRow {
-    std::string_view phrase;
-    std::string_view replacement;
-};
 
 // Applied in this order: row 24 must replace "young girls" before row 25 could match its
 // first ten letters. Matching is case-sensitive and also finds phrases inside words.

@@ -5,12 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace verbalix {
+#include "text/phrase_row.h"
 
-struct PhraseRow {
-    std::string_view phrase;
-    std::string_view replacement;
-};
+namespace verbalix {
 
 // Case-sensitive, punctuation included; applied row by row before the words are scanned.
 inline constexpr std::array<PhraseRow, 38> kOldFashionedPhraseTable{{

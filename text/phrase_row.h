@@ -1,0 +1,13 @@
+// A row of a phrase table: a fixed text and what replaces it wherever it occurs.
+#pragma once
+
+#include <string_view>
+
+namespace verbalix {
+
+struct PhraseRow {
+    std::string_view phrase;
+    std::string_view replacement;
+};
+
+}  // namespace verbalix
