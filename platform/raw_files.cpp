@@ -79,8 +79,9 @@ int PosixRawFiles::openForWriting(const std::string& path, int inputHandle, bool
     int error = ::fstat(handle, &opened) == 0 ? refusal(opened, inputHandle, namedByUser) : errno;
     // An ordinary file is locked for the whole job before it is emptied, so that a second
     // job on the same output is refused instead of truncating or interleaving the first.
+    // Only a lock held elsewhere refuses: a filesystem without locks still gets its file.
     if (error == 0 && S_ISREG(opened.st_mode)) {
-        if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        if (::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             error = errno;
         } else if (::ftruncate(handle, 0) != 0) {
             error = errno;
