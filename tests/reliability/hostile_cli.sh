@@ -190,6 +190,11 @@ expect_refusal "-o a hard link of the input" \
     "verbalix-cli: hard/OLDSTYLE.TMP: Cannot open output file (Invalid argument)" \
     -o hard/OLDSTYLE.TMP hard/letter.txt
 cmp -s hard/letter.txt sample.txt || fail "hard-linked output" "the input was changed"
+mkdir soft && printf '%s' "$sample" >soft/OLDSTYLE.TMP && ln -s OLDSTYLE.TMP soft/letter.txt
+expect_refusal "input a symlink to the output" \
+    "verbalix-cli: soft/OLDSTYLE.TMP: Cannot open output file (Invalid argument)" \
+    soft/letter.txt
+cmp -s soft/OLDSTYLE.TMP sample.txt || fail "symlinked input" "the input was changed"
 
 mkdir ro && printf '%s' "$sample" >ro/letter.txt && echo "older translation" >ro/OLDSTYLE.TMP
 if chattr +i ro/OLDSTYLE.TMP 2>/dev/null; then
