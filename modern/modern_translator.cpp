@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "job/text_file.h"
@@ -10,6 +11,8 @@
 #include "platform/memory.h"
 #include "text/character_table.h"
 #include "text/characters.h"
+#include "text/line_replace.h"
+#include "text/word_runs.h"
 
 namespace verbalix {
 
@@ -138,11 +141,31 @@ bool capitalisesI(const ModernLine& line, int wordStart, bool previousLineBlank)
 
 void expandTabs(ModernLine& line) {
     const int length = line.length();
-    int tabs = 0;
-    for (int i = 1; i <= length; ++i) tabs += line[i] == '\t' ? 1 : 0;
-    if (tabs == 0) return;
+    char* const text = line.data();
+    const auto* firstTab = static_cast<const char*>(std::memchr(text, '\t', static_cast<std::size_t>(length)));
+    if (firstTab == nullptr) return;
+    const int first = static_cast<int>(firstTab - text);
+    const int tabs = static_cast<int>(std::count(firstTab, static_cast<const char*>(text + length), '\t'));
     const int expanded = length + tabs * (kTabBlanks - 1);
-    // From the end backwards, so that every character moves once; past the width is cut.
+    if (expanded <= kModernLineWidth) {
+        // From the end backwards, a stretch between tabs at a time, so that every
+        // character moves once.
+        int end = length;  // the stretch still to move ends here
+        int to = expanded;
+        while (end > first) {
+            int tab = end - 1;
+            while (text[tab] != '\t') --tab;
+            const int stretch = end - tab - 1;
+            to -= stretch;
+            std::memmove(text + to, text + tab + 1, static_cast<std::size_t>(stretch));
+            to -= kTabBlanks;
+            std::memset(text + to, ' ', kTabBlanks);
+            end = tab;
+        }
+        line.setLength(expanded);
+        return;
+    }
+    // The same, with what falls past the width cut off.
     int to = expanded;
     for (int from = length; from >= 1; --from) {
         const unsigned char c = line[from];
@@ -156,17 +179,21 @@ void expandTabs(ModernLine& line) {
 
 void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource& random,
                     bool previousLineBlank) {
-    const auto wordAt = [&line](int position) {
-        return kWordCharacterTable.contains(line[position]);
+    // 1-based: the first position at or after `from` that holds a word character, or that
+    // holds none; length + 1 when there is none.
+    const auto nextWordCharacter = [&line](int from) {
+        return 1 + findWordCharacter(line.data(), from - 1, line.length(), kModernLineWidth);
+    };
+    const auto nextDelimiter = [&line](int from) {
+        return 1 + findWordDelimiter(line.data(), from - 1, line.length(), kModernLineWidth);
     };
     int wordStart = 1;
     int wordEnd = wordStart + 1;
     while (wordStart <= line.length() && wordEnd <= line.length()) {
         const int length = line.length();
-        while (wordStart <= length && !wordAt(wordStart)) ++wordStart;
+        wordStart = nextWordCharacter(wordStart);
         if (wordStart > length) break;
-        wordEnd = wordStart + 1;
-        while (wordEnd <= length && wordAt(wordEnd)) ++wordEnd;
+        wordEnd = nextDelimiter(wordStart + 1);
 
         if (startsSentence(line, wordStart)) {
             insertOpenerOrHedge(line, random, wordStart, wordEnd);
@@ -178,7 +205,11 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
         // what the table's binary search would, without making the copy.
         const std::string_view word =
             copyRange(line.view(), wordStart, std::min(wordEnd - wordStart, kLineWidth));
-        const int row = kModernWordIndex.find(word);
+        // A scanned word holds word characters only, and the line is wide enough to read
+        // sixteen bytes from any word in it.
+        const int row = wordStart - 1 + 16 <= kModernLineWidth
+                            ? kModernWordIndex.findScanned(word.data(), static_cast<int>(word.size()))
+                            : kModernWordIndex.find(word);
         if (row == 0) {
             // The word is still there, a delimiter or the end of the line after it.
             wordStart = wordEnd;
@@ -187,12 +218,10 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
             const bool capital = isI ? capitalisesI(line, wordStart, previousLineBlank)
                                      : isCapitalLetter(line[wordStart]);
             const auto& replacement = words.replacement(row);
-            deleteRange(line, wordStart, wordEnd - wordStart);
-            insertText(replacement.view(), line, wordStart);
+            replaceRange(line, wordStart, wordEnd - wordStart, replacement.view());
             if (capital) line.setChar(wordStart, upperCaseLetter(line[wordStart]));
             wordStart += replacement.length() - 1;
-            const int changed = line.length();
-            while (wordStart <= changed && wordAt(wordStart)) ++wordStart;
+            wordStart = nextDelimiter(wordStart);
         }
         wordEnd = wordStart + 1;
     }

@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "text/characters.h"
+#include "text/find_text_fast.h"
+#include "text/line_replace.h"
 #include "text/phrase_prefilter.h"
 
 namespace verbalix {
@@ -50,20 +52,14 @@ static_assert(noReplacementHoldsItsPhrase());
 // only when a word character stands before it and none after it.
 void replaceFirstEnding(ModernLine& line, std::string_view ending,
                         std::string_view replacement, PhrasePrefilter::Mask& candidates) {
-    const int p = findText(ending, line.view());
+    const int p = findTextIn(ending, line);
     if (p <= 1 || !isWordCharacter(line.charAt(p - 1))) return;
     if (isWordCharacter(line.charAt(p + static_cast<int>(ending.size())))) return;
-    deleteRange(line, p, static_cast<int>(ending.size()));
-    insertText(replacement, line, p);
+    replaceRange(line, p, static_cast<int>(ending.size()), replacement);
     candidates |= kPhraseFilter.rescanChange(line.view(), p - 1,
                                              static_cast<int>(replacement.size()));
 }
 
-// The leftmost occurrence of sub in s at or after position from (1-based), or 0.
-int findTextFrom(std::string_view sub, std::string_view s, int from) {
-    const int found = findText(sub, s.substr(static_cast<std::size_t>(from - 1)));
-    return found == 0 ? 0 : found + from - 1;
-}
 
 }  // namespace
 
@@ -113,16 +109,15 @@ void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSo
         const int inserted = row.replacement.length();
         // Searching again from the start finds nothing before p - size + 1: the line
         // before p is as it was, and p was the leftmost occurrence.
-        for (int p = findText(phrase, line.view()); p != 0;
-             p = findTextFrom(phrase, line.view(), std::max(1, p - size + 1))) {
-            deleteRange(line, p, size);
-            insertText(row.replacement.view(), line, p);
+        for (int p = findTextIn(phrase, line); p != 0;
+             p = findTextIn(phrase, line, std::max(1, p - size + 1))) {
+            replaceRange(line, p, size, row.replacement.view());
             candidates |= kPhraseFilter.rescanChange(line.view(), p - 1, inserted);
         }
     }
-    const int exclamation = findText("!", line.view());
+    const int exclamation = findTextIn("!", line);
     if (exclamation != 0) line.setChar(exclamation, '.');
-    const int stop = findText(".", line.view());
+    const int stop = findTextIn(".", line);
     // Drawn on every call, full stop or not, so that later draws stay where they belong.
     const unsigned r = random.randomBelow(100);
     if (r < 30 && stop != 0) line.setChar(stop, '?');

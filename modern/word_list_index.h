@@ -25,7 +25,7 @@ constexpr ModernWordIndex makeModernWordIndex() {
 // Same answer as words.lookup(upperCaseText(word), 245) on the table that
 // fillModernWordList and upperCaseKeys build.
 inline constexpr ModernWordIndex kModernWordIndex = makeModernWordIndex();
-static_assert(kModernWordIndex.keysFit());
+static_assert(kModernWordIndex.built() && kModernWordIndex.foldsExactly());
 static_assert(kModernWordIndex.find("deaf") == 43 && kModernWordIndex.find("Mute") == 168);
 
 }  // namespace verbalix

@@ -12,7 +12,10 @@
 #include "oldstyle/word_list_index.h"
 #include "text/character_table.h"
 #include "text/characters.h"
+#include "text/find_text_fast.h"
+#include "text/line_replace.h"
 #include "text/phrase_prefilter.h"
+#include "text/word_runs.h"
 
 namespace verbalix {
 
@@ -40,27 +43,24 @@ constexpr std::array<std::string_view, kRows + 4> filteredTexts() {
 }
 constexpr PhrasePrefilter kPhraseFilter{filteredTexts()};
 
-constexpr bool has(PhrasePrefilter::Mask mask, std::size_t bit) { return ((mask >> bit) & 1) != 0; }
+constexpr OldFashionedWordIndex::Folded kThereforeFolded =
+    OldFashionedWordIndex::foldText(kThereforeWord);
+constexpr OldFashionedWordIndex::Folded kYouFolded = OldFashionedWordIndex::foldText(kYouWord);
 
-// The leftmost occurrence of sub in s at or after position from (1-based), or 0.
-int findTextFrom(std::string_view sub, std::string_view s, int from) {
-    const int found = findText(sub, s.substr(static_cast<std::size_t>(from - 1)));
-    return found == 0 ? 0 : found + from - 1;
-}
+constexpr bool has(PhrasePrefilter::Mask mask, std::size_t bit) { return ((mask >> bit) & 1) != 0; }
 
 bool isWordAt(const OldStyleLine& line, int position) {
     return isWordCharacter(line.charAt(position));
 }
 
 void replaceAt(OldStyleLine& line, int position, int count, std::string_view replacement) {
-    deleteRange(line, position, count);
-    insertText(replacement, line, position);
+    replaceRange(line, position, count, replacement);
 }
 
 // "Over" and "over" lose their "v" to an apostrophe when they start a word.
 void contractOver(OldStyleLine& line, std::string_view fragment,
                   PhrasePrefilter::Mask& candidates) {
-    const int p = findText(fragment, line.view());
+    const int p = findTextIn(fragment, line);
     if (p > 0 && !isWordAt(line, p - 1)) {
         line.setChar(p + 1, '\'');
         candidates |= kPhraseFilter.rescanChange(line.view(), p, 1);
@@ -71,7 +71,7 @@ void contractOver(OldStyleLine& line, std::string_view fragment,
 // "man" and "men".
 void compound(OldStyleLine& line, std::string_view fragment, std::string_view replacement,
               PhrasePrefilter::Mask& candidates) {
-    const int p = findText(fragment, line.view());
+    const int p = findTextIn(fragment, line);
     if (p > 0 && isWordAt(line, p - 1)) {
         replaceAt(line, p, static_cast<int>(fragment.size()), replacement);
         candidates |= kPhraseFilter.rescanChange(line.view(), p - 1,
@@ -139,59 +139,72 @@ struct WordScan {
         if (capital) line.setChar(wordStart, upperCaseLetter(line[wordStart]));
     }
 
-    // Upper-cased, the word reads `upper` (given in capitals).
-    bool wordIs(std::string_view word, std::string_view upper) const {
-        if (word.size() != upper.size()) return false;
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            if (upperCaseLetter(static_cast<unsigned char>(word[i])) !=
-                static_cast<unsigned char>(upper[i])) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     // True when the word gave way to another text.
     bool replacement() {
-        // The word as far as the line reaches, cut to a line's width as its upper-cased
-        // copy would be; no key is that long.
-        const std::string_view word =
-            copyRange(line.view(), wordStart, std::min(wordEnd - wordStart, kLineWidth));
+        const int size = wordEnd - wordStart;
+        const char* word = line.data() + (wordStart - 1);
         const unsigned n = random.randomBelow(100);
-        if (wordIs(word, kThereforeWord) && line.charAt(wordEnd) == ',') {
+        // A scanned word holds word characters only, and the line is wide enough to read
+        // sixteen bytes from any word in it; the special words are compared the same way.
+        if (wordStart - 1 + 16 > kOldStyleLineWidth) return replacementOf(size, n);
+        const OldFashionedWordIndex::Folded folded = OldFashionedWordIndex::foldScanned(word, size);
+        if (folded == kThereforeFolded && line.charAt(wordEnd) == ',') {
             if (n >= 70) return false;
             replaceWord(n < 30 ? kErgo : kThus);
             return true;
         }
-        if (n < 70 && wordIs(word, kYouWord)) {
+        if (folded == kYouFolded && n < 70) {
             if (n >= 40) return false;
             replaceWord(kYe);
             return true;
         }
-        const int i = kOldFashionedWordIndex.find(word);
+        const int i = kOldFashionedWordIndex.findFolded(folded);
         if (i == 0) return false;
         replaceWord(table.replacement(i).view());
         return true;
     }
 
-    // Position must lie within the line.
-    bool wordAt(int position) const { return kWordCharacterTable.contains(line[position]); }
+    // The same for a word too close to the end of the buffer to read sixteen bytes.
+    bool replacementOf(int size, unsigned n) {
+        const Line word = upperCaseText(copyRange(line.view(), wordStart, size));
+        if (word == kThereforeWord && line.charAt(wordEnd) == ',') {
+            if (n >= 70) return false;
+            replaceWord(n < 30 ? kErgo : kThus);
+            return true;
+        }
+        if (word == kYouWord && n < 70) {
+            if (n >= 40) return false;
+            replaceWord(kYe);
+            return true;
+        }
+        const int i = kOldFashionedWordIndex.find(word.view());
+        if (i == 0) return false;
+        replaceWord(table.replacement(i).view());
+        return true;
+    }
+
+    // 1-based: the first position at or after `from` that holds a word character, or that
+    // holds none; length + 1 when there is none.
+    int nextWordCharacter(int from) const {
+        return 1 + findWordCharacter(line.data(), from - 1, line.length(), kOldStyleLineWidth);
+    }
+    int nextDelimiter(int from) const {
+        return 1 + findWordDelimiter(line.data(), from - 1, line.length(), kOldStyleLineWidth);
+    }
 
     void run() {
         wordEnd = wordStart + 1;
         while (wordStart <= line.length() && wordEnd <= line.length()) {
             const int length = line.length();
-            while (wordStart <= length && !wordAt(wordStart)) ++wordStart;
+            wordStart = nextWordCharacter(wordStart);
             if (wordStart > length) break;
-            wordEnd = wordStart + 1;
-            while (wordEnd <= length && wordAt(wordEnd)) ++wordEnd;
+            wordEnd = nextDelimiter(wordStart + 1);
             interjection();
             previousLineBlank = false;
             if (replacement()) {
                 // Resume after the first run of word characters, so that the later words
                 // of a multi-word replacement are looked up in turn.
-                const int changed = line.length();
-                while (wordStart <= changed && wordAt(wordStart)) ++wordStart;
+                wordStart = nextDelimiter(wordStart);
             } else {
                 // The word is still there, a delimiter or the end of the line after it.
                 wordStart = wordEnd;
@@ -218,8 +231,8 @@ void applyOldFashionedPhrases(OldStyleLine& line) {
         const auto inserted = static_cast<int>(row.replacement.size());
         // Searching again from the start finds nothing before p - size + 1: the line
         // before p is as it was, and p was the leftmost occurrence.
-        for (int p = findText(row.phrase, line.view()); p > 0;
-             p = findTextFrom(row.phrase, line.view(), std::max(1, p - size + 1))) {
+        for (int p = findTextIn(row.phrase, line); p > 0;
+             p = findTextIn(row.phrase, line, std::max(1, p - size + 1))) {
             replaceAt(line, p, size, row.replacement);
             candidates |= kPhraseFilter.rescanChange(line.view(), p - 1, inserted);
         }

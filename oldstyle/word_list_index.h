@@ -25,6 +25,6 @@ constexpr OldFashionedWordIndex makeOldFashionedWordIndex() {
 // Same answer as table.lookup(upperCaseText(word), 236) on the table that
 // addOldFashionedWordList and upperCaseKeys build.
 inline constexpr OldFashionedWordIndex kOldFashionedWordIndex = makeOldFashionedWordIndex();
-static_assert(kOldFashionedWordIndex.keysFit());
+static_assert(kOldFashionedWordIndex.built() && kOldFashionedWordIndex.foldsExactly());
 
 }  // namespace verbalix

@@ -57,18 +57,21 @@ public:
         const int size = static_cast<int>(text.size());
         from = std::max(from, 0);
         to = std::min(to, size);
-        const auto byte = [&](int i) { return static_cast<unsigned char>(text[static_cast<std::size_t>(i)]); };
+        if (from >= to) return 0;
+        // Each character completes the prefixes begun two places back, carries on those
+        // begun one place back and begins its own: three loads, no search.
         Mask found = 0;
-        int i = from;
-        for (const int full = std::min(to, size - (kPrefix - 1)); i < full; ++i) {
-            found |= at_[0][byte(i)] & at_[1][byte(i + 1)] & at_[2][byte(i + 2)];
+        Mask one = 0;  // phrases whose first character stands one place back
+        Mask two = 0;  // phrases whose first two characters end one place back
+        const int last = std::min(size, to + kPrefix - 1);
+        for (int j = from; j < last; ++j) {
+            const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
+            found |= two & at_[2][c];
+            two = one & at_[1][c];
+            one = j < to ? at_[0][c] : 0;
         }
-        for (; i < to; ++i) {
-            Mask here = at_[0][byte(i)];
-            here &= i + 1 < size ? at_[1][byte(i + 1)] : endsWithin_[1];
-            here &= i + 2 < size ? at_[2][byte(i + 2)] : endsWithin_[2];
-            found |= here;
-        }
+        // At the end of the text only phrases short enough can have begun there.
+        if (last == size) found |= (two & endsWithin_[2]) | (one & endsWithin_[1]);
         return found;
     }
 

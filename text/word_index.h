@@ -8,12 +8,16 @@
 // miss in an unsorted list gives 0 here too. A word equal to no key gives 0, as the search
 // does: it only ever returns an entry whose key equals the word.
 //
-// A word is given as it stands in the line; the index upper-cases while it compares.
+// Every key sits in one of two slots that two hashes of it name (placed by cuckoo
+// insertion), so a lookup reads both slots and compares twice, with no loop and no
+// branch on the data. A word is given as it stands in the line; case does not matter.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "text/characters.h"
@@ -24,6 +28,7 @@ template <std::size_t N, std::size_t MaxKeyLength, std::size_t Slots = 1024>
 class WordIndex {
     static_assert((Slots & (Slots - 1)) == 0 && Slots >= 2 * N);
     static_assert(N < 65536);
+    static_assert(MaxKeyLength <= 16, "a key is compared as two 8-byte numbers");
 
 public:
     // keys[i] is the key of entry i + 1, in any case; searched as WordTable::lookup does
@@ -31,46 +36,98 @@ public:
     constexpr explicit WordIndex(const std::array<std::string_view, N>& keys) {
         for (std::size_t i = 0; i < N; ++i) {
             if (keys[i].empty() || keys[i].size() > MaxKeyLength) {
-                keysFit_ = false;
+                built_ = false;
                 return;
             }
-            length_[i] = static_cast<std::uint8_t>(keys[i].size());
+            const std::size_t entry = i + 1;
+            length_[entry] = static_cast<std::uint8_t>(keys[i].size());
             for (std::size_t j = 0; j < keys[i].size(); ++j) {
-                upper_[i][j] = static_cast<char>(upperCaseLetter(static_cast<unsigned char>(keys[i][j])));
+                const auto c = static_cast<unsigned char>(keys[i][j]);
+                upper_[entry][j] = static_cast<char>(upperCaseLetter(c));
+                (j < 8 ? low_[entry] : high_[entry]) |= std::uint64_t{folded(c)} << (8 * (j % 8));
+                foldsExactly_ = foldsExactly_ && foldsLikeUpperCase(c);
             }
         }
-        for (std::size_t i = 0; i < N; ++i) {
-            const std::string_view key = keyOf(i);
-            std::size_t slot = slotOf(key);
-            bool present = false;
-            while (slots_[slot].key != 0 && !present) {
-                present = keyOf(slots_[slot].key - 1u) == key;
-                if (!present) {
-                    slot = (slot + 1) & (Slots - 1);
-                    ++probes_;
-                }
-            }
-            if (present) continue;
-            slots_[slot] = {static_cast<std::uint16_t>(i + 1), searchedEntry(key)};
+        for (std::size_t i = 0; i < N && built_; ++i) {
+            bool seen = false;
+            for (std::size_t j = 0; j < i && !seen; ++j) seen = keyOf(j) == keyOf(i);
+            if (!seen) built_ = place(static_cast<std::uint16_t>(i + 1), searchedEntry(keyOf(i)));
         }
     }
+
+    // False when a key is empty or too long, or the keys could not all be placed.
+    constexpr bool built() const { return built_; }
+
+    // On every byte of every key, clearing bit 5 tells word characters apart exactly as
+    // upper-casing does, so findScanned() agrees with find().
+    constexpr bool foldsExactly() const { return foldsExactly_; }
 
     // The entry number the binary search over all N entries gives for upperCaseText(word),
     // or 0.
     constexpr int find(std::string_view word) const {
         if (word.empty() || word.size() > MaxKeyLength) return 0;
-        for (std::size_t slot = slotOf(word);; slot = (slot + 1) & (Slots - 1)) {
+        const std::uint32_t mixed = mix(word);
+        for (std::size_t slot : {firstSlot(mixed), secondSlot(mixed)}) {
             const Slot& s = slots_[slot];
-            if (s.key == 0) return 0;
-            if (equalsUpperCased(s.key - 1u, word)) return s.row;
+            if (s.key != 0 && equalsUpperCased(s.key - 1u, word)) return s.row;
         }
+        return 0;
     }
 
-    // False when a key is empty or longer than MaxKeyLength; the index is unusable then.
-    constexpr bool keysFit() const { return keysFit_; }
+    // A word of word characters only (letters and apostrophes) as two 8-byte numbers with
+    // bit 5 of every character cleared: on word characters the same test as comparing
+    // them upper-cased. Only words of up to 16 characters are held whole.
+    struct Folded {
+        std::uint64_t low = 0;   // characters 1..8
+        std::uint64_t high = 0;  // characters 9..16
+        std::size_t length = 0;
+        friend constexpr bool operator==(const Folded&, const Folded&) = default;
+    };
 
-    // Extra slots stepped over while building: a measure of the hash, for the tests.
-    constexpr int probes() const { return probes_; }
+    // `length` word characters at `word`, with 16 bytes readable from there.
+    static Folded foldScanned(const char* word, int length) {
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, word, sizeof low);
+        std::memcpy(&high, word + 8, sizeof high);
+        const int bits = 8 * length;
+        low &= (length >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1) & kFoldMask;
+        high &= (length >= 16  ? ~std::uint64_t{0}
+                 : length <= 8 ? std::uint64_t{0}
+                               : (std::uint64_t{1} << (bits - 64)) - 1) &
+                kFoldMask;
+        return {low, high, static_cast<std::size_t>(length)};
+    }
+
+    // A constant word, folded the same way.
+    static constexpr Folded foldText(std::string_view text) {
+        Folded f;
+        for (std::size_t j = 0; j < text.size() && j < 16; ++j) {
+            (j < 8 ? f.low : f.high) |= std::uint64_t{folded(text[j])} << (8 * (j % 8));
+        }
+        f.length = text.size();
+        return f;
+    }
+
+    // find() for a folded word.
+    int findFolded(const Folded& w) const {
+        if (w.length > MaxKeyLength || w.length == 0) return 0;
+        const auto at = [&w](std::size_t k) {
+            return static_cast<std::uint32_t>(((k < 8 ? w.low : w.high) >> (8 * (k % 8))) & 0xFFu);
+        };
+        const std::uint32_t mixed = mix(at(0), at(w.length - 1), at(w.length / 2), w.length);
+        const Slot& a = slots_[firstSlot(mixed)];
+        const Slot& b = slots_[secondSlot(mixed)];
+        // An empty slot holds key 0, whose length 0 no word has.
+        const bool inA = ((low_[a.key] ^ w.low) | (high_[a.key] ^ w.high) | (length_[a.key] ^ w.length)) == 0;
+        const bool inB = ((low_[b.key] ^ w.low) | (high_[b.key] ^ w.high) | (length_[b.key] ^ w.length)) == 0;
+        return inA ? a.row : (inB ? b.row : 0);
+    }
+
+    // find() for `length` word characters at `word`, with 16 bytes readable from there.
+    int findScanned(const char* word, int length) const {
+        return length > static_cast<int>(MaxKeyLength) ? 0 : findFolded(foldScanned(word, length));
+    }
 
 private:
     struct Slot {
@@ -78,26 +135,64 @@ private:
         std::uint16_t row = 0;  // what the binary search returns for it
     };
 
-    constexpr std::string_view keyOf(std::size_t i) const { return {upper_[i].data(), length_[i]}; }
+    static constexpr std::uint64_t kFoldMask = 0xDFDFDFDFDFDFDFDFu;
+    static constexpr std::uint32_t folded(unsigned char c) { return c & 0xDFu; }
+    static constexpr std::uint32_t folded(char c) { return folded(static_cast<unsigned char>(c)); }
 
-    // From the length and three characters, upper-cased: enough to spread short words.
-    static constexpr std::size_t slotOf(std::string_view word) {
+    // From the length and three characters with bit 5 cleared: the same for a word and a
+    // key that are equal upper-cased.
+    static constexpr std::uint32_t mix(std::uint32_t first, std::uint32_t last,
+                                       std::uint32_t middle, std::size_t n) {
+        return first | last << 8 | middle << 16 | static_cast<std::uint32_t>(n) << 24;
+    }
+    static constexpr std::uint32_t mix(std::string_view word) {
         const std::size_t n = word.size();
-        const auto at = [&](std::size_t i) {
-            return static_cast<std::uint32_t>(upperCaseLetter(static_cast<unsigned char>(word[i])));
-        };
-        const std::uint32_t mixed = at(0) | at(n - 1) << 8 | at(n / 2) << 16 |
-                                    static_cast<std::uint32_t>(n) << 24;
-        std::uint32_t shift = 32;
-        for (std::size_t s = Slots; s > 1; s >>= 1) --shift;
-        return (mixed * 0x9E3779B1u) >> shift;
+        return mix(folded(word[0]), folded(word[n - 1]), folded(word[n / 2]), n);
+    }
+    static constexpr int kSlotBits = std::countr_zero(Slots);
+    static constexpr std::size_t firstSlot(std::uint32_t mixed) {
+        return (mixed * 0x9E3779B1u) >> (32 - kSlotBits);
+    }
+    static constexpr std::size_t secondSlot(std::uint32_t mixed) {
+        return ((mixed ^ 0x5BD1E995u) * 0x85EBCA77u) >> (32 - kSlotBits);
+    }
+
+    // Bit 5 cleared on a byte b tells the word characters apart as upper-casing does.
+    static constexpr bool foldsLikeUpperCase(unsigned char b) {
+        for (int c = 0; c < 256; ++c) {
+            if (!isWordCharacter(c)) continue;
+            const auto w = static_cast<unsigned char>(c);
+            if ((folded(b) == folded(w)) != (upperCaseLetter(b) == upperCaseLetter(w))) return false;
+        }
+        return true;
+    }
+
+    // Entries are numbered from 1 in the key arrays; index 0 is the empty key.
+    constexpr std::string_view keyOf(std::size_t i) const {
+        return {upper_[i + 1].data(), length_[i + 1]};
+    }
+
+    // Cuckoo insertion: take a slot of the two, moving its holder to its other slot.
+    constexpr bool place(std::uint16_t key, std::uint16_t row) {
+        Slot moving{key, row};
+        std::size_t slot = firstSlot(mix(keyOf(key - 1u)));
+        for (std::size_t kicks = 0; kicks < 4 * Slots; ++kicks) {
+            const Slot held = slots_[slot];
+            slots_[slot] = moving;
+            if (held.key == 0) return true;
+            moving = held;
+            const std::uint32_t mixed = mix(keyOf(moving.key - 1u));
+            slot = slot == firstSlot(mixed) ? secondSlot(mixed) : firstSlot(mixed);
+        }
+        return false;
     }
 
     constexpr bool equalsUpperCased(std::size_t i, std::string_view word) const {
-        if (length_[i] != word.size()) return false;
+        const std::string_view key = keyOf(i);
+        if (key.size() != word.size()) return false;
         for (std::size_t j = 0; j < word.size(); ++j) {
             if (upperCaseLetter(static_cast<unsigned char>(word[j])) !=
-                static_cast<unsigned char>(upper_[i][j])) {
+                static_cast<unsigned char>(key[j])) {
                 return false;
             }
         }
@@ -133,10 +228,13 @@ private:
     }
 
     std::array<Slot, Slots> slots_{};
-    std::array<std::array<char, MaxKeyLength>, N> upper_{};
-    std::array<std::uint8_t, N> length_{};
-    int probes_ = 0;
-    bool keysFit_ = true;
+    // Index 0 is the key of empty slots: length 0, which no word has.
+    std::array<std::array<char, MaxKeyLength>, N + 1> upper_{};
+    std::array<std::uint8_t, N + 1> length_{};
+    std::array<std::uint64_t, N + 1> low_{};   // characters 1..8 with bit 5 cleared
+    std::array<std::uint64_t, N + 1> high_{};  // characters 9..16
+    bool built_ = true;
+    bool foldsExactly_ = true;
 };
 
 }  // namespace verbalix

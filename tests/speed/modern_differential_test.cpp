@@ -36,7 +36,8 @@ TEST(FastModernLine, SameBytesAndDrawsAsTheStraightforwardAlgorithm) {
         *fastLine = input;
         *referenceLine = input;
         expandTabs(*fastLine);
-        expandTabs(*referenceLine);
+        reference::expandTabs(*referenceLine);
+        ASSERT_EQ(fastLine->view(), referenceLine->view()) << "tabs of: " << input;
         modernPhrasePass(*fastLine, phrases, fast);
         reference::modernPhrases(*referenceLine, phrases, reference);
         ASSERT_EQ(fastLine->view(), referenceLine->view()) << "phrase pass of: " << input;

@@ -18,6 +18,23 @@
 
 namespace verbalix::reference {
 
+inline void expandTabs(ModernLine& line) {
+    const int length = line.length();
+    int tabs = 0;
+    for (int i = 1; i <= length; ++i) tabs += line[i] == '\t' ? 1 : 0;
+    if (tabs == 0) return;
+    const int expanded = length + tabs * 7;
+    int to = expanded;
+    for (int from = length; from >= 1; --from) {
+        const unsigned char c = line[from];
+        const int copies = c == '\t' ? 8 : 1;
+        for (int n = 0; n < copies; ++n, --to) {
+            if (to <= kModernLineWidth) line.setChar(to, c == '\t' ? ' ' : c);
+        }
+    }
+    line.setLength(expanded);
+}
+
 inline void replaceFirstEnding(ModernLine& line, std::string_view ending,
                                std::string_view replacement) {
     const int p = findText(ending, line.view());

@@ -45,6 +45,7 @@ const SmallListCase kSmallListCases[] = {
 TEST(WordIndex, GivesTheRowOfTheBinarySearchOnSmallLists) {
     for (const SmallListCase& c : kSmallListCases) {
         const WordIndex<4, 4, 8> index(c.keys);
+        ASSERT_TRUE(index.built());
         EXPECT_EQ(index.find(c.word), c.expected) << c.keys[0] << c.keys[1] << c.keys[2]
                                                   << c.keys[3] << " / " << c.word;
         // And the table itself agrees, which is what the index stands in for.
@@ -60,7 +61,7 @@ TEST(WordIndex, EmptyAndOverlongWordsFindNothing) {
     const WordIndex<4, 4, 8> index(std::array<std::string_view, 4>{"B", "D", "F", "H"});
     EXPECT_EQ(index.find(""), 0);
     EXPECT_EQ(index.find("HHHHH"), 0);
-    EXPECT_FALSE((WordIndex<2, 2, 4>(std::array<std::string_view, 2>{"AB", "ABC"}).keysFit()));
+    EXPECT_FALSE((WordIndex<2, 2, 4>(std::array<std::string_view, 2>{"AB", "ABC"}).built()));
 }
 
 // Words to try on a whole list: every key in three spellings and its near misses.
@@ -86,8 +87,14 @@ void expectIndexAgreesWithSearch(const Table& table, const Index& index, const R
         for (std::string& word : wordsAround(row.key)) words.push_back(word);
     }
     for (const std::string& word : words) {
-        EXPECT_EQ(index.find(word), table.lookup(upperCaseText(word).view(), table.capacity()))
-            << word;
+        const int searched = table.lookup(upperCaseText(word).view(), table.capacity());
+        EXPECT_EQ(index.find(word), searched) << word;
+        // As the scan finds it: word characters only, the line going on behind the word.
+        bool scannable = !word.empty();
+        for (char c : word) scannable = scannable && isWordCharacter(static_cast<unsigned char>(c));
+        if (!scannable) continue;
+        const std::string line = word + "-xxxxxxxxxxxxxxxxxx";
+        EXPECT_EQ(index.findScanned(line.data(), static_cast<int>(word.size())), searched) << word;
     }
 }
 

@@ -1,0 +1,90 @@
+// The fast text helpers against the plain operations they stand for, on many small texts
+// whose alphabet holds the characters at the edges of each test ('@' and '[' around the
+// capitals, '`' and '{' around the small letters, bytes above 127).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "text/characters.h"
+#include "text/find_text_fast.h"
+#include "text/line_replace.h"
+#include "text/line_string.h"
+#include "text/word_runs.h"
+
+namespace verbalix {
+namespace {
+
+constexpr std::string_view kAlphabet = "aAzZ'@[`{ \t.-\x80\xc1\xe1";
+
+std::string randomText(std::mt19937& random, int maxLength, std::string_view alphabet) {
+    std::string text(random() % static_cast<unsigned>(maxLength + 1), ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    return text;
+}
+
+TEST(WordRuns, AgreeWithTheCharacterClassAtEveryPositionAndCapacity) {
+    std::mt19937 random(3);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = randomText(random, 40, kAlphabet);
+        const int size = static_cast<int>(text.size());
+        // The buffer behind the text holds word characters, which must never be taken
+        // for part of it.
+        const int capacity = size + static_cast<int>(random() % 20);
+        std::string buffer = text + std::string(static_cast<std::size_t>(capacity - size), 'a');
+        for (int from = 0; from <= size; ++from) {
+            int word = from;
+            while (word < size && !isWordCharacter(static_cast<unsigned char>(text[word]))) ++word;
+            int delimiter = from;
+            while (delimiter < size && isWordCharacter(static_cast<unsigned char>(text[delimiter]))) {
+                ++delimiter;
+            }
+            ASSERT_EQ(findWordCharacter(buffer.data(), from, size, capacity), word) << text << " @" << from;
+            ASSERT_EQ(findWordDelimiter(buffer.data(), from, size, capacity), delimiter) << text << " @" << from;
+        }
+    }
+}
+
+TEST(FindTextIn, AgreesWithFindTextFromEveryStart) {
+    std::mt19937 random(4);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = randomText(random, 40, "ab a");
+        std::string sub = randomText(random, 4, "ab ");
+        const int size = static_cast<int>(text.size());
+        const int capacity = size + static_cast<int>(random() % 24);
+        // Behind the text the pattern itself, which must not be found there.
+        std::string buffer = text;
+        while (static_cast<int>(buffer.size()) < capacity) buffer += sub.empty() ? "a" : sub;
+        buffer.resize(static_cast<std::size_t>(capacity));
+        for (int from = 1; from <= size + 1; ++from) {
+            const int plain = findText(sub, std::string_view(text).substr(static_cast<std::size_t>(from - 1)));
+            const int expected = plain == 0 ? 0 : plain + from - 1;
+            ASSERT_EQ(findTextIn(sub, buffer.data(), size, capacity, from), expected)
+                << "'" << sub << "' in '" << text << "' from " << from;
+        }
+    }
+}
+
+// replaceRange equals deleteRange then insertText, the cuts at the width included.
+TEST(ReplaceRange, EqualsDeleteThenInsertAlsoWhereTheWidthCuts) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string start = randomText(random, 10, "abc");
+        const std::string text = randomText(random, 6, "XY");
+        for (int index = -1; index <= 12; ++index) {
+            for (int count = -1; count <= 12; ++count) {
+                LineString<10> fast(start);
+                LineString<10> plain(start);
+                replaceRange(fast, index, count, text);
+                deleteRange(plain, index, count);
+                insertText(text, plain, index);
+                ASSERT_EQ(fast.view(), plain.view())
+                    << start << " index " << index << " count " << count << " text " << text;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace verbalix

@@ -1,0 +1,77 @@
+// Finding where words begin and end, sixteen characters at a time.
+//
+// A scan that tests one character per step takes a branch per character and mispredicts
+// at nearly every word end. These take the word-character test of sixteen characters at
+// once (a bit per character) and count zeros to the first change. The result is the same
+// as the plain loop over kWordCharacters.
+#pragma once
+
+#include <bit>
+#include <cstring>
+
+#include "text/character_table.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace verbalix {
+
+namespace word_runs_detail {
+
+inline constexpr int kBlock = 16;
+
+#if defined(__SSE2__)
+// Bit i set when character i of the block is a word character: an apostrophe, or a letter,
+// which OR 0x20 maps onto 'a'..'z' and no other value.
+inline unsigned wordBits(const char* block) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    // 'a'..'z' moved to -128..-103 as signed bytes, so one signed compare tests the range.
+    const __m128i moved = _mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(128 - 'a')));
+    const __m128i letter = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    const __m128i apostrophe = _mm_cmpeq_epi8(v, _mm_set1_epi8('\''));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, apostrophe)));
+}
+#else
+inline unsigned wordBits(const char* block) {
+    unsigned bits = 0;
+    for (int i = 0; i < kBlock; ++i) {
+        bits |= static_cast<unsigned>(kWordCharacterTable.contains(static_cast<unsigned char>(block[i]))) << i;
+    }
+    return bits;
+}
+#endif
+
+// The first index in [from, size) whose character is (wanted) or is not (!wanted) a word
+// character, or size. The blocks read may reach past size, never past capacity.
+inline int findRun(const char* text, int from, int size, int capacity, bool wanted) {
+    const unsigned flip = wanted ? 0u : 0xFFFFu;
+    int at = from;
+    for (; at < size && at + kBlock <= capacity; at += kBlock) {
+        const unsigned hits = (wordBits(text + at) ^ flip) & 0xFFFFu;
+        if (hits != 0) {
+            const int found = at + std::countr_zero(hits);
+            return found < size ? found : size;
+        }
+    }
+    for (; at < size; ++at) {
+        if (kWordCharacterTable.contains(static_cast<unsigned char>(text[at])) == wanted) return at;
+    }
+    return size;
+}
+
+}  // namespace word_runs_detail
+
+// 0-based: the first index at or after from that holds a word character, or size.
+// text must hold capacity readable bytes (a line's whole buffer), size of them its text.
+inline int findWordCharacter(const char* text, int from, int size, int capacity) {
+    return word_runs_detail::findRun(text, from, size, capacity, true);
+}
+
+// 0-based: the first index at or after from that holds no word character, or size.
+inline int findWordDelimiter(const char* text, int from, int size, int capacity) {
+    return word_runs_detail::findRun(text, from, size, capacity, false);
+}
+
+}  // namespace verbalix
