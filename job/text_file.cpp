@@ -1,11 +1,16 @@
 #include "job/text_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 #include "job/run_state.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace verbalix {
 namespace {
@@ -18,8 +23,22 @@ constexpr char kCtrlZ = 26;
 constexpr bool stopsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kCtrlZ; }
 
 // The first byte in [at, end) that stops a line, or end. Text has few bytes below 27,
-// so eight bytes at a time are passed over while none of them is.
+// so sixteen bytes at a time are passed over while none of them is, and the first one is
+// found by counting zeros (eight at a time and then byte by byte without SSE2).
 const char* findLineStop(const char* at, const char* end) {
+#if defined(__SSE2__)
+    const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
+    const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
+    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+    for (; end - at >= 16; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn), _mm_cmpeq_epi8(block, lineFeed)),
+            _mm_cmpeq_epi8(block, ctrlZ));
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (bits != 0) return at + std::countr_zero(bits);
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     for (;;) {
