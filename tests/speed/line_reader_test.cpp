@@ -1,0 +1,107 @@
+// The text-file layer's line reader, which takes whole runs of bytes from its buffer,
+// against a reader that takes one character at a time by the line rules: a line ends at
+// CR, CR LF or a lone LF; the input ends at the first Ctrl-Z; a line that reaches 255
+// characters and goes on is broken after its last blank or tab (at 255 when there is
+// none) and the rest starts the next line.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "generated_lines.h"
+#include "job/run_state.h"
+#include "job/text_file.h"
+#include "platform/clock.h"
+#include "support/fake_memory.h"
+#include "support/memory_files.h"
+
+namespace verbalix {
+namespace {
+
+constexpr char kCr = 13;
+constexpr char kLf = 10;
+constexpr char kCtrlZ = 26;
+
+bool stops(char c) { return c == kCr || c == kLf || c == kCtrlZ; }
+
+std::vector<std::string> referenceLines(const std::string& data) {
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    std::string carry;
+    const auto more = [&] { return next < data.size(); };
+    while (!carry.empty() || (more() && data[next] != kCtrlZ)) {
+        std::string line = carry;
+        carry.clear();
+        while (line.size() < kLineWidth && more() && !stops(data[next])) line += data[next++];
+        if (!more() || data[next] == kCtrlZ) {
+            lines.push_back(line);
+            continue;
+        }
+        if (!stops(data[next])) {
+            const std::size_t blank = line.find_last_of(" \t");
+            if (blank != std::string::npos) {
+                carry = line.substr(blank + 1);
+                line.resize(blank + 1);
+            }
+            lines.push_back(line);
+            continue;
+        }
+        if (data[next++] == kCr && more() && data[next] == kLf) ++next;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> readLines(const std::string& data, std::size_t bufferSize) {
+    testing::MemoryFiles files;
+    testing::FakeMemory memory;
+    FixedClock clock({});
+    RunState state({files, memory, clock}, RunOptions{bufferSize, false, 0});
+    files.files["in"] = data;
+    openForReading(state, state.inputText, "in");
+    std::vector<std::string> lines;
+    Line line;
+    while (!inputAtEnd(state) && lines.size() <= data.size()) {
+        readInputLine(state, line);
+        lines.push_back(line.str());
+    }
+    EXPECT_EQ(takeIoStatus(state), 0);
+    return lines;
+}
+
+// Random bytes, dense in line ends, blanks and tabs, with runs long enough to be broken.
+std::string randomData(std::mt19937& random) {
+    static constexpr std::string_view kBytes = "\r\n\r\n  \t\txy\xff";
+    std::string data;
+    const int pieces = static_cast<int>(random() % 40);
+    for (int i = 0; i < pieces; ++i) {
+        const unsigned kind = random() % 8;
+        if (kind == 0) {
+            data += std::string(200 + random() % 150, 'w');
+        } else if (kind == 1) {
+            data += std::string(random() % 300, 'w') + ' ' + std::string(random() % 300, 'v');
+        } else {
+            data += kBytes[random() % kBytes.size()];
+        }
+    }
+    if (random() % 10 == 0) data.insert(random() % (data.size() + 1), 1, kCtrlZ);
+    return data;
+}
+
+TEST(LineReader, TakesTheLinesACharacterByCharacterReaderTakes) {
+    std::mt19937 random(6);
+    std::vector<std::string> inputs{"", "\x1a", "a\r\n\r\nb", std::string(255, 'x') + "\r\n",
+                                    std::string(254, 'x') + " yz\n", std::string(600, 't')};
+    inputs.push_back(testing::generatedText(8, 300));
+    for (int i = 0; i < 400; ++i) inputs.push_back(randomData(random));
+    for (const std::string& data : inputs) {
+        const std::vector<std::string> expected = referenceLines(data);
+        for (std::size_t bufferSize : {1, 2, 15, 16, 17, 128, 65536}) {
+            ASSERT_EQ(readLines(data, bufferSize), expected) << "buffer " << bufferSize;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace verbalix
