@@ -50,14 +50,14 @@ static_assert(noReplacementHoldsItsPhrase());
 
 // The word ending `ending` becomes `replacement`, but only at its first occurrence and
 // only when a word character stands before it and none after it.
-void replaceFirstEnding(ModernLine& line, std::string_view ending,
-                        std::string_view replacement, PhrasePrefilter::Mask& candidates) {
+// Returns the rows the change may have made possible.
+PhrasePrefilter::Mask replaceFirstEnding(ModernLine& line, std::string_view ending,
+                                         std::string_view replacement) {
     const int p = findTextIn(ending, line);
-    if (p <= 1 || !isWordCharacter(line.charAt(p - 1))) return;
-    if (isWordCharacter(line.charAt(p + static_cast<int>(ending.size())))) return;
+    if (p <= 1 || !isWordCharacter(line.charAt(p - 1))) return 0;
+    if (isWordCharacter(line.charAt(p + static_cast<int>(ending.size())))) return 0;
     replaceRange(line, p, static_cast<int>(ending.size()), replacement);
-    candidates |= kPhraseFilter.rescanChange(line.view(), p - 1,
-                                             static_cast<int>(replacement.size()));
+    return kPhraseFilter.rescanChange(line.view(), p - 1, static_cast<int>(replacement.size()));
 }
 
 
@@ -88,10 +88,10 @@ void replaceEveryOccurrence(ModernLine& line, std::string_view phrase,
 void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random) {
     PhrasePrefilter::Mask candidates = kPhraseFilter.scan(line.view());
     if (((candidates >> kManBit) & 1) != 0) {
-        replaceFirstEnding(line, kManEnding, "person", candidates);
+        candidates |= replaceFirstEnding(line, kManEnding, "person");
     }
     if (((candidates >> kMenBit) & 1) != 0) {
-        replaceFirstEnding(line, kMenEnding, "people", candidates);
+        candidates |= replaceFirstEnding(line, kMenEnding, "people");
     }
     // Row by row in table order, visiting only the marked ones; a replacement may mark
     // later rows, which the next round then sees.

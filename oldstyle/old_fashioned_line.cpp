@@ -58,25 +58,22 @@ void replaceAt(OldStyleLine& line, int position, int count, std::string_view rep
 }
 
 // "Over" and "over" lose their "v" to an apostrophe when they start a word.
-void contractOver(OldStyleLine& line, std::string_view fragment,
-                  PhrasePrefilter::Mask& candidates) {
+// Both return the rows the change may have made possible.
+PhrasePrefilter::Mask contractOver(OldStyleLine& line, std::string_view fragment) {
     const int p = findTextIn(fragment, line);
-    if (p > 0 && !isWordAt(line, p - 1)) {
-        line.setChar(p + 1, '\'');
-        candidates |= kPhraseFilter.rescanChange(line.view(), p, 1);
-    }
+    if (p <= 0 || isWordAt(line, p - 1)) return 0;
+    line.setChar(p + 1, '\'');
+    return kPhraseFilter.rescanChange(line.view(), p, 1);
 }
 
 // "person" and "people" right after a word character (salesperson, townspeople) become
 // "man" and "men".
-void compound(OldStyleLine& line, std::string_view fragment, std::string_view replacement,
-              PhrasePrefilter::Mask& candidates) {
+PhrasePrefilter::Mask compound(OldStyleLine& line, std::string_view fragment,
+                               std::string_view replacement) {
     const int p = findTextIn(fragment, line);
-    if (p > 0 && isWordAt(line, p - 1)) {
-        replaceAt(line, p, static_cast<int>(fragment.size()), replacement);
-        candidates |= kPhraseFilter.rescanChange(line.view(), p - 1,
-                                                 static_cast<int>(replacement.size()));
-    }
+    if (p <= 0 || !isWordAt(line, p - 1)) return 0;
+    replaceAt(line, p, static_cast<int>(fragment.size()), replacement);
+    return kPhraseFilter.rescanChange(line.view(), p - 1, static_cast<int>(replacement.size()));
 }
 
 struct WordScan {
@@ -237,16 +234,16 @@ void applyOldFashionedPhrases(OldStyleLine& line) {
             candidates |= kPhraseFilter.rescanChange(line.view(), p - 1, inserted);
         }
     }
-    if (has(candidates, kOverCapitalBit)) contractOver(line, kOverCapital, candidates);
+    if (has(candidates, kOverCapitalBit)) candidates |= contractOver(line, kOverCapital);
     if (has(candidates, kOverSmallBit)) {
-        contractOver(line, kOverSmall, candidates);
-        contractOver(line, kOverSmall, candidates);
+        candidates |= contractOver(line, kOverSmall);
+        candidates |= contractOver(line, kOverSmall);
     }
     if (has(candidates, kPersonBit)) {
-        compound(line, kPersonFragment, kPersonCompound, candidates);
+        candidates |= compound(line, kPersonFragment, kPersonCompound);
     }
     if (has(candidates, kPeopleBit)) {
-        compound(line, kPeopleFragment, kPeopleCompound, candidates);
+        candidates |= compound(line, kPeopleFragment, kPeopleCompound);
     }
 }
 

@@ -53,7 +53,9 @@ public:
     }
 
     // The phrases whose prefix starts at a position in [from, to) (0-based, clamped).
-    constexpr Mask rescan(std::string_view text, int from, int to) const {
+    // Kept out of line: inlined into a large caller, the compiler kept `found` in memory,
+    // which made every character wait for the one before.
+    [[gnu::noinline]] constexpr Mask rescan(std::string_view text, int from, int to) const {
         const int size = static_cast<int>(text.size());
         from = std::max(from, 0);
         to = std::min(to, size);
