@@ -1,7 +1,8 @@
-// One typical line through the modern phrase pass and through the whole modern rewrite,
-// and one word-list lookup.
+// The modern rewrite of one line, its phrase pass and its word lookup, each beside the
+// straightforward algorithm it replaced.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -10,6 +11,9 @@
 #include "modern/modern_translator.h"
 #include "modern/phrase_pass.h"
 #include "modern/word_list.h"
+#include "modern/word_list_index.h"
+#include "speed/reference_modern_lines.h"
+#include "text/characters.h"
 #include "text/random_source.h"
 
 namespace {
@@ -32,47 +36,76 @@ struct ModernTables {
 constexpr std::string_view kTypicalLine =
     "The chairman said it was a bad idea. I think the old joke is in fact terrible!";
 
+constexpr std::array<std::string_view, 16> kWords{
+    "the", "Chairman", "said", "it", "was", "bad", "idea", "I",
+    "think", "old", "joke", "deaf", "terrible", "window", "people", "a"};
+
 void setProcessed(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(kTypicalLine.size()));
 }
 
+template <bool kFast>
 void modernPhrasePassLine(benchmark::State& state) {
     const ModernTables tables;
     RandomSource random;
     auto line = std::make_unique<ModernLine>();
     for (auto _ : state) {
         *line = kTypicalLine;
-        modernPhrasePass(*line, tables.phrases, random);
+        if constexpr (kFast) {
+            modernPhrasePass(*line, tables.phrases, random);
+        } else {
+            reference::modernPhrases(*line, tables.phrases, random);
+        }
         benchmark::DoNotOptimize(line->data());
     }
     setProcessed(state);
 }
-BENCHMARK(modernPhrasePassLine);
+BENCHMARK(modernPhrasePassLine<true>)->Name("modernPhrasePassLine");
+BENCHMARK(modernPhrasePassLine<false>)->Name("modernPhrasePassLine/reference");
 
+template <bool kFast>
 void modernWholeLine(benchmark::State& state) {
     const ModernTables tables;
     RandomSource random;
     auto line = std::make_unique<ModernLine>();
     for (auto _ : state) {
         *line = kTypicalLine;
-        expandTabs(*line);
-        modernPhrasePass(*line, tables.phrases, random);
-        modernWordScan(*line, tables.words, random, false);
+        if constexpr (kFast) {
+            expandTabs(*line);
+            modernPhrasePass(*line, tables.phrases, random);
+            modernWordScan(*line, tables.words, random, false);
+        } else {
+            reference::expandTabs(*line);
+            reference::modernPhrases(*line, tables.phrases, random);
+            reference::modernWords(*line, tables.words, random, false);
+        }
         benchmark::DoNotOptimize(line->data());
     }
     setProcessed(state);
 }
-BENCHMARK(modernWholeLine);
+BENCHMARK(modernWholeLine<true>)->Name("modernWholeLine");
+BENCHMARK(modernWholeLine<false>)->Name("modernWholeLine/reference");
 
+// Sixteen words per iteration, each read from a line so that the index may read past it.
+template <bool kFast>
 void modernLookup(benchmark::State& state) {
     const ModernTables tables;
-    std::string_view word = "TERRIBLE";
+    std::vector<std::unique_ptr<ModernLine>> lines;
+    for (std::string_view word : kWords) lines.push_back(std::make_unique<ModernLine>(word));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(word);
-        benchmark::DoNotOptimize(tables.words.lookup(word, kModernWordCount));
+        for (const auto& line : lines) {
+            if constexpr (kFast) {
+                benchmark::DoNotOptimize(kModernWordIndex.findScanned(line->data(), line->length()));
+            } else {
+                const Line key = upperCaseText(line->view());
+                benchmark::DoNotOptimize(tables.words.lookup(key.view(), kModernWordCount));
+            }
+        }
     }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWords.size());
 }
-BENCHMARK(modernLookup);
+BENCHMARK(modernLookup<true>)->Name("modernLookup");
+BENCHMARK(modernLookup<false>)->Name("modernLookup/reference");
 
 }  // namespace
