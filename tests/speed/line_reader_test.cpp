@@ -1,8 +1,5 @@
 // The text-file layer's line reader, which takes whole runs of bytes from its buffer,
-// against a reader that takes one character at a time by the line rules: a line ends at
-// CR, CR LF or a lone LF; the input ends at the first Ctrl-Z; a line that reaches 255
-// characters and goes on is broken after its last blank or tab (at 255 when there is
-// none) and the rest starts the next line.
+// against the reader that takes one character at a time.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -13,45 +10,12 @@
 #include "job/run_state.h"
 #include "job/text_file.h"
 #include "platform/clock.h"
+#include "reference_line_reader.h"
 #include "support/fake_memory.h"
 #include "support/memory_files.h"
 
 namespace verbalix {
 namespace {
-
-constexpr char kCr = 13;
-constexpr char kLf = 10;
-constexpr char kCtrlZ = 26;
-
-bool stops(char c) { return c == kCr || c == kLf || c == kCtrlZ; }
-
-std::vector<std::string> referenceLines(const std::string& data) {
-    std::vector<std::string> lines;
-    std::size_t next = 0;
-    std::string carry;
-    const auto more = [&] { return next < data.size(); };
-    while (!carry.empty() || (more() && data[next] != kCtrlZ)) {
-        std::string line = carry;
-        carry.clear();
-        while (line.size() < kLineWidth && more() && !stops(data[next])) line += data[next++];
-        if (!more() || data[next] == kCtrlZ) {
-            lines.push_back(line);
-            continue;
-        }
-        if (!stops(data[next])) {
-            const std::size_t blank = line.find_last_of(" \t");
-            if (blank != std::string::npos) {
-                carry = line.substr(blank + 1);
-                line.resize(blank + 1);
-            }
-            lines.push_back(line);
-            continue;
-        }
-        if (data[next++] == kCr && more() && data[next] == kLf) ++next;
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::vector<std::string> readLines(const std::string& data, std::size_t bufferSize) {
     testing::MemoryFiles files;
@@ -85,7 +49,7 @@ std::string randomData(std::mt19937& random) {
             data += kBytes[random() % kBytes.size()];
         }
     }
-    if (random() % 10 == 0) data.insert(random() % (data.size() + 1), 1, kCtrlZ);
+    if (random() % 10 == 0) data.insert(random() % (data.size() + 1), 1, '\x1a');
     return data;
 }
 
@@ -96,7 +60,7 @@ TEST(LineReader, TakesTheLinesACharacterByCharacterReaderTakes) {
     inputs.push_back(testing::generatedText(8, 300));
     for (int i = 0; i < 400; ++i) inputs.push_back(randomData(random));
     for (const std::string& data : inputs) {
-        const std::vector<std::string> expected = referenceLines(data);
+        const std::vector<std::string> expected = reference::referenceLines(data);
         for (std::size_t bufferSize : {1, 2, 15, 16, 17, 128, 65536}) {
             ASSERT_EQ(readLines(data, bufferSize), expected) << "buffer " << bufferSize;
         }
