@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs every fuzz target of a VERBALIX_FUZZ build, all at once, for a fixed time each, on
-# a working copy of its committed seed corpus.
+# a working copy of its committed seed corpus, with the words of the translators' tables
+# as a dictionary (fuzz/words.dict).
 #   fuzz/campaign.sh BUILD_DIR [SECONDS]     (default 600 s per target)
 # New inputs gather in BUILD_DIR/fuzz-campaign/<target>/ and stay for the next campaign;
 # a finding is kept in BUILD_DIR/fuzz-campaign/findings/ and fails the run. Prints the
@@ -27,6 +28,7 @@ for target in $targets; do
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             "$build/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
+            -dict="$here/words.dict" \
             -print_final_stats=1 -artifact_prefix="$work/findings/$target-" . \
             >"$work/$target.log" 2>&1
         echo $? >"$work/$target.status"
