@@ -85,7 +85,7 @@ constexpr int modernLineBound() {
 }
 static_assert(phrasePassBound() == 2380);
 static_assert(modernLineBound() == 42857);
-static_assert(kModernLineWidth >= modernLineBound());
+static_assert(kModernLineWidth >= modernLineBound() + 2, "room for the line end too");
 
 // --- one line ------------------------------------------------------------------------
 
@@ -320,8 +320,12 @@ void modernTranslator(RunState& state) {
         previousLineBlank = blank;
         state.paragraphOpen = !blank;
 
+        // The line and its line end in one write: the same bytes, flushes and outcome as
+        // writeOutput and endOutputLine, one call fewer per line.
+        const int length = line.length();
+        appendText(line, state.lineEnd);
         writeOutput(state, line.view());
-        endOutputLine(state);
+        line.setLength(length);
         recordIoOutcome(state);
     }
 

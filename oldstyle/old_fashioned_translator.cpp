@@ -2,6 +2,7 @@
 
 #include "job/text_file.h"
 #include "oldstyle/fixed_texts.h"
+#include "oldstyle/line_growth_bound.h"
 #include "oldstyle/old_fashioned_line.h"
 #include "oldstyle/word_list.h"
 #include "platform/memory.h"
@@ -29,6 +30,18 @@ void writeClosing(RunState& state) {
         }
     }
     writeLine(state, {});
+}
+
+// A translated line and its line end in one write: the same bytes, the same buffer
+// flushes and the same outcome as writeLine, one call fewer per line. The line has room
+// for the line end behind the longest text a translation can make.
+static_assert(line_growth::longestTranslatedLine() + 2 <= kOldStyleLineWidth);
+void writeTranslatedLine(RunState& state, OldStyleLine& line) {
+    const int length = line.length();
+    appendText(line, state.lineEnd);
+    writeOutput(state, line.view());
+    line.setLength(length);
+    recordIoOutcome(state);
 }
 
 }  // namespace
@@ -60,7 +73,7 @@ void oldFashionedTranslator(RunState& state) {
         if (state.ioFailed) break;
         line = input.view();
         translateOldFashionedLine(line, table, state.random, previousLineBlank);
-        writeLine(state, line.view());
+        writeTranslatedLine(state, line);
     }
     if (!state.ioFailed) writeClosing(state);
 }
