@@ -13,7 +13,8 @@ seconds=${2:-600}
 build=$(cd "$build" && pwd) || exit 2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$build/fuzz-campaign
-targets="text_file_fuzz old_fashioned_fuzz modern_fuzz"
+# Every target that has a seed corpus (fuzz/CMakeLists.txt lists them all).
+targets=$(cd "$here/corpus" && ls)
 
 for target in $targets; do
     [ -x "$build/fuzz/$target" ] || { echo "campaign: $build/fuzz/$target is not built" >&2; exit 2; }
