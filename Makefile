@@ -52,7 +52,7 @@ test: build asan
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBALIX_FUZZ=ON -DVERBALIX_BUILD_GUI=OFF \
 	    -DVERBALIX_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target text_file_fuzz old_fashioned_fuzz modern_fuzz
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target verbalix_fuzzers
 	rm -rf $(BUILD)/fuzz/fuzz-campaign
 	./fuzz/campaign.sh $(BUILD)/fuzz 20
 
@@ -66,7 +66,7 @@ fuzz: setup
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBALIX_FUZZ=ON -DVERBALIX_BUILD_GUI=OFF \
 	    -DVERBALIX_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target text_file_fuzz old_fashioned_fuzz modern_fuzz
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target verbalix_fuzzers
 	./fuzz/campaign.sh $(BUILD)/fuzz
 
 install: build
