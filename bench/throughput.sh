@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Whole-program throughput of verbalix-cli against other filters on the same file, in one
+# run: time ratios of pairs run back to back are what count on a noisy machine.
+#
+#   bench/throughput.sh BUILD_DIR [MEGABYTES] [PAIRS]
+#
+# BUILD_DIR holds cli/verbalix-cli (and bench/old_phrase_sed). The corpus is made with
+# make-corpus.sh from the shared folder beside the repository (or $VERBALIX_CORPUS_SCRIPT)
+# into $VERBALIX_CORPUS_DIR (default BUILD_DIR/corpus). Anchors: cat, /usr/games/jive
+# (Debian package filters) and a sed script of the old-fashioned phrase table.
+#
+# On the 100 MB corpus the outputs of both styles are also checked against the checksums
+# in bench/corpus_outputs.sha256 (the output before any speed work); a difference makes
+# the script fail. Needs bc and /usr/bin/time (Debian packages bc, time).
+set -euo pipefail
+export LC_ALL=C
+
+usage() { echo "usage: $0 BUILD_DIR [MEGABYTES] [PAIRS]" >&2; exit 2; }
+[[ $# -ge 1 && $# -le 3 ]] || usage
+build=$(cd "$1" && pwd)
+mb=${2:-100}
+pairs=${3:-5}
+[[ $mb =~ ^[1-9][0-9]*$ && $pairs =~ ^[1-9][0-9]*$ ]] || usage
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cli=$build/cli/verbalix-cli
+[[ -x $cli ]] || { echo "$0: $cli not built" >&2; exit 1; }
+corpus_script=${VERBALIX_CORPUS_SCRIPT:-$repo/../shared/corpus/make-corpus.sh}
+corpus=${VERBALIX_CORPUS_DIR:-$build/corpus}
+jive=/usr/games/jive
+[[ -x $jive ]] || { echo "$0: $jive missing (apt-get install filters)" >&2; exit 1; }
+timer=/usr/bin/time
+[[ -x $timer ]] || { echo "$0: /usr/bin/time missing (apt-get install time)" >&2; exit 1; }
+command -v bc >/dev/null || { echo "$0: bc missing (apt-get install bc)" >&2; exit 1; }
+[[ -x $build/bench/old_phrase_sed ]] || { echo "$0: $build/bench/old_phrase_sed not built" >&2; exit 1; }
+
+echo "corpus: $corpus ($mb MB)"
+bash "$corpus_script" "$corpus" "$mb" >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/bench/old_phrase_sed" > "$work/phrases.sed"
+
+# Runs "$@" with stdin from $input and stdout to /dev/null; prints seconds.
+seconds() {
+    local start end
+    start=$(date +%s%N)
+    "$@" < "$input" > /dev/null
+    end=$(date +%s%N)
+    echo "scale=6; ($end - $start) / 1000000000" | bc
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+old=("$cli" old --seed 1)
+modern=("$cli" modern --clock 12:34:56.78)
+anchor_cat=(cat)
+anchor_jive=("$jive")
+anchor_sed=(sed -f "$work/phrases.sed")
+
+declare -A ratio
+printf '\n%-7s %-6s %-6s %12s %12s %10s\n' style corpus anchor "verbalix MB/s" "anchor MB/s" "time ratio"
+for style in old modern; do
+    declare -n run=$style
+    for ending in crlf lf; do
+        input=$corpus/corpus-$ending.txt
+        bytes=$(stat -c %s "$input")
+        for anchor in cat jive sed; do
+            declare -n other=anchor_$anchor
+            : > "$work/v"; : > "$work/a"; : > "$work/r"
+            for ((i = 0; i < pairs; i++)); do
+                v=$(seconds "${run[@]}")
+                a=$(seconds "${other[@]}")
+                echo "$v" >> "$work/v"
+                echo "$a" >> "$work/a"
+                echo "scale=6; $v / $a" | bc >> "$work/r"
+            done
+            vm=$(median < "$work/v")
+            am=$(median < "$work/a")
+            rm_=$(median < "$work/r")
+            ratio[$style-$ending-$anchor]=$rm_
+            printf '%-7s %-6s %-6s %12.1f %12.1f %10.3f\n' "$style" "$ending" "$anchor" \
+                "$(echo "$bytes / 1000000 / $vm" | bc -l)" "$(echo "$bytes / 1000000 / $am" | bc -l)" "$rm_"
+            unset -n other
+        done
+    done
+    unset -n run
+done
+
+echo
+# The same lines with LF and with CR LF line ends, run back to back in pairs.
+for style in old modern; do
+    declare -n run=$style
+    : > "$work/r"
+    for ((i = 0; i < pairs; i++)); do
+        input=$corpus/corpus-lf.txt
+        lf=$(seconds "${run[@]}")
+        input=$corpus/corpus-crlf.txt
+        crlf=$(seconds "${run[@]}")
+        echo "scale=6; $lf / $crlf" | bc >> "$work/r"
+    done
+    printf '%s: LF corpus time / CR LF corpus time = %.3f (median of %d pairs)\n' \
+        "$style" "$(median < "$work/r")" "$pairs"
+    unset -n run
+done
+
+echo
+echo "peak RSS (KiB):"
+for style in old modern; do
+    declare -n run=$style
+    for file in small-crlf.txt corpus-crlf.txt; do
+        rss=$("$timer" -f %M "${run[@]}" < "$corpus/$file" 2>&1 >/dev/null | tail -n 1)
+        printf '  %-7s %-16s %8s\n' "$style" "$file" "$rss"
+    done
+    unset -n run
+done
+
+echo
+echo "start-up, one-line file (ms per run, mean of 50):"
+printf 'One line of text.\r\n' > "$work/one.txt"
+input=$work/one.txt
+for name in old modern true jive; do
+    case $name in
+        old) cmd=("$cli" old --seed 1) ;;
+        modern) cmd=("$cli" modern --clock 12:34:56.78) ;;
+        true) cmd=(/bin/true) ;;
+        jive) cmd=("$jive") ;;
+    esac
+    start=$(date +%s%N)
+    for ((i = 0; i < 50; i++)); do "${cmd[@]}" < "$input" > /dev/null; done
+    end=$(date +%s%N)
+    printf '  %-5s %8.3f\n' "$name" "$(echo "($end - $start) / 50 / 1000000" | bc -l)"
+done
+
+echo
+echo "outputs (sha256):"
+outputs_differ=0
+for style in old modern; do
+    declare -n run=$style
+    for file in corpus-crlf.txt corpus-lf.txt small-crlf.txt; do
+        sum=$("${run[@]}" < "$corpus/$file" | sha256sum | cut -d' ' -f1)
+        verdict="(recorded for the 100 MB corpus only)"
+        if ((mb == 100)); then
+            expected=$(awk -v s="$style" -v f="$file" '$2 == s && $3 == f { print $1 }' \
+                "$repo/bench/corpus_outputs.sha256")
+            if [[ $sum == "$expected" ]]; then
+                verdict="same as before"
+            else
+                verdict="DIFFERENT from $expected"
+                outputs_differ=1
+            fi
+        fi
+        printf '  %-7s %-16s %s %s\n' "$style" "$file" "$sum" "$verdict"
+    done
+    unset -n run
+done
+
+echo
+printf 'time ratio against jive (CR LF corpus, median of %d pairs): old %.3f modern %.3f\n' \
+    "$pairs" "${ratio[old-crlf-jive]}" "${ratio[modern-crlf-jive]}"
+exit "$outputs_differ"
