@@ -34,6 +34,8 @@ public:
     // keys[i] is the key of entry i + 1, in any case; searched as WordTable::lookup does
     // over entries 1..N after upperCaseKeys().
     constexpr explicit WordIndex(const std::array<std::string_view, N>& keys) {
+        // Kept cheap enough for the compilers' default limits on constant evaluation.
+        std::array<bool, 256> used{};
         for (std::size_t i = 0; i < N; ++i) {
             if (keys[i].empty() || keys[i].size() > MaxKeyLength) {
                 built_ = false;
@@ -45,13 +47,19 @@ public:
                 const auto c = static_cast<unsigned char>(keys[i][j]);
                 upper_[entry][j] = static_cast<char>(upperCaseLetter(c));
                 (j < 8 ? low_[entry] : high_[entry]) |= std::uint64_t{folded(c)} << (8 * (j % 8));
-                foldsExactly_ = foldsExactly_ && foldsLikeUpperCase(c);
+                used[c] = true;
+            }
+        }
+        for (int c = 0; c < 256; ++c) {
+            if (used[static_cast<std::size_t>(c)]) {
+                foldsExactly_ = foldsExactly_ && foldsLikeUpperCase(static_cast<unsigned char>(c));
             }
         }
         for (std::size_t i = 0; i < N && built_; ++i) {
-            bool seen = false;
-            for (std::size_t j = 0; j < i && !seen; ++j) seen = keyOf(j) == keyOf(i);
-            if (!seen) built_ = place(static_cast<std::uint16_t>(i + 1), searchedEntry(keyOf(i)));
+            // A repeated key is already in one of its two slots: it keeps the row found
+            // for its first entry, which the search also gives for the repeat.
+            if (placed(keyOf(i))) continue;
+            built_ = place(static_cast<std::uint16_t>(i + 1), searchedEntry(keyOf(i)));
         }
     }
 
@@ -170,6 +178,14 @@ private:
     // Entries are numbered from 1 in the key arrays; index 0 is the empty key.
     constexpr std::string_view keyOf(std::size_t i) const {
         return {upper_[i + 1].data(), length_[i + 1]};
+    }
+
+    constexpr bool placed(std::string_view key) const {
+        const std::uint32_t mixed = mix(key);
+        for (std::size_t slot : {firstSlot(mixed), secondSlot(mixed)}) {
+            if (slots_[slot].key != 0 && keyOf(slots_[slot].key - 1u) == key) return true;
+        }
+        return false;
     }
 
     // Cuckoo insertion: take a slot of the two, moving its holder to its other slot.
