@@ -73,8 +73,8 @@ std::vector<std::string> wordsAround(std::string_view key) {
     std::vector<std::string> words{std::string(key), lower, upper};
     words.push_back(lower + "s");
     words.push_back(lower.substr(0, lower.size() - 1));
-    words.push_back("'" + lower);
-    words.push_back(std::string(1, static_cast<char>(lower[0] ^ 1)) + lower.substr(1));
+    words.push_back(std::string("'").append(lower));
+    words.push_back(std::string(1, static_cast<char>(lower[0] ^ 1)).append(lower, 1));
     words.push_back(lower + "\xe9");
     words.push_back(lower + std::string(30, 'x'));
     return words;
