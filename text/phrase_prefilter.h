@@ -2,15 +2,16 @@
 //
 // A phrase table is applied row by row, each row searched from the start of the line; on
 // a typical line almost no row occurs, and searching for each is most of the work. One
-// pass over the line marks every phrase whose first three characters (all of them for a
+// pass over the line marks every phrase whose first four characters (all of them for a
 // shorter phrase) occur somewhere in it: a phrase without its mark cannot occur, so its
 // search can be skipped. The marks are a superset, never a guess: a marked row is still
 // searched the ordinary way. When the line changes, marking the stretch around the change
 // again keeps the set a superset (rescan()).
 //
-// The test of one position is exact for the first three characters: three tables give,
-// for each byte value, the phrases that have it as their first, second or third
-// character, and the position marks the AND of the three.
+// The test of one position is exact for the first four characters: four tables give, for
+// each byte value, the phrases that have it as their first, second, third or fourth
+// character, and the position marks the AND of the four. (Three characters let through
+// "he " of every "the" and "in " of every "in".)
 #pragma once
 
 #include <algorithm>
@@ -25,7 +26,7 @@ class PhrasePrefilter {
 public:
     using Mask = std::uint64_t;
     static constexpr std::size_t kMaxPhrases = 64;
-    static constexpr int kPrefix = 3;
+    static constexpr int kPrefix = 4;
 
     // Phrase k (from 0) gets bit k. Empty phrases never occur and get no bit.
     template <std::size_t N>
@@ -60,20 +61,24 @@ public:
         from = std::max(from, 0);
         to = std::min(to, size);
         if (from >= to) return 0;
-        // Each character completes the prefixes begun two places back, carries on those
-        // begun one place back and begins its own: three loads, no search.
+        // Each character completes the prefixes begun three places back, carries on those
+        // begun one and two places back and begins its own: four loads, no search.
         Mask found = 0;
-        Mask one = 0;  // phrases whose first character stands one place back
-        Mask two = 0;  // phrases whose first two characters end one place back
+        Mask one = 0;    // phrases whose first character stands one place back
+        Mask two = 0;    // phrases whose first two characters end one place back
+        Mask three = 0;  // phrases whose first three characters end one place back
         const int last = std::min(size, to + kPrefix - 1);
         for (int j = from; j < last; ++j) {
             const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
-            found |= two & at_[2][c];
+            found |= three & at_[3][c];
+            three = two & at_[2][c];
             two = one & at_[1][c];
             one = j < to ? at_[0][c] : 0;
         }
         // At the end of the text only phrases short enough can have begun there.
-        if (last == size) found |= (two & endsWithin_[2]) | (one & endsWithin_[1]);
+        if (last == size) {
+            found |= (three & endsWithin_[3]) | (two & endsWithin_[2]) | (one & endsWithin_[1]);
+        }
         return found;
     }
 

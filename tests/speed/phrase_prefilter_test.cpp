@@ -8,8 +8,8 @@
 namespace verbalix {
 namespace {
 
-// Bits: 0 "ab", 1 "abc", 2 "b c", 3 "zzzz", 4 "" (never marked).
-constexpr PhrasePrefilter kFilter{std::array<std::string_view, 5>{"ab", "abc", "b c", "zzzz", ""}};
+// Bits: 0 "ab", 1 "abc", 2 "b c", 3 "zzzzz", 4 "" (never marked).
+constexpr PhrasePrefilter kFilter{std::array<std::string_view, 5>{"ab", "abc", "b c", "zzzzz", ""}};
 
 struct ScanCase {
     std::string_view text;
@@ -24,8 +24,8 @@ const ScanCase kScanCases[] = {
     {"xab", 0, 3, 0b0001},       // a two-character phrase right at the end
     {"abc", 0, 3, 0b0011},
     {"b cd", 0, 4, 0b0100},
-    {"zzz", 0, 3, 0b1000},       // only the first three characters are tested
-    {"zz", 0, 2, 0},
+    {"zzzz", 0, 4, 0b1000},      // only the first four characters are tested
+    {"zzz", 0, 3, 0},
     {"ABC", 0, 3, 0},            // case counts
     {"abcab", 2, 5, 0b0001},     // positions 2..4 only: "abc" starts at 0
     {"abcab", -5, 1, 0b0011},    // clamped to the text
@@ -47,7 +47,7 @@ TEST(PhrasePrefilter, RescanAfterAChangeCoversEveryPositionItTouches) {
     EXPECT_EQ(kFilter.rescanChange("abc", 1, 1), 0b0011u);
     // "zzzz" deleted from "abzzzzc" leaves "abc": the join at 2 makes "abc" at 0.
     EXPECT_EQ(kFilter.rescanChange("abc", 2, 0), 0b0011u);
-    // "b c" inserted at 4 of "ab xxxx": positions 2 to 6; the "ab" at 0 is not looked at.
+    // "b c" inserted at 4 of "ab xxxx": positions 1 to 6; the "ab" at 0 is not looked at.
     EXPECT_EQ(kFilter.rescanChange("ab xb cxxx", 4, 3), 0b0100u);
 }
 
