@@ -12,16 +12,6 @@ constexpr bool fitsWidths() {
 }
 static_assert(fitsWidths(), "no modern key or replacement may be cut");
 
-constexpr int compareUpperCased(std::string_view a, std::string_view b) {
-    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char x = upperCaseLetter(static_cast<unsigned char>(a[i]));
-        const unsigned char y = upperCaseLetter(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 // The binary search needs ascending upper-cased keys. The only exceptions are the two
 // keys that occur twice in adjacent rows, DEAF (rows 43, 44) and MUTE (167, 168).
 constexpr bool ascendingExceptRepeats() {

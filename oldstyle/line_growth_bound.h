@@ -100,7 +100,7 @@ constexpr std::string_view replacementOf(const WordListRow& row, EthForm& storag
 
 constexpr int findRow(std::string_view word) {
     for (std::size_t i = 0; i < kOldFashionedWordList.size(); ++i) {
-        if (word_list_checks::compareUpperCased(kOldFashionedWordList[i].key, word) == 0) {
+        if (compareUpperCased(kOldFashionedWordList[i].key, word) == 0) {
             return static_cast<int>(i);
         }
     }

@@ -298,17 +298,6 @@ inline constexpr std::array<WordListRow, kOldFashionedWordListCapacity> kOldFash
 
 namespace word_list_checks {
 
-// compareText order of the upper-cased texts: negative, zero or positive.
-constexpr int compareUpperCased(std::string_view a, std::string_view b) {
-    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char x = upperCaseLetter(static_cast<unsigned char>(a[i]));
-        const unsigned char y = upperCaseLetter(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 constexpr bool keysStrictlyAscending() {
     for (std::size_t i = 1; i < kOldFashionedWordList.size(); ++i) {
         const std::string_view previous = kOldFashionedWordList[i - 1].key;

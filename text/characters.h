@@ -58,6 +58,18 @@ inline constexpr CharSet kBlankCharacters{{'\t', '\t'}, {' ', ' '}};
 
 constexpr bool isWordCharacter(int c) { return kWordCharacters.contains(c); }
 
+// compareText order of the upper-cased texts (negative, zero or positive), without
+// making the copies: what the word tables' order checks need at compile time.
+constexpr int compareUpperCased(std::string_view a, std::string_view b) {
+    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = upperCaseLetter(static_cast<unsigned char>(a[i]));
+        const unsigned char y = upperCaseLetter(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 // A copy of s with 'a'..'z' raised; same length, every other byte unchanged.
 template <int W>
 LineString<W> upperCaseText(std::string_view s) {
