@@ -1,5 +1,4 @@
-// The old-fashioned tables, appended to a JSON object as its "old" member. Kept in its own
-// file because the old and the modern phrase headers both define a PhraseRow.
+// The old-fashioned tables, appended to a JSON object as its "old" member.
 #pragma once
 
 #include <string>
