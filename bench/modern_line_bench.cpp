@@ -13,6 +13,7 @@
 #include "modern/word_list.h"
 #include "modern/word_list_index.h"
 #include "speed/reference_modern_lines.h"
+#include "support/modern_line_tables.h"
 #include "text/characters.h"
 #include "text/random_source.h"
 
@@ -20,18 +21,7 @@ namespace {
 
 using namespace verbalix;
 
-struct ModernTables {
-    ModernTables() {
-        fillModernWordList(words);
-        words.upperCaseKeys();
-        fillModernPhraseTable(phrases);
-    }
-    std::vector<ModernWordTable::Entry> wordStorage =
-        std::vector<ModernWordTable::Entry>(kModernWordCount);
-    std::vector<PhrasePair> phraseStorage = std::vector<PhrasePair>(kModernPhraseCount);
-    ModernWordTable words{wordStorage};
-    ModernPhraseTable phrases{phraseStorage};
-};
+using ModernTables = testing::ModernLineTables;
 
 constexpr std::string_view kTypicalLine =
     "The chairman said it was a bad idea. I think the old joke is in fact terrible!";

@@ -6,27 +6,15 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "fuzz_support.h"
 #include "modern/modern_translator.h"
 #include "speed/reference_modern_lines.h"
+#include "support/modern_line_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
-    struct Tables {
-        Tables() {
-            fillModernWordList(words);
-            words.upperCaseKeys();
-            fillModernPhraseTable(phrases);
-        }
-        std::vector<ModernWordTable::Entry> wordStorage =
-            std::vector<ModernWordTable::Entry>(kModernWordCount);
-        std::vector<PhrasePair> phraseStorage = std::vector<PhrasePair>(kModernPhraseCount);
-        ModernWordTable words{wordStorage};
-        ModernPhraseTable phrases{phraseStorage};
-    };
-    static const Tables tables;
+    static const testing::ModernLineTables tables;
     const fuzz::FuzzInput input = fuzz::splitInput(data, size);
     RandomSource fast(input.seed);
     RandomSource reference(input.seed);

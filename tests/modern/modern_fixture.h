@@ -19,6 +19,7 @@
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
+#include "support/modern_line_tables.h"
 
 namespace verbalix::testing {
 
@@ -79,19 +80,7 @@ inline std::uint32_t advanced(std::uint32_t state, int count) {
     return random.state();
 }
 
-// The word list and the phrase table, filled as a translation fills them.
-struct LineTables {
-    LineTables() {
-        fillModernWordList(words);
-        words.upperCaseKeys();
-        fillModernPhraseTable(phrases);
-    }
-    std::vector<ModernWordTable::Entry> wordStorage =
-        std::vector<ModernWordTable::Entry>(kModernWordCount);
-    std::vector<PhrasePair> phraseStorage = std::vector<PhrasePair>(kModernPhraseCount);
-    ModernWordTable words{wordStorage};
-    ModernPhraseTable phrases{phraseStorage};
-};
+using LineTables = testing::ModernLineTables;
 
 // One line through tab expansion, the phrase pass and the word scan.
 inline std::string rewriteLine(const LineTables& tables, std::string_view input,

@@ -185,7 +185,8 @@ TEST(ModernClosingRemark, WrappedAtSixtyFiveBehindEightBlanks) {
         for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
             ASSERT_EQ(lines[i].substr(0, 8), "        ");
             EXPECT_EQ(lines[i].size() - 8, lengths[number - 1][i - 1]) << number << ":" << i;
-            rejoined += (i > 1 ? " " : "") + lines[i].substr(8);
+            if (i > 1) rejoined += ' ';
+            rejoined += lines[i].substr(8);
         }
         // Only the blanks at the breaks are dropped.
         EXPECT_EQ(rejoined, kClosingRemarks[number - 1]);
