@@ -30,7 +30,7 @@ public:
         note(owner);
         std::string line = "file " + std::string(settings.title) + " |";
         for (const FileType& t : settings.types) {
-            line += " " + std::string(t.text) + "=" + std::string(t.pattern);
+            line.append(" ").append(t.text).append("=").append(t.pattern);
         }
         line += " | " + std::string(settings.defaultExtension) +
                 (settings.fileMustExist ? " must-exist" : "");
