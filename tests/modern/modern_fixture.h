@@ -18,6 +18,7 @@
 #include "modern/word_list.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
+#include "support/in_memory_run.h"
 #include "support/memory_files.h"
 #include "support/modern_line_tables.h"
 
@@ -111,28 +112,15 @@ inline std::string dataFile(const std::string& name) {
     return text.str();
 }
 
-// A run of the program over in-memory files: translations share its RunState.
-struct ModernRun {
+// A run of the program over in-memory files whose translations are modern by default.
+struct ModernRun : InMemoryRun {
     explicit ModernRun(TimeOfDay time, std::size_t bufferSize = kDefaultBufferSize)
-        : clock(time), state({faulty, memory, clock}, RunOptions{bufferSize, false, 0}) {}
+        : InMemoryRun(time, bufferSize) {}
 
     std::string translate(const std::string& input,
                           void (*translator)(RunState&) = &modernTranslator) {
-        disk.files["in"] = input;
-        openForReading(state, state.inputText, "in");
-        openForWriting(state, state.outputText, "out");
-        translator(state);
-        closeText(state, state.outputText);
-        closeText(state, state.inputText);
-        takeIoStatus(state);
-        return disk.files["out"];
+        return InMemoryRun::translate(input, translator);
     }
-
-    MemoryFiles disk;
-    FaultyFiles faulty{disk};
-    FakeMemory memory;
-    FixedClock clock;
-    RunState state;
 };
 
 }  // namespace verbalix::testing

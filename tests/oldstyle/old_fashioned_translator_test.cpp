@@ -11,6 +11,7 @@
 #include "job/text_file.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
+#include "support/in_memory_run.h"
 #include "support/memory_files.h"
 
 namespace verbalix {
@@ -35,27 +36,12 @@ std::uint32_t afterDraws(int k) {
 }
 
 // One program run over in-memory files: open both, translate, close both.
-struct Translation {
-    explicit Translation(std::size_t bufferSize)
-        : state({faulty, memory, clock}, RunOptions{bufferSize}) {}
+struct Translation : testing::InMemoryRun {
+    explicit Translation(std::size_t bufferSize) : InMemoryRun({}, bufferSize) {}
 
     std::string translate(const std::string& input) {
-        disk.files["in"] = input;
-        openForReading(state, state.inputText, "in");
-        openForWriting(state, state.outputText, "out");
-        EXPECT_EQ(takeIoStatus(state), 0);
-        oldFashionedTranslator(state);
-        closeText(state, state.outputText);
-        closeText(state, state.inputText);
-        takeIoStatus(state);
-        return disk.files["out"];
+        return InMemoryRun::translate(input, &oldFashionedTranslator);
     }
-
-    MemoryFiles disk;
-    FaultyFiles faulty{disk};
-    FakeMemory memory;
-    FixedClock clock{{}};
-    RunState state;
 };
 
 struct GoldenCase {
