@@ -14,6 +14,7 @@
 #include "job/translation_job.h"
 #include "support/fake_memory.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 
 namespace verbalix {
 namespace {
@@ -49,13 +50,10 @@ void write(const fs::path& path, const std::string& text) {
 
 struct OutputSafety : ::testing::Test {
     OutputSafety() {
-        char pattern[] = "/tmp/verbalix-safety-XXXXXX";
-        dir = ::mkdtemp(pattern);
         input = dir / "LETTER.TXT";
         output = dir / "OLDSTYLE.TMP";
         write(input, "line\n");
     }
-    ~OutputSafety() override { fs::remove_all(dir); }
 
     // The calls after the file dialog.
     std::vector<std::string> run(const fs::path& chosen, const std::string& outputPath = {}) {
@@ -66,7 +64,8 @@ struct OutputSafety : ::testing::Test {
         return {desktop.calls.begin() + 1, desktop.calls.end()};
     }
 
-    fs::path dir, input, output;
+    testing::TempDir temp{"safety"};
+    fs::path dir = temp.path(), input, output;
     PosixRawFiles files;
     FakeMemory memory;
     FixedClock clock{{}};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/self_path.h"
+#include "support/temp_dir.h"
 
 namespace verbalix {
 namespace {
@@ -22,13 +23,10 @@ using ::testing::ElementsAre;
 // ROOT/home, ROOT/data1, ROOT/data2 for the XDG folders.
 struct HelpSearch : ::testing::Test {
     HelpSearch() {
-        char pattern[] = "/tmp/verbalix-help-XXXXXX";
-        root = ::mkdtemp(pattern);
         exe = (root / "prefix" / "bin" / "verbalix").string();
         env = {(root / "home").string(), "", (root / "data1").string() + ":relative/dir:" +
                                                  (root / "data2").string() + "/"};
     }
-    ~HelpSearch() override { fs::remove_all(root); }
 
     void putHelpFile(const fs::path& where) {
         fs::create_directories(where);
@@ -36,7 +34,8 @@ struct HelpSearch : ::testing::Test {
     }
     std::string in(const char* relative) const { return (root / relative).string() + "/"; }
 
-    fs::path root;
+    testing::TempDir temp{"help"};
+    fs::path root = temp.path();
     std::string exe;
     HelpSearchEnvironment env;
 };

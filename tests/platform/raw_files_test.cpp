@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include "support/temp_dir.h"
 
 namespace verbalix {
 namespace {
@@ -19,11 +20,8 @@ namespace fs = std::filesystem;
 
 struct RawFilesTest : ::testing::Test {
     RawFilesTest() {
-        char pattern[] = "/tmp/verbalix-raw-XXXXXX";
-        dir = ::mkdtemp(pattern);
         std::ofstream(dir / "in.txt") << "input text";
     }
-    ~RawFilesTest() override { fs::remove_all(dir); }
 
     // The result of opening for writing; a handle is closed again at once.
     int openOutput(const fs::path& path, int inputHandle, bool namedByUser) {
@@ -32,7 +30,8 @@ struct RawFilesTest : ::testing::Test {
         return handle >= 0 ? 0 : handle;
     }
 
-    fs::path dir;
+    testing::TempDir temp{"raw"};
+    fs::path dir = temp.path();
     PosixRawFiles files;
 };
 

@@ -25,6 +25,7 @@
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 
 namespace verbalix {
 namespace {
@@ -34,13 +35,9 @@ using testing::FakeMemory;
 using testing::FaultyFiles;
 using testing::ScriptedDesktop;
 using Call = FaultyFiles::Call;
+using testing::readFile;
 
 const std::string kText = "It was a cold night.\r\nYou have my word!\r\n";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeFile(const fs::path& path, const std::string& text, fs::perms perms = {}) {
     std::ofstream(path, std::ios::binary) << text;
@@ -74,8 +71,6 @@ std::string failure(const char* text) {
 
 struct DesktopJob : ::testing::Test {
     DesktopJob() {
-        char pattern[] = "/tmp/verbalix-desktop-XXXXXX";
-        root = ::mkdtemp(pattern);
         // Blanks and both kinds of quotes in the directory of input and output.
         texts = root / "my texts/it's \"here\"";
         fs::create_directories(texts);
@@ -89,12 +84,12 @@ struct DesktopJob : ::testing::Test {
     ~DesktopJob() override {
         ::setenv("PATH", savedPath.c_str(), 1);
         fs::current_path(savedDirectory);
-        fs::remove_all(root);
     }
 
     void run(const TranslationStyle& style) { translationJob(style, desktop, state); }
 
-    fs::path root, texts, input;
+    testing::TempDir temp{"desktop"};
+    fs::path root = temp.path(), texts, input;
     std::string savedPath;
     fs::path savedDirectory;
     PosixRawFiles disk;

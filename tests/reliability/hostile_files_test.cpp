@@ -18,6 +18,7 @@
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
+#include "support/temp_dir.h"
 
 namespace verbalix {
 namespace {
@@ -27,19 +28,12 @@ using testing::FakeMemory;
 using testing::FaultyFiles;
 using testing::MemoryFiles;
 using Call = FaultyFiles::Call;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::readFile;
 
 struct HostileFiles : ::testing::Test {
     HostileFiles() {
-        char pattern[] = "/tmp/verbalix-hostile-XXXXXX";
-        dir = ::mkdtemp(pattern);
         std::ofstream(dir / "text.txt") << "text";
     }
-    ~HostileFiles() override { fs::remove_all(dir); }
 
     // 0 when the name opens for reading (the handle is closed again), else the error.
     int openInput(const fs::path& path) {
@@ -48,7 +42,8 @@ struct HostileFiles : ::testing::Test {
         return handle >= 0 ? 0 : handle;
     }
 
-    fs::path dir;
+    testing::TempDir temp{"hostile"};
+    fs::path dir = temp.path();
     PosixRawFiles files;
 };
 
