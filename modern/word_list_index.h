@@ -16,15 +16,9 @@ inline constexpr std::size_t kModernLongestKey = 16;
 
 using ModernWordIndex = WordIndex<kModernWordCount, kModernLongestKey>;
 
-constexpr ModernWordIndex makeModernWordIndex() {
-    std::array<std::string_view, kModernWordCount> keys{};
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kModernWordList[i].key;
-    return ModernWordIndex(keys);
-}
-
 // Same answer as words.lookup(upperCaseText(word), 245) on the table that
 // fillModernWordList and upperCaseKeys build.
-inline constexpr ModernWordIndex kModernWordIndex = makeModernWordIndex();
+inline constexpr ModernWordIndex kModernWordIndex = ModernWordIndex(keysOf(kModernWordList));
 static_assert(kModernWordIndex.built() && kModernWordIndex.foldsExactly());
 static_assert(kModernWordIndex.find("deaf") == 43 && kModernWordIndex.find("Mute") == 168);
 

@@ -16,15 +16,10 @@ inline constexpr std::size_t kOldFashionedLongestKey = 16;
 using OldFashionedWordIndex =
     WordIndex<kOldFashionedWordListCapacity, kOldFashionedLongestKey>;
 
-constexpr OldFashionedWordIndex makeOldFashionedWordIndex() {
-    std::array<std::string_view, kOldFashionedWordListCapacity> keys{};
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kOldFashionedWordList[i].key;
-    return OldFashionedWordIndex(keys);
-}
-
 // Same answer as table.lookup(upperCaseText(word), 236) on the table that
 // addOldFashionedWordList and upperCaseKeys build.
-inline constexpr OldFashionedWordIndex kOldFashionedWordIndex = makeOldFashionedWordIndex();
+inline constexpr OldFashionedWordIndex kOldFashionedWordIndex =
+    OldFashionedWordIndex(keysOf(kOldFashionedWordList));
 static_assert(kOldFashionedWordIndex.built() && kOldFashionedWordIndex.foldsExactly());
 
 }  // namespace verbalix

@@ -24,6 +24,15 @@
 
 namespace verbalix {
 
+// The keys of a word list's rows (anything with a `key` text), in row order: what
+// WordIndex is built from.
+template <class Row, std::size_t N>
+constexpr std::array<std::string_view, N> keysOf(const std::array<Row, N>& rows) {
+    std::array<std::string_view, N> keys{};
+    for (std::size_t i = 0; i < N; ++i) keys[i] = rows[i].key;
+    return keys;
+}
+
 template <std::size_t N, std::size_t MaxKeyLength, std::size_t Slots = 1024>
 class WordIndex {
     static_assert((Slots & (Slots - 1)) == 0 && Slots >= 2 * N);
