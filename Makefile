@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands a newcomer needs: `make demo` and `make test`. Both install what is
 # missing first (`make setup`), so a fresh Debian 12 machine needs nothing else.
 

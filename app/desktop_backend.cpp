@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/desktop_backend.h"
 
 #include <QFileDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop side of a job reaches outside the main dialog: the file dialog, the
 // message boxes and program start. Behind an interface so that tests can answer them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds a dialog window from a template: one widget per control in template order,
 // placed by converting dialog units with the dialog font's metrics.
 #pragma once

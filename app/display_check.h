@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the window system can be reached, decided before Qt is started: Qt ends the
 // program with an abort (and a core dump) when its platform cannot connect.
 #pragma once

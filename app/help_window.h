@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's help window: shows the help file (HTML) from its first page, or, when
 // it was not found, says so and lists the places that were searched.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/input_file_dialog.h"
 
 #include <QFileDialog>

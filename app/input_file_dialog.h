@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file-open dialog of a job, as Qt's own dialog (native ones hang on some desktops).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // verbalix: the desktop program.
 #include <QApplication>
 #include <QLoggingCategory>

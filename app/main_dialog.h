@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's only window, dialog 100: two convert buttons, Help, Exit and the picture.
 #pragma once
 

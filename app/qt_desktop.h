@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The job's Desktop on the Qt program: the main dialog owns every box and receives the
 // repaint requests; the file dialog opens where the last file was chosen.
 #pragma once

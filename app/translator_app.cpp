@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/translator_app.h"
 
 #include <QApplication>

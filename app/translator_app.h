@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: the one RunState of the program run, the main dialog, and the
 // start-up and failure report around them.
 #pragma once

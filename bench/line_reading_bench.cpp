@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading lines through the text-file layer from a 1 MB text in memory.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modern rewrite of one line, its phrase pass and its word lookup, each beside the
 // straightforward algorithm it replaced.
 #include <benchmark/benchmark.h>

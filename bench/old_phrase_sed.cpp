@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the old-fashioned phrase table as a sed script: the speed anchor of the
 // throughput script, made from the table itself so that the table keeps one home.
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-program throughput of verbalix-cli against other filters on the same file, in one
 # run: time ratios of pairs run back to back are what count on a noisy machine.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Desktop of verbalix-cli: the chosen file is the FILE of the command line, messages
 // go to stderr and the completion question prints the output path and answers itself.
 #pragma once

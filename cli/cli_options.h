@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What verbalix-cli was asked to do, read from its command line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs what the command line asked for, in one program run with one RunState.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # make demo: translate the bundled sample with verbalix-cli in each style that this build
 # has, say where each result is and show it.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // verbalix-cli: the translation jobs of the desktop program, from a shell.
 #include <csignal>
 

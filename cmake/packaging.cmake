@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cpack -G DEB: one package "verbalix" with both programs, the help file, the desktop
 # entry, icons and man pages. The Qt libraries come in through shlibdeps; xdg-utils is
 # what opens a translation when no editor of the viewer chain is there.

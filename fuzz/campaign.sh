@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target of a VERBALIX_FUZZ build, all at once, for a fixed time each, on
 # a working copy of its committed seed corpus, with the words of the translators' tables
 # as a dictionary (fuzz/words.dict).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: a fuzz input split into run settings and text, whole
 // translations over in-memory files, and checks that end the run loudly when they fail.
 #pragma once

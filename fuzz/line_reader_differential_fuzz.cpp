@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-file layer's line reader against the reader that takes one character at a
 // time, at several buffer sizes, on arbitrary bytes.
 #include <cstddef>

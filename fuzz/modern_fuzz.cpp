@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modern translator over arbitrary bytes, random states and times of day, and both
 // translators taking turns in one program run.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modern line rewrite (tabs, phrase pass, word scan) against the straightforward
 // algorithm it replaced: the same bytes and the same random state after every line.
 // Bytes 1-4 set the random state, byte 5 whether the line before was blank; the rest are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The old-fashioned translator over arbitrary bytes and random states.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target once over each file of the corpus folders (or files) it is given,
 // so that builds without libFuzzer still replay the committed corpus.
 #include <cstddef>

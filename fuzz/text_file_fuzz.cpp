@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-file layer's line reading over arbitrary bytes: every byte before the first
 // Ctrl-Z comes back, in order, as line content or as the line end it was read as.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word-list indexes against the binary search of both tables. Every LF-separated
 // piece of the input is looked up as it is, and every run of word characters in it as
 // the scan would find it (with the rest of the input behind it in the buffer).

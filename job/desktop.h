@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop: everything a translation job needs from the user's side of the screen. The
 // Qt program, the command-line tool and the scripted test fake each implement it.
 #pragma once

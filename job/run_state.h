@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RunState: everything that lives for one run of the program.
 //
 // One RunState per program run, passed by reference to the job and the translators; two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "job/text_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-file layer through which the translators read lines and write text.
 //
 // A failure leaves a pending status in RunState::ioStatus; while it is pending every read,

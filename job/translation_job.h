@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The convert command: choose the input, open both files, translate, report.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four things in which the two convert commands differ.
 #pragma once
 

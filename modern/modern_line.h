@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line that the modern translator rewrites, and why it is as wide as it is.
 //
 // Openers, hedges, tab expansion and long euphemisms make a line grow; the line is wide

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modern/modern_translator.h"
 
 #include <algorithm>

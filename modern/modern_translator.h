@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modern translator: rewrites a text into euphemistic, hedging English with a
 // disclaimer at the top, a caveat after each paragraph and a closing remark at the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modern/phrase_pass.h"
 
 #include <algorithm>

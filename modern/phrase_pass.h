@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modern phrase pass: the first rewriting step of every line, working on stretches of
 // text rather than on words.
 #pragma once

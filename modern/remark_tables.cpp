@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modern/remark_tables.h"
 
 namespace verbalix {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The remarks with which the modern style pads a text: the disclaimer at the top, the
 // openers and hedges put before sentences, the caveats after paragraphs and the closing
 // remark at the end. Every text is written exactly as it stands here, blanks included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modern vocabulary: plain words and the euphemisms that replace them.
 //
 // The rows are searched by the binary search of WordTable, so their order decides which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hash index over the modern word list: the entry that the table's binary search
 // would find for a word (DEAF row 43, MUTE row 168), in one or two probes and without
 // upper-casing a copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed texts of the old-fashioned style besides its two tables.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a line can grow while it is translated: an upper bound computed at compile time
 // from the tables, so that the working line can be made wide enough never to cut text.
 //

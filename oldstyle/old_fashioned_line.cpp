@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "oldstyle/old_fashioned_line.h"
 
 #include <algorithm>

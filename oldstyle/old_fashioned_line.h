@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One line through the old-fashioned translation: phrase pass, then the word scan with its
 // interjections and word-list replacements. No input or output happens here.
 #pragma once

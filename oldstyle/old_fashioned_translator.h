@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The old-fashioned translator and its style.
 #pragma once
 

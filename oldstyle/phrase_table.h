@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The old-fashioned phrase table: fixed phrases rewritten anywhere in a line, in this order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "oldstyle/word_list.h"
 
 namespace verbalix {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The old-fashioned word list: 236 key/replacement rows, searched by binary search.
 //
 // The rows are kept in the order of the table, which is strictly ascending byte order of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hash index over the old-fashioned word list: the entry that the table's binary
 // search would find for a word, in one or two probes and without upper-casing a copy.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The local time of day, behind an interface so that a translation can be reproduced.
 #pragma once
 

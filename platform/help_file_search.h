@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the desktop program looks for its help file: beside the program, in the share
 // folder of its installation, then in the XDG data folders.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Heap memory as the translators see it: how much can be had in one piece, and the
 // blocks for their tables. Behind an interface so that tests can refuse any block.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting another program, with results in the old program-start convention that the
 // viewer chain is written against.
 #pragma once

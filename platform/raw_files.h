@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raw file access under the text-file layer, behind an interface so that tests can make
 // any single call fail or come up short.
 #pragma once

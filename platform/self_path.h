@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The path of the running program, for finding the files installed beside it.
 #pragma once
 

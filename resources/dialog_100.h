@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog 100, the main window: two convert buttons with their labels, Help, Exit, the
 // picture and the shade frames around them, in template order (which is the tab order).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A dialog template as data: the window and its controls with their ids, kinds, texts,
 // positions and sizes in dialog units, and the old window-system style bits.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A character class as a table of 256 flags: one load per test, for the loops that visit
 // every character of a line. Built from the CharSet it stands for, so the two agree.
 #pragma once

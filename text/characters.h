@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Character functions and character classes.
 //
 // Only the ASCII letters have a case and no code page is ever applied, so these are our

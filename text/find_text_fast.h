@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // findTextIn: findText for a text that lies in a larger buffer, sixteen positions at a
 // time. Where the first and the last character of the pattern both match is found for
 // sixteen positions at once; only those positions are compared in full. Same result as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // replaceRange: deleteRange followed by insertText at the same place, in one move of the
 // rest of the line instead of two.
 #pragma once

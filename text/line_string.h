@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LineString: a bounded 8-bit text with an explicit length and 1-based positions.
 //
 // Every line, word, temporary and table entry of the translators is a LineString of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PhrasePrefilter: which of up to 64 phrases can occur in a line, found in one pass.
 //
 // A phrase table is applied row by row, each row searched from the start of the line; on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A row of a phrase table: a fixed text and what replaces it wherever it occurs.
 #pragma once
 

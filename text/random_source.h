@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide random source: a 32-bit linear congruential generator.
 //
 // The translations are reproducible for a known state, so the generator, the way a

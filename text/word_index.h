@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WordIndex: a hash index over the keys of a word list that answers, for any word, the
 // entry number that WordTable::lookup's binary search answers for it, without the search.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding where words begin and end, sixteen characters at a time.
 //
 // A scan that tests one character per step takes a branch per character and mispredicts

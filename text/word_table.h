@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WordTable: a fixed-capacity table of key/replacement pairs searched by binary search.
 //
 // Entries keep the order in which they were added; the table is never sorted. The search

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/controls/bitmap_button.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A button whose face is a picture. It takes no focus; what a click does is up to its
 // owner (the main dialog's picture does nothing).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/controls/convert_button.h"
 
 #include <algorithm>

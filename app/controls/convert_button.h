@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The faces of the two convert buttons: no text (the label beside each says what it
 // does), a picture drawn as vectors so it stays sharp at any pixel density, in filled
 // colours with dark outlines that read on light and dark button faces alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/controls/message_box.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes with the old window-system style bits: the low four bits choose the
 // buttons, the next four the icon, and the answer is the old button number (kIdOk...).
 #pragma once

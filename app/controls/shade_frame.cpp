@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/controls/shade_frame.h"
 
 #include <QPainter>

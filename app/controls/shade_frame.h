@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grey recessed frame that groups controls. It only draws its edge: whatever lies
 // inside shows through, and it never takes a click or the focus.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Renders the drawings in this folder into the PNG files the build uses. Run it by hand
 # after changing a drawing and commit the results (ImageMagick; not needed to build).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt tests need one QApplication for the whole test program, on a platform without
 // a display unless one was chosen.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Checks an installable file with the tool made for it. Exit 77: the tool is missing.
 # usage: check_packaging.sh desktop FILE | metainfo FILE | man FILE | deb BUILD_DIR
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog as built from its template: controls, geometry, keyboard, ways out.
 #include <QAbstractButton>
 #include <QDialog>

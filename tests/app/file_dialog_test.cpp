@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input file dialog: its settings, and which files each file type lists.
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help: the file found at set-up is shown as HTML from its first page; without one, the
 // window says so and names every folder searched.
 #include <QDir>

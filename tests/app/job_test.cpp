@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole jobs started from the dialog's buttons, with the file dialog and the boxes
 // answered by a script: the calls in their order, and the file written.
 #include <QDir>

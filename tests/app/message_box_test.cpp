@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes: the style bits' buttons and icon, the answers, and the real box.
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # verbalix without a display: one line on stderr, exit status 1, and no abort (an abort
 # would give status 134 and a core dump). Once with no display configured at all, once
 # with the X11 platform pointed at a display that does not exist.

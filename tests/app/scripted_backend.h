@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A DesktopBackend that answers from a script and writes down every call, so that a test
 // can drive whole jobs through the real dialog.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: whether a display can be reached, and the failure report of code 1.
 #include <gmock/gmock.h>
 

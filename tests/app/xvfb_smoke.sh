@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The real window under Xvfb: the installed program starts, its window appears, the
 # picture takes a click and does nothing, Help finds the installed help file, Exit ends
 # the program with status 0. Screenshots are kept in OUTDIR.

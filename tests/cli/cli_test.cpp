@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // verbalix-cli through its real binary: exit codes, messages, the file jobs of one run,
 // the filter, and agreement with the same jobs run through the library.
 #include <fcntl.h>

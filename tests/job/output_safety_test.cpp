@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole jobs on real files: an output that would destroy something is refused before
 // anything is truncated.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "job/translation_job.h"
 
 #include <gmock/gmock.h>

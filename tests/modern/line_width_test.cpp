@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The width of the modern line: the phrase-pass part of its bound, and lines that grow
 // far past 255 characters without losing anything.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the modern tests: filled tables for line-level tests, random states chosen
 // for the draws a case needs, and whole translations over in-memory files.
 #pragma once

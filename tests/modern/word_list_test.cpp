@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modern/word_list.h"
 
 #include <gtest/gtest.h>

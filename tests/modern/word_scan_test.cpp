@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One line through the whole rewrite: phrase pass, openers and hedges, lookups.
 #include <gtest/gtest.h>
 

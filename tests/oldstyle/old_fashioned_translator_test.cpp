@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "oldstyle/old_fashioned_translator.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/help_file_search.h"
 
 #include <unistd.h>

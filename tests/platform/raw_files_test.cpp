@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/raw_files.h"
 
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares verbalix-cli byte for byte with the reference translator.
 
 Inputs: the bundled sample, the crafted files of tests/data/reference and a generated

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints every table of both translators, as the translators build them, as one JSON object
 // on stdout. The reference translator reads this instead of keeping a second copy of the
 // texts. Keys are printed as added, before upper-casing.

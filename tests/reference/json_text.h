@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small JSON writers for the table dump. Bytes 128 to 255 become \u0080..\u00ff, so a
 // reader that maps code points back to bytes (Latin-1) gets the exact bytes.
 #pragma once

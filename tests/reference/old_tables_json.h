@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The old-fashioned tables, appended to a JSON object as its "old" member.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A second, deliberately plain implementation of both Verbalix translators.
 
 It exists only to be compared with the real program: every step is written out one to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop side of whole jobs on the real disk: an input that is gone by the time it is
 // opened, an output that may not be written, and the viewer chain started for real.
 #include <sys/stat.h>

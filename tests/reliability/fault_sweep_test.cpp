@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fault sweeps over whole jobs: every raw file call of a small job fails in turn (and every
 // write comes up short in turn), and every table allocation of each translator is refused
 // in turn. Each run is held against the fault-free run of the same job.

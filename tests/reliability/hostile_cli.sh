@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Hostile inputs through the real verbalix-cli: binary and NUL bytes, a huge line and a
 # million empty lines with the peak memory measured, devices, directories and FIFOs as
 # FILE, odd and long names, outputs that are links or locked, immutable outputs, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that a careless open would hurt: devices and directories as input, an output that
 // another job is writing, and an output that has already lost a block.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generated lines that are dense in what the translators look for: every phrase, fragment,
 // key and replacement of both styles, in any case, glued into words or apart, with
 // sentence ends, tabs, 8-bit bytes and lines of up to 255 characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-file layer's line reader, which takes whole runs of bytes from its buffer,
 // against the reader that takes one character at a time.
 #include <gtest/gtest.h>

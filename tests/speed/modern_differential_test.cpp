@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modern fast path against the straightforward algorithm, line by line.
 #include <gtest/gtest.h>
 

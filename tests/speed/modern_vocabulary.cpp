@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "generated_lines.h"
 #include "modern/phrase_pass.h"
 #include "modern/word_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The old-fashioned fast path against the straightforward algorithm, line by line.
 #include <gtest/gtest.h>
 

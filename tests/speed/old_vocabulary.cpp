@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "generated_lines.h"
 #include "oldstyle/phrase_table.h"
 #include "oldstyle/word_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/phrase_prefilter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reader that takes one character at a time by the line rules: a line ends at CR,
 // CR LF or a lone LF; the input ends at the first Ctrl-Z; a line that reaches 255
 // characters and goes on is broken after its last blank or tab (at 255 when there is

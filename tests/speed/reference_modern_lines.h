@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The straightforward modern line algorithms, kept as they were before the fast paths:
 // every phrase row searched from the start of the line until it is gone, every word
 // upper-cased into a copy and looked up with the binary search of WordTable. The speed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast text helpers against the plain operations they stand for, on many small texts
 // whose alphabet holds the characters at the edges of each test ('@' and '[' around the
 // capitals, '`' and '{' around the small letters, bytes above 127).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/word_index.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FakeMemory: a Memory that answers a chosen largest block and can refuse the k-th
 // allocation, and that counts what is still held so tests can see every block released.
 #pragma once

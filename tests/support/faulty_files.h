@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FaultyFiles: wraps a RawFiles and makes a chosen call fail or a chosen write come up
 // short, so that tests can put a fault at any point of a file's life.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the program over in-memory files: translations share its RunState, so the
 // random state and the paragraph state carry over from one translate() to the next.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MemoryFiles: a RawFiles of named byte strings in memory, for tests that need no disk.
 #pragma once
 

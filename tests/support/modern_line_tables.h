@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modern word list and phrase table, filled and upper-cased as a translation does it,
 // for code that rewrites single lines outside a translation (tests, benchmarks, fuzzers).
 #pragma once

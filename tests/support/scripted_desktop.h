@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ScriptedDesktop: a Desktop that answers from a script and records every call in order,
 // so that a test can check the whole conversation of a job with the user.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real files for tests that need the file system itself: a new directory per test,
 // removed with all it holds when the test ends, and whole-file reads and writes.
 #pragma once
