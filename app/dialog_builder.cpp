@@ -19,12 +19,11 @@ QString fromTemplate(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QWidget* makeControl(QDialog& dialog, const ControlTemplate& item,
-                     const DialogBuildHooks& hooks) {
+QWidget* makeControl(QDialog& dialog, const ControlTemplate& item, const DialogBuildHooks& hooks) {
     switch (item.kind) {
         case ControlKind::pushButton: {
-            QPushButton* button = hooks.makePushButton ? hooks.makePushButton(item, &dialog)
-                                                       : nullptr;
+            QPushButton* button =
+                hooks.makePushButton ? hooks.makePushButton(item, &dialog) : nullptr;
             if (button == nullptr) button = new QPushButton(fromTemplate(item.text), &dialog);
             button->setDefault((item.style & kBsDefPushButton) != 0);
             if (hooks.command) {
@@ -43,8 +42,7 @@ QWidget* makeControl(QDialog& dialog, const ControlTemplate& item,
         case ControlKind::shadeFrame:
             return new ShadeFrame(&dialog);
         case ControlKind::bitmapButton: {
-            const QIcon picture = hooks.bitmap ? hooks.bitmap(item.id + kBitmapIdOffset)
-                                               : QIcon();
+            const QIcon picture = hooks.bitmap ? hooks.bitmap(item.id + kBitmapIdOffset) : QIcon();
             auto* button = new BitmapButton(picture, &dialog);
             button->setAccessibleName(fromTemplate(item.text));
             return button;
@@ -77,8 +75,8 @@ void fitText(QWidget& label, std::string_view text, QRect& place, int dialogWidt
 
 DialogBaseUnits dialogBaseUnits(const QFont& font) {
     const QFontMetrics metrics(font);
-    const int letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return {(letters + 26) / 52, metrics.height()};
 }
 
@@ -98,8 +96,8 @@ std::vector<BuiltControl> buildDialog(QDialog& dialog, const DialogTemplate& dia
                                       const DialogBuildHooks& hooks) {
     dialog.setWindowTitle(fromTemplate(dialogTemplate.caption));
     dialog.setObjectName(fromTemplate(dialogTemplate.windowClass));
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (dialogTemplate.style & kWsSysMenu) flags |= Qt::WindowSystemMenuHint;
     if (dialogTemplate.style & kWsMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
     dialog.setWindowFlags(flags);

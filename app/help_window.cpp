@@ -38,10 +38,10 @@ void HelpWindow::showHelp(const HelpFileSearch& search) {
 }
 
 QString helpNotFoundPage(const HelpFileSearch& search) {
-    QString page = QStringLiteral("<h2>Help is not available</h2><p>The help file ") +
-                   QString::fromUtf8(kHelpFileName.data(),
-                                     static_cast<qsizetype>(kHelpFileName.size())) +
-                   QStringLiteral(" was not found in any of these folders:</p><ul>");
+    QString page =
+        QStringLiteral("<h2>Help is not available</h2><p>The help file ") +
+        QString::fromUtf8(kHelpFileName.data(), static_cast<qsizetype>(kHelpFileName.size())) +
+        QStringLiteral(" was not found in any of these folders:</p><ul>");
     for (const std::string& place : search.searched) {
         page += QStringLiteral("<li><code>") + QString::fromStdString(place).toHtmlEscaped() +
                 QStringLiteral("</code></li>");

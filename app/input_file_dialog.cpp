@@ -42,8 +42,7 @@ void configureInputFileDialog(QFileDialog& dialog, const FileDialogSettings& set
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(fromView(settings.title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile
-                                              : QFileDialog::AnyFile);
+    dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDirectory(directory);
     QStringList filters;
     for (const FileType& type : settings.types) filters.push_back(fromView(type.text));
@@ -53,10 +52,9 @@ void configureInputFileDialog(QFileDialog& dialog, const FileDialogSettings& set
         dialog.selectNameFilter(filters.front());
         applyPatterns(dialog, settings, filters.front());
     }
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, settings](const QString& filter) {
-                         applyPatterns(dialog, settings, filter);
-                     });
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, settings](const QString& filter) { applyPatterns(dialog, settings, filter); });
 }
 
 }  // namespace verbalix

@@ -23,8 +23,7 @@ QString fromView(std::string_view text) {
 QPushButton* makeButton(const ControlTemplate& item, QWidget* parent) {
     if (item.id != kIdOldFashioned && item.id != kIdModern) return nullptr;
     const bool old = item.id == kIdOldFashioned;
-    auto* button = new ConvertButton(old ? ConvertFace::oldFashioned : ConvertFace::modern,
-                                     parent);
+    auto* button = new ConvertButton(old ? ConvertFace::oldFashioned : ConvertFace::modern, parent);
     const QString what = fromView(old ? kOldFashionedLabel : kModernLabel);
     button->setToolTip(what);
     button->setAccessibleName(what);
@@ -33,8 +32,7 @@ QPushButton* makeButton(const ControlTemplate& item, QWidget* parent) {
 
 }  // namespace
 
-MainDialog::MainDialog(RunState& state, DesktopBackend& backend,
-                       const DialogResources& resources)
+MainDialog::MainDialog(RunState& state, DesktopBackend& backend, const DialogResources& resources)
     : state_(state), desktop_(*this, backend) {
     DialogBuildHooks hooks;
     hooks.makePushButton = makeButton;

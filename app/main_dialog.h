@@ -43,7 +43,7 @@ private:
     RunState& state_;
     QtDesktop desktop_;
     std::vector<BuiltControl> controls_;
-    HelpFileSearch help_;  // worked out once, at set-up
+    HelpFileSearch help_;               // worked out once, at set-up
     HelpWindow* helpWindow_ = nullptr;  // made on first use, owned by the dialog
 };
 

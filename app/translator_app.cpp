@@ -31,9 +31,9 @@ std::optional<DialogResources> loadDialogResources(const QString& prefix) {
     resources.picture = QIcon(picture);  // picks up picture_1100@2x.png by itself
     resources.windowIcon.addFile(icon, QSize(32, 32));
     for (int size : kIconSizes) {
-        const QString file =
-            prefix + QStringLiteral("/icons/%1x%1/verbalix.png").arg(size);
-        if (size != 32 && QFile::exists(file)) resources.windowIcon.addFile(file, QSize(size, size));
+        const QString file = prefix + QStringLiteral("/icons/%1x%1/verbalix.png").arg(size);
+        if (size != 32 && QFile::exists(file))
+            resources.windowIcon.addFile(file, QSize(size, size));
     }
     if (resources.picture.isNull() || resources.windowIcon.isNull()) return std::nullopt;
     return resources;
@@ -53,8 +53,7 @@ int TranslatorApp::start() {
     QApplication::setWindowIcon(resources->windowIcon);
     // Placed by the template, from the top left of the screen's free area.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect place =
-            dialogUnitsToPixels(kDialog100.rect, dialogBaseUnits(dialog_->font()));
+        const QRect place = dialogUnitsToPixels(kDialog100.rect, dialogBaseUnits(dialog_->font()));
         dialog_->move(screen->availableGeometry().topLeft() + place.topLeft());
     }
     // Exit, Close and Escape all end the dialog, and with it the program, with status 0.

@@ -28,8 +28,8 @@ constexpr std::string_view kTypicalLine =
     "The chairman said it was a bad idea. I think the old joke is in fact terrible!";
 
 constexpr std::array<std::string_view, 16> kWords{
-    "the", "Chairman", "said", "it", "was", "bad", "idea", "I",
-    "think", "old", "joke", "deaf", "terrible", "window", "people", "a"};
+    "the",   "Chairman", "said", "it",   "was",      "bad",    "idea",   "I",
+    "think", "old",      "joke", "deaf", "terrible", "window", "people", "a"};
 
 void setProcessed(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -87,7 +87,8 @@ void modernLookup(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& line : lines) {
             if constexpr (kFast) {
-                benchmark::DoNotOptimize(kModernWordIndex.findScanned(line->data(), line->length()));
+                benchmark::DoNotOptimize(
+                    kModernWordIndex.findScanned(line->data(), line->length()));
             } else {
                 const Line key = upperCaseText(line->view());
                 benchmark::DoNotOptimize(tables.words.lookup(key.view(), kModernWordCount));

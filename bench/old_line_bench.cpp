@@ -33,8 +33,8 @@ constexpr std::string_view kTypicalLine =
 
 // Words as text has them: most are in no list, some are.
 constexpr std::array<std::string_view, 16> kWords{
-    "the", "STRANGE", "people", "said", "you", "would", "window", "bring",
-    "has", "quickly", "Therefore", "and", "of", "mountain", "knows", "a"};
+    "the", "STRANGE", "people",    "said", "you", "would",    "window", "bring",
+    "has", "quickly", "Therefore", "and",  "of",  "mountain", "knows",  "a"};
 
 void setProcessed(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -87,10 +87,12 @@ void oldFashionedLookup(benchmark::State& state) {
     for (auto _ : state) {
         for (const OldStyleLine& line : lines) {
             if constexpr (kFast) {
-                benchmark::DoNotOptimize(kOldFashionedWordIndex.findScanned(line.data(), line.length()));
+                benchmark::DoNotOptimize(
+                    kOldFashionedWordIndex.findScanned(line.data(), line.length()));
             } else {
                 const Line key = upperCaseText(line.view());
-                benchmark::DoNotOptimize(built.table.lookup(key.view(), kOldFashionedWordListCapacity));
+                benchmark::DoNotOptimize(
+                    built.table.lookup(key.view(), kOldFashionedWordListCapacity));
             }
         }
     }

@@ -37,8 +37,8 @@ std::optional<TimeOfDay> parseClock(std::string_view text) {
     }
     const TimeOfDay time{twoDigits(text, 0), twoDigits(text, 3), twoDigits(text, 6),
                          twoDigits(text, 9)};
-    if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59 ||
-        time.second < 0 || time.second > 59 || time.hundredths < 0) {
+    if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59 || time.second < 0 ||
+        time.second > 59 || time.hundredths < 0) {
         return std::nullopt;
     }
     return time;
@@ -56,9 +56,10 @@ std::optional<std::uint32_t> parseSeed(std::string_view text) {
 }
 
 ParsedCommandLine parseCommandLine(int argc, char** argv) {
-    CLI::App app{"Translates plain text files into old-fashioned or modern English, as the "
-                 "convert buttons of the desktop program do.",
-                 "verbalix-cli"};
+    CLI::App app{
+        "Translates plain text files into old-fashioned or modern English, as the "
+        "convert buttons of the desktop program do.",
+        "verbalix-cli"};
     app.footer(
         "Each FILE is translated into OLDSTYLE.TMP (old) or MODERN.TMP (modern) beside it, "
         "and that path is printed. Without FILE, or with -, standard input is translated "
@@ -76,8 +77,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         ->required()
         ->check(CLI::IsMember({"old", "modern"}));
     app.add_option("FILE", options.files, "Input files, translated one after another");
-    app.add_option("--seed", seedText,
-                   "Random state at program start, 0..4294967295 (default 0)")
+    app.add_option("--seed", seedText, "Random state at program start, 0..4294967295 (default 0)")
         ->type_name("N")
         ->check(CLI::Validator(
             [](std::string& text) {
@@ -96,9 +96,10 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     app.add_flag("--lf", options.lfLineEnds, "End output lines with LF instead of CR LF");
     app.add_flag("--view", options.view,
                  "Open each translation in the first viewer program that can be started");
-    CLI::Option* output = app.add_option("-o,--output", options.outputPath,
-                   "Write the translation of the one FILE to OUT (- for standard output)")
-        ->type_name("OUT");
+    CLI::Option* output =
+        app.add_option("-o,--output", options.outputPath,
+                       "Write the translation of the one FILE to OUT (- for standard output)")
+            ->type_name("OUT");
 
     app.failure_message([](const CLI::App*, const CLI::Error& error) {
         return std::string("verbalix-cli: ") + error.what() +
@@ -122,7 +123,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         return {std::nullopt, kExitUsage};
     }
 #endif
-    const bool stdinAmongOthers = options.files.size() > 1 &&
+    const bool stdinAmongOthers =
+        options.files.size() > 1 &&
         std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
     if (stdinAmongOthers) {
         return {std::nullopt, usageError("- (standard input) must be the only FILE")};
@@ -135,9 +137,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
             return {std::nullopt, usageError("-o needs exactly one FILE")};
         }
         if (options.filter() && options.outputPath != "-") {
-            return {std::nullopt,
-                    usageError("-o names a file only for a named FILE; redirect the "
-                               "output of a filter instead")};
+            return {std::nullopt, usageError("-o names a file only for a named FILE; redirect the "
+                                             "output of a filter instead")};
         }
     }
     if (options.view && options.toStandardOutput()) {

@@ -56,8 +56,7 @@ int runFileJobs(const CliOptions& options, const TranslationStyle& style, RunSta
     return desktop.failed() ? kExitFailure : kExitSuccess;
 }
 
-int runToStandardOutput(const CliOptions& options, const TranslationStyle& style,
-                        RunState& state) {
+int runToStandardOutput(const CliOptions& options, const TranslationStyle& style, RunState& state) {
     state.lastError = 0;
     const bool fromFile = !options.filter();
     if (fromFile) {

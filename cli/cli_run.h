@@ -14,8 +14,7 @@ int runFileJobs(const CliOptions& options, const TranslationStyle& style, RunSta
 
 // One translation to stdout, from stdin or from the one FILE, with the job's reports of
 // memory and I/O failures. Returns the exit status.
-int runToStandardOutput(const CliOptions& options, const TranslationStyle& style,
-                        RunState& state);
+int runToStandardOutput(const CliOptions& options, const TranslationStyle& style, RunState& state);
 
 // The whole program after the command line has been read.
 int runCli(const CliOptions& options);

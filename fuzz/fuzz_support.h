@@ -19,13 +19,12 @@
 namespace verbalix::fuzz {
 
 // A broken invariant is a finding: say which and stop, so that the fuzzer keeps the input.
-#define VERBALIX_FUZZ_CHECK(condition, what)                                          \
-    do {                                                                              \
-        if (!(condition)) {                                                           \
-            std::fprintf(stderr, "invariant broken: %s (%s:%d)\n", what, __FILE__,    \
-                         __LINE__);                                                   \
-            std::abort();                                                             \
-        }                                                                             \
+#define VERBALIX_FUZZ_CHECK(condition, what)                                                  \
+    do {                                                                                      \
+        if (!(condition)) {                                                                   \
+            std::fprintf(stderr, "invariant broken: %s (%s:%d)\n", what, __FILE__, __LINE__); \
+            std::abort();                                                                     \
+        }                                                                                     \
     } while (0)
 
 // The first eight bytes choose the run: the random state at program start (four bytes,
@@ -41,10 +40,9 @@ inline FuzzInput splitInput(const std::uint8_t* data, std::size_t size) {
     const std::size_t taken = size < 8 ? size : 8;
     for (std::size_t i = 0; i < taken; ++i) header[i] = data[i];
     FuzzInput input;
-    input.seed = static_cast<std::uint32_t>(header[0]) |
-                 static_cast<std::uint32_t>(header[1]) << 8 |
-                 static_cast<std::uint32_t>(header[2]) << 16 |
-                 static_cast<std::uint32_t>(header[3]) << 24;
+    input.seed =
+        static_cast<std::uint32_t>(header[0]) | static_cast<std::uint32_t>(header[1]) << 8 |
+        static_cast<std::uint32_t>(header[2]) << 16 | static_cast<std::uint32_t>(header[3]) << 24;
     input.clock = {header[4] % 24, header[5] % 60, header[6] % 60, header[7] % 100};
     input.text.assign(reinterpret_cast<const char*>(data) + taken, size - taken);
     return input;

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lines.push_back(line.str());
         }
         VERBALIX_FUZZ_CHECK(takeIoStatus(state) == 0, "reading from memory failed");
-        VERBALIX_FUZZ_CHECK(lines == expected, "lines differ from the character-by-character reader");
+        VERBALIX_FUZZ_CHECK(lines == expected,
+                            "lines differ from the character-by-character reader");
         closeText(state, state.inputText);
     }
     return 0;

@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FuzzRun run(input, kDefaultBufferSize);
     for (auto translator : {oldFashionedTranslator, modernTranslator, oldFashionedTranslator}) {
         fuzz::checkCrLfLines(run.translate(translator));
-        VERBALIX_FUZZ_CHECK(run.state.paragraphIndent >= 0 &&
-                                run.state.paragraphIndent <= kLargestCaveatIndent,
-                            "paragraph indent within its range");
+        VERBALIX_FUZZ_CHECK(
+            run.state.paragraphIndent >= 0 && run.state.paragraphIndent <= kLargestCaveatIndent,
+            "paragraph indent within its range");
     }
     return 0;
 }

@@ -54,9 +54,9 @@ void checkNothingLost(std::string_view text, const std::vector<std::string>& lin
         } else {
             // Broken without a line end: only a full line, or one ended by a blank or tab.
             VERBALIX_FUZZ_CHECK(!line.empty(), "a broken line is not empty");
-            VERBALIX_FUZZ_CHECK(line.size() == kLineWidth || line.back() == ' ' ||
-                                    line.back() == '\t',
-                                "a line is broken only after a blank or at 255");
+            VERBALIX_FUZZ_CHECK(
+                line.size() == kLineWidth || line.back() == ' ' || line.back() == '\t',
+                "a line is broken only after a blank or at 255");
         }
     }
     VERBALIX_FUZZ_CHECK(at == end, "the lines cover the input up to the first Ctrl-Z");

@@ -39,8 +39,9 @@ void check(const Tables& tables, std::string_view word) {
     VERBALIX_FUZZ_CHECK(kOldFashionedWordIndex.find(word) ==
                             tables.old.lookup(key.view(), kOldFashionedWordListCapacity),
                         "old index");
-    VERBALIX_FUZZ_CHECK(kModernWordIndex.find(word) == tables.modern.lookup(key.view(), kModernWordCount),
-                        "modern index");
+    VERBALIX_FUZZ_CHECK(
+        kModernWordIndex.find(word) == tables.modern.lookup(key.view(), kModernWordCount),
+        "modern index");
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ void check(const Tables& tables, std::string_view word) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Tables tables;
     // Sixteen bytes of padding so that a scanned word can always be read whole.
-    const std::string text = std::string(reinterpret_cast<const char*>(data), size) + std::string(16, '\0');
+    const std::string text =
+        std::string(reinterpret_cast<const char*>(data), size) + std::string(16, '\0');
     const std::string_view all(text.data(), size);
     for (std::size_t at = 0; at <= all.size();) {
         const std::size_t end = std::min(all.find('\n', at), all.size());
@@ -67,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         VERBALIX_FUZZ_CHECK(kOldFashionedWordIndex.findScanned(word.data(), length) ==
                                 kOldFashionedWordIndex.find(word),
                             "old scanned word");
-        VERBALIX_FUZZ_CHECK(kModernWordIndex.findScanned(word.data(), length) == kModernWordIndex.find(word),
-                            "modern scanned word");
+        VERBALIX_FUZZ_CHECK(
+            kModernWordIndex.findScanned(word.data(), length) == kModernWordIndex.find(word),
+            "modern scanned word");
         check(tables, word);
         at = end;
     }

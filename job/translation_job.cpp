@@ -20,7 +20,9 @@ void reportFailure(Desktop& desktop, std::string_view text) {
 const FileDialogSettings& inputFileDialogSettings() {
     static const FileDialogSettings settings{
         "Select Ascii text file to translate",
-        {{"All Files (*.*)", "*.*"}, {"DOC Files (*.doc)", "*.doc"}, {"TXT Files (*.txt)", "*.txt"}},
+        {{"All Files (*.*)", "*.*"},
+         {"DOC Files (*.doc)", "*.doc"},
+         {"TXT Files (*.txt)", "*.txt"}},
         "txt",
         true,
     };

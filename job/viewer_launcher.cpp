@@ -11,7 +11,7 @@ namespace {
 struct ViewerRow {
     std::string_view programText;  // the program, then the blank before the path
     int showCommand;
-    bool goOnWhenPathNotFound;     // besides going on when the program is not found
+    bool goOnWhenPathNotFound;  // besides going on when the program is not found
 };
 
 // Tried in this order until one starts or fails for a reason its row does not go on from.
@@ -42,7 +42,8 @@ int start(Desktop& desktop, std::string_view program, const std::string& path, i
 }
 
 bool goesOn(const ViewerRow& row, int result) {
-    return result == kStartFileNotFound || (row.goOnWhenPathNotFound && result == kStartPathNotFound);
+    return result == kStartFileNotFound ||
+           (row.goOnWhenPathNotFound && result == kStartPathNotFound);
 }
 
 }  // namespace
@@ -60,8 +61,9 @@ void viewerLauncher(const std::string& path, Desktop& desktop) {
         if (&row == &kViewerChain.back() && result == kStartFileNotFound) {
             result = start(desktop, kDefaultApplication, path, row.showCommand);
             if (result == kStartFileNotFound) {
-                desktop.messageBox("WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.",
-                                   "Hello!", kMbOk | kMbIconExclamation);
+                desktop.messageBox(
+                    "WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.", "Hello!",
+                    kMbOk | kMbIconExclamation);
             }
             return;
         }

@@ -98,8 +98,7 @@ bool startsSentence(const ModernLine& line, int wordStart) {
 
 // One to four draws: an opener, a hedge or nothing. Moves wordStart and wordEnd past
 // what was inserted.
-void insertOpenerOrHedge(ModernLine& line, RandomSource& random, int& wordStart,
-                         int& wordEnd) {
+void insertOpenerOrHedge(ModernLine& line, RandomSource& random, int& wordStart, int& wordEnd) {
     int opener = 0;
     for (int number = 1; number <= static_cast<int>(kSentenceOpeners.size()); ++number) {
         if (random.randomBelow(100) < 9) {
@@ -143,10 +142,12 @@ bool capitalisesI(const ModernLine& line, int wordStart, bool previousLineBlank)
 void expandTabs(ModernLine& line) {
     const int length = line.length();
     char* const text = line.data();
-    const auto* firstTab = static_cast<const char*>(std::memchr(text, '\t', static_cast<std::size_t>(length)));
+    const auto* firstTab =
+        static_cast<const char*>(std::memchr(text, '\t', static_cast<std::size_t>(length)));
     if (firstTab == nullptr) return;
     const int first = static_cast<int>(firstTab - text);
-    const int tabs = static_cast<int>(std::count(firstTab, static_cast<const char*>(text + length), '\t'));
+    const int tabs =
+        static_cast<int>(std::count(firstTab, static_cast<const char*>(text + length), '\t'));
     const int expanded = length + tabs * (kTabBlanks - 1);
     if (expanded <= kModernLineWidth) {
         // From the end backwards, a stretch between tabs at a time, so that every
@@ -208,9 +209,10 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
             copyRange(line.view(), wordStart, std::min(wordEnd - wordStart, kLineWidth));
         // A scanned word holds word characters only, and the line is wide enough to read
         // sixteen bytes from any word in it.
-        const int row = wordStart - 1 + 16 <= kModernLineWidth
-                            ? kModernWordIndex.findScanned(word.data(), static_cast<int>(word.size()))
-                            : kModernWordIndex.find(word);
+        const int row =
+            wordStart - 1 + 16 <= kModernLineWidth
+                ? kModernWordIndex.findScanned(word.data(), static_cast<int>(word.size()))
+                : kModernWordIndex.find(word);
         if (row == 0) {
             // The word is still there, a delimiter or the end of the line after it.
             wordStart = wordEnd;
@@ -230,8 +232,7 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
 
 void writeClosingRemark(RunState& state, const ClosingRemarkList& remarks) {
     endOutputLine(state);
-    std::string_view rest = remarks.entry(static_cast<int>(state.random.randomBelow(4)) + 1)
-                                .view();
+    std::string_view rest = remarks.entry(static_cast<int>(state.random.randomBelow(4)) + 1).view();
     while (!rest.empty()) {
         std::string_view piece = rest;
         if (rest.size() <= kClosingRemarkColumns) {
@@ -312,10 +313,10 @@ void modernTranslator(RunState& state) {
 
         const bool blank = isBlankLine(line.view());
         if (blank && state.paragraphOpen) {
-            writeOutput(state, repeatChar(' ', static_cast<std::uint8_t>(state.paragraphIndent))
-                                   .view());
-            writeOutput(state, caveats.entry(static_cast<int>(state.random.randomBelow(61)) + 1)
-                                   .view());
+            writeOutput(state,
+                        repeatChar(' ', static_cast<std::uint8_t>(state.paragraphIndent)).view());
+            writeOutput(state,
+                        caveats.entry(static_cast<int>(state.random.randomBelow(61)) + 1).view());
             endOutputLine(state);
         }
         previousLineBlank = blank;

@@ -23,7 +23,8 @@ constexpr std::size_t kMenBit = kModernPhraseCount + 1;
 
 constexpr std::array<std::string_view, kModernPhraseCount + 2> filteredTexts() {
     std::array<std::string_view, kModernPhraseCount + 2> texts{};
-    for (std::size_t k = 0; k < kModernPhraseRows.size(); ++k) texts[k] = kModernPhraseRows[k].phrase;
+    for (std::size_t k = 0; k < kModernPhraseRows.size(); ++k)
+        texts[k] = kModernPhraseRows[k].phrase;
     texts[kManBit] = kManEnding;
     texts[kMenBit] = kMenEnding;
     return texts;
@@ -60,7 +61,6 @@ PhrasePrefilter::Mask replaceFirstEnding(ModernLine& line, std::string_view endi
     replaceRange(line, p, static_cast<int>(ending.size()), replacement);
     return kPhraseFilter.rescanChange(line.view(), p - 1, static_cast<int>(replacement.size()));
 }
-
 
 }  // namespace
 

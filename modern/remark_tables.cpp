@@ -18,8 +18,7 @@ static_assert(kDisclaimer[0].size() == 62 && kDisclaimer[1].size() == 34);
 // Nothing is cut when the lists are filled.
 static_assert(longest(kHedgeSentences) == 19 && longest(kHedgeSentences) <= kHedgeWidth);
 static_assert(longest(kCaveatSentences) == 116 && longest(kCaveatSentences) <= kCaveatWidth);
-static_assert(longest(kClosingRemarks) == 245 &&
-              longest(kClosingRemarks) <= kClosingRemarkWidth);
+static_assert(longest(kClosingRemarks) == 245 && longest(kClosingRemarks) <= kClosingRemarkWidth);
 
 }  // namespace
 

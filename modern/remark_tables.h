@@ -13,6 +13,8 @@
 
 namespace verbalix {
 
+// clang-format off
+
 inline constexpr int kHedgeWidth = 25;
 inline constexpr int kCaveatWidth = 140;
 inline constexpr int kClosingRemarkWidth = 255;
@@ -160,5 +162,7 @@ using ClosingRemarkList = RemarkList<kClosingRemarkWidth>;
 
 void fillCaveatSentences(CaveatList& list);
 void fillClosingRemarks(ClosingRemarkList& list);
+
+// clang-format on
 
 }  // namespace verbalix

@@ -17,8 +17,8 @@ static_assert(fitsWidths(), "no modern key or replacement may be cut");
 // keys that occur twice in adjacent rows, DEAF (rows 43, 44) and MUTE (167, 168).
 constexpr bool ascendingExceptRepeats() {
     for (int row = 2; row <= kModernWordCount; ++row) {
-        const int order = compareUpperCased(kModernWordList[row - 2].key,
-                                            kModernWordList[row - 1].key);
+        const int order =
+            compareUpperCased(kModernWordList[row - 2].key, kModernWordList[row - 1].key);
         const bool repeat = row == 44 || row == 168;
         if (repeat ? order != 0 : order >= 0) return false;
     }

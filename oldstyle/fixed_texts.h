@@ -13,8 +13,8 @@ inline constexpr std::string_view kMyBrethren = "My Brethren, ";
 inline constexpr std::string_view kVerily = "Verily, ";
 inline constexpr std::string_view kAmen = "Amen!  ";
 inline constexpr std::string_view kPraiseBeToGod = "Praise be to God!  ";
-inline constexpr std::array<std::string_view, 5> kInterjections{
-    kDearestLord, kMyBrethren, kVerily, kAmen, kPraiseBeToGod};
+inline constexpr std::array<std::string_view, 5> kInterjections{kDearestLord, kMyBrethren, kVerily,
+                                                                kAmen, kPraiseBeToGod};
 
 // Contractions and compounds applied after the phrase table.
 inline constexpr std::string_view kOverCapital = "Over";

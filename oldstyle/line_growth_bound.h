@@ -206,8 +206,8 @@ constexpr double wordGrowthPerCharacter() {
 // Characters a line of kLineWidth characters can reach at any moment of its translation.
 constexpr int longestTranslatedLine() {
     const double afterPhrases = kLineWidth * kPhraseWeight;
-    const double words = afterPhrases * wordGrowthPerCharacter() + mostWordGrowth() +
-                         2.0 * longestInterjection();
+    const double words =
+        afterPhrases * wordGrowthPerCharacter() + mostWordGrowth() + 2.0 * longestInterjection();
     return static_cast<int>(afterPhrases + words) + 1;
 }
 

@@ -220,7 +220,8 @@ void applyOldFashionedPhrases(OldStyleLine& line) {
     // Row by row in table order, visiting only the marked ones; a replacement may mark
     // later rows, which the next round then sees.
     for (std::size_t next = 0;;) {
-        const PhrasePrefilter::Mask left = candidates & kRowBits & (~PhrasePrefilter::Mask{0} << next);
+        const PhrasePrefilter::Mask left =
+            candidates & kRowBits & (~PhrasePrefilter::Mask{0} << next);
         if (left == 0) break;
         const auto k = static_cast<std::size_t>(std::countr_zero(left));
         next = k + 1;

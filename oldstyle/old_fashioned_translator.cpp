@@ -24,8 +24,8 @@ void writeLine(RunState& state, std::string_view text) {
 // that fails ends the block: writing on would let a later success hide the failure.
 void writeClosing(RunState& state) {
     if (state.random.randomBelow(100) < 50) {
-        for (std::string_view text : {std::string_view{}, std::string_view{}, kBlessing,
-                                      std::string_view{}}) {
+        for (std::string_view text :
+             {std::string_view{}, std::string_view{}, kBlessing, std::string_view{}}) {
             writeLine(state, text);
             if (state.ioFailed) return;
         }

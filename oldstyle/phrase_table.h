@@ -75,8 +75,8 @@ constexpr bool canOverlap(std::string_view phrase, std::string_view text) {
         bool agrees = true;
         for (int i = 0; i < p && agrees; ++i) {
             const int at = shift + i;
-            if (at >= 0 && at < t && phrase[static_cast<std::size_t>(i)] !=
-                                         text[static_cast<std::size_t>(at)]) {
+            if (at >= 0 && at < t &&
+                phrase[static_cast<std::size_t>(i)] != text[static_cast<std::size_t>(at)]) {
                 agrees = false;
             }
         }

@@ -14,8 +14,7 @@ namespace verbalix {
 
 inline constexpr std::size_t kOldFashionedLongestKey = 16;
 
-using OldFashionedWordIndex =
-    WordIndex<kOldFashionedWordListCapacity, kOldFashionedLongestKey>;
+using OldFashionedWordIndex = WordIndex<kOldFashionedWordListCapacity, kOldFashionedLongestKey>;
 
 // Same answer as table.lookup(upperCaseText(word), 236) on the table that
 // addOldFashionedWordList and upperCaseKeys build.

@@ -79,8 +79,8 @@ std::size_t SystemMemory::largestFreeBlock() {
     }
     const std::size_t addressSpace = fields[0] * page;
     const std::size_t data = fields[5] * page;
-    const std::size_t largest = std::min({memAvailable(), headroom(RLIMIT_AS, addressSpace),
-                                    headroom(RLIMIT_DATA, data)});
+    const std::size_t largest =
+        std::min({memAvailable(), headroom(RLIMIT_AS, addressSpace), headroom(RLIMIT_DATA, data)});
     // Nothing known limits it: the allocation itself will tell.
     return largest == kUnknown ? std::numeric_limits<std::size_t>::max() / 2 : largest;
 }

@@ -28,8 +28,8 @@ constexpr int kStartInvalidProgram = 11;
 // "C:\WINWORD\WINWORD.EXE" and the like name a place that has no counterpart here.
 bool isDosPath(std::string_view name) {
     if (name.find('\\') != std::string_view::npos) return true;
-    return name.size() >= 2 && isCapitalLetter(upperCaseLetter(static_cast<unsigned char>(name[0]))) &&
-           name[1] == ':';
+    return name.size() >= 2 &&
+           isCapitalLetter(upperCaseLetter(static_cast<unsigned char>(name[0]))) && name[1] == ':';
 }
 
 bool isProgramFile(const std::string& path) {
@@ -78,14 +78,20 @@ int findProgram(const std::string& name, std::string& found) {
 
 int resultOfSpawnError(int error) {
     switch (error) {
-    case ENOENT: return kStartFileNotFound;
-    case ENOTDIR: return kStartPathNotFound;
-    case EACCES:
-    case EPERM: return kStartAccessDenied;
-    case ENOMEM:
-    case EAGAIN: return kStartOutOfMemory;
-    case ENOEXEC: return kStartInvalidProgram;
-    default: return kStartOtherFailure;
+        case ENOENT:
+            return kStartFileNotFound;
+        case ENOTDIR:
+            return kStartPathNotFound;
+        case EACCES:
+        case EPERM:
+            return kStartAccessDenied;
+        case ENOMEM:
+        case EAGAIN:
+            return kStartOutOfMemory;
+        case ENOEXEC:
+            return kStartInvalidProgram;
+        default:
+            return kStartOtherFailure;
     }
 }
 
@@ -121,7 +127,8 @@ int startProgram(const std::vector<std::string>& argv, int /*showCommand*/) {
 
     std::vector<char*> arguments;
     arguments.reserve(argv.size() + 1);
-    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : argv)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
 
     // Its own session, so that the viewer outlives a terminal's Ctrl-C; signals as new.

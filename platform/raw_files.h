@@ -22,8 +22,7 @@ public:
     // explicitly, where a device such as /dev/null is a fair choice -- is anything but a
     // regular file. A regular file is locked (flock) until its handle is closed and only
     // then emptied; one that another job holds is refused (-EWOULDBLOCK).
-    virtual int openForWriting(const std::string& path, int inputHandle,
-                               bool namedByUser) = 0;
+    virtual int openForWriting(const std::string& path, int inputHandle, bool namedByUser) = 0;
     // Bytes read (0 at the end of the data).
     virtual long read(int handle, char* buffer, std::size_t size) = 0;
     // Bytes written; fewer than size is a short write.

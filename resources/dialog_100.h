@@ -34,8 +34,8 @@ inline constexpr std::array<ControlTemplate, 11> kDialog100Controls{{
 }};
 
 inline constexpr DialogTemplate kDialog100{
-    100, "Verbalix Translator", "bordlgverbalix", {36, 28, 221, 143}, 0x80CE0000,
-    kDialog100Controls};
+    100,        "Verbalix Translator", "bordlgverbalix", {36, 28, 221, 143},
+    0x80CE0000, kDialog100Controls};
 
 inline constexpr int kPictureBitmapId = kIdPicture + kBitmapIdOffset;  // 1100
 

@@ -84,7 +84,8 @@ inline Line upperCaseText(std::string_view s) { return upperCaseText<kLineWidth>
 // Exactly n copies of c.
 inline Line repeatChar(unsigned char c, std::uint8_t n) {
     Line result;
-    for (int i = 0; i < n; ++i) appendText(result, std::string_view(reinterpret_cast<const char*>(&c), 1));
+    for (int i = 0; i < n; ++i)
+        appendText(result, std::string_view(reinterpret_cast<const char*>(&c), 1));
     return result;
 }
 

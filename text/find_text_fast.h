@@ -32,7 +32,8 @@ inline bool sameBytes(const char* a, const char* b, std::size_t n) {
 // The 1-based position of the leftmost occurrence of sub in text[from - 1, size), counted
 // from the start of text, or 0; what findText(sub, text) gives when from is 1. text holds
 // capacity readable bytes, of which the first size are the text.
-inline int findTextIn(std::string_view sub, const char* text, int size, int capacity, int from = 1) {
+inline int findTextIn(std::string_view sub, const char* text, int size, int capacity,
+                      int from = 1) {
     const int m = static_cast<int>(sub.size());
     if (m == 0 || size == 0) return 0;
     int at = from - 1;

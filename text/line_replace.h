@@ -29,7 +29,8 @@ void replaceRange(LineString<W>& s, int index, int count, std::string_view text)
         return;
     }
     char* at = s.data() + (index - 1);
-    std::memmove(at + inserted, at + removed, static_cast<std::size_t>(length - (index - 1) - removed));
+    std::memmove(at + inserted, at + removed,
+                 static_cast<std::size_t>(length - (index - 1) - removed));
     std::memcpy(at, text.data(), text.size());
     s.setLength(newLength);
 }

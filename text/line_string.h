@@ -28,7 +28,9 @@ public:
     // Implicit on purpose: table texts and literals are stored into fields of any width.
     LineString(std::string_view text) { assign(text); }  // NOLINT(google-explicit-constructor)
     template <int Other>
-    LineString(const LineString<Other>& other) { assign(other.view()); }  // NOLINT
+    LineString(const LineString<Other>& other) {
+        assign(other.view());
+    }  // NOLINT
 
     LineString& operator=(std::string_view text) {
         assign(text);

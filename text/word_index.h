@@ -137,8 +137,10 @@ public:
         const Slot& a = slots_[firstSlot(mixed)];
         const Slot& b = slots_[secondSlot(mixed)];
         // An empty slot holds key 0, whose length 0 no word has.
-        const bool inA = ((low_[a.key] ^ w.low) | (high_[a.key] ^ w.high) | (length_[a.key] ^ w.length)) == 0;
-        const bool inB = ((low_[b.key] ^ w.low) | (high_[b.key] ^ w.high) | (length_[b.key] ^ w.length)) == 0;
+        const bool inA =
+            ((low_[a.key] ^ w.low) | (high_[a.key] ^ w.high) | (length_[a.key] ^ w.length)) == 0;
+        const bool inB =
+            ((low_[b.key] ^ w.low) | (high_[b.key] ^ w.high) | (length_[b.key] ^ w.length)) == 0;
         return inA ? a.row : (inB ? b.row : 0);
     }
 
@@ -180,7 +182,8 @@ private:
         for (int c = 0; c < 256; ++c) {
             if (!isWordCharacter(c)) continue;
             const auto w = static_cast<unsigned char>(c);
-            if ((folded(b) == folded(w)) != (upperCaseLetter(b) == upperCaseLetter(w))) return false;
+            if ((folded(b) == folded(w)) != (upperCaseLetter(b) == upperCaseLetter(w)))
+                return false;
         }
         return true;
     }

@@ -38,7 +38,9 @@ inline unsigned wordBits(const char* block) {
 inline unsigned wordBits(const char* block) {
     unsigned bits = 0;
     for (int i = 0; i < kBlock; ++i) {
-        bits |= static_cast<unsigned>(kWordCharacterTable.contains(static_cast<unsigned char>(block[i]))) << i;
+        bits |= static_cast<unsigned>(
+                    kWordCharacterTable.contains(static_cast<unsigned char>(block[i])))
+                << i;
     }
     return bits;
 }

@@ -27,9 +27,9 @@ const std::array<ButtonSet, 6> kButtonSets{{
 
 // By the icon bits: none, MB_ICONSTOP, MB_ICONQUESTION, MB_ICONEXCLAMATION,
 // MB_ICONINFORMATION.
-constexpr std::array<QMessageBox::Icon, 5> kIcons{
-    QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question, QMessageBox::Warning,
-    QMessageBox::Information};
+constexpr std::array<QMessageBox::Icon, 5> kIcons{QMessageBox::NoIcon, QMessageBox::Critical,
+                                                  QMessageBox::Question, QMessageBox::Warning,
+                                                  QMessageBox::Information};
 
 struct Answer {
     Button button;
@@ -51,10 +51,10 @@ MessageBoxLook messageBoxLook(unsigned style) {
     const unsigned buttonBits = style & 0x0Fu;
     const unsigned iconBits = (style & 0xF0u) >> 4;
     // Unknown bits fall back to a plain OK box without an icon rather than no button.
-    const ButtonSet& set = buttonBits < kButtonSets.size() ? kButtonSets[buttonBits]
-                                                           : kButtonSets[0];
-    const QMessageBox::Icon icon = iconBits < kIcons.size() ? kIcons[iconBits]
-                                                            : QMessageBox::NoIcon;
+    const ButtonSet& set =
+        buttonBits < kButtonSets.size() ? kButtonSets[buttonBits] : kButtonSets[0];
+    const QMessageBox::Icon icon =
+        iconBits < kIcons.size() ? kIcons[iconBits] : QMessageBox::NoIcon;
     return {set.buttons, set.first, icon};
 }
 

@@ -29,7 +29,6 @@ QString messageBoxText(std::string_view text);
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::string_view text,
                                             std::string_view caption, unsigned style);
 // Shows the box, waits for the user and returns the answer.
-int showMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
-                   unsigned style);
+int showMessageBox(QWidget* owner, std::string_view text, std::string_view caption, unsigned style);
 
 }  // namespace verbalix

@@ -36,8 +36,8 @@ struct UnitCase {
 // x * base.x / 4 and y * base.y / 8, each rounded, halves away from zero.
 TEST(DialogUnits, ScaleByTheFontMetrics) {
     const UnitCase cases[] = {
-        {{17, 16, 32, 20}, {8, 16}, QRect(34, 32, 64, 40)},     // the old screen's font
-        {{17, 16, 32, 20}, {7, 15}, QRect(30, 30, 56, 38)},     // 29.75, 30, 56, 37.5
+        {{17, 16, 32, 20}, {8, 16}, QRect(34, 32, 64, 40)},      // the old screen's font
+        {{17, 16, 32, 20}, {7, 15}, QRect(30, 30, 56, 38)},      // 29.75, 30, 56, 37.5
         {{115, 69, 88, 56}, {6, 13}, QRect(173, 112, 132, 91)},  // 172.5, 112.1, 132, 91
         {{0, 0, 1, 1}, {2, 4}, QRect(0, 0, 1, 1)},               // 0.5 rounds up
         {{221, 143, 0, 0}, {9, 18}, QRect(497, 322, 0, 0)},      // 497.25, 321.75
@@ -99,8 +99,8 @@ TEST_F(MainDialogTest, HasTheTemplatesControlsInOrderAtTheirScaledPlaces) {
                 // smaller when the box is too narrow for it).
                 EXPECT_GE(w->width(), expected.width());
                 EXPECT_LE(w->x() + w->width(), dialog->width());
-                EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(
-                                          static_cast<QLabel*>(w)->text()));
+                EXPECT_GE(w->width(),
+                          w->fontMetrics().horizontalAdvance(static_cast<QLabel*>(w)->text()));
                 EXPECT_GE(w->font().pointSizeF(), dialog->font().pointSizeF() * 0.85);
                 break;
             case ControlKind::shadeFrame:

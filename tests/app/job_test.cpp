@@ -89,10 +89,9 @@ TEST_F(JobTest, OldFashionedJobRepaintsBeforeTranslatingAndAsksToView) {
     click(kIdOldFashioned);
 
     const std::string out = path("OLDSTYLE.TMP");
-    EXPECT_THAT(backend.log,
-                ElementsAreArray({kFileCall, std::string("paint"),
-                                  "box Done! 4  Translation is in the file " + out +
-                                      "\rDo you wish to to view the translation?"}));
+    EXPECT_THAT(backend.log, ElementsAreArray({kFileCall, std::string("paint"),
+                                               "box Done! 4  Translation is in the file " + out +
+                                                   "\rDo you wish to to view the translation?"}));
     EXPECT_EQ(readAll(out), kOldOutputOfI);
     EXPECT_FALSE(backend.wrongOwner);
     EXPECT_FALSE(backend.cursorBusyDuringPrompt);
@@ -129,9 +128,9 @@ TEST_F(JobTest, ModernJobSendsNoRepaintAndWritesTheDisclaimerFirst) {
 
     const std::string out = path("MODERN.TMP");
 #if VERBALIX_HAVE_MODERN
-    EXPECT_THAT(backend.log, ElementsAreArray({kFileCall,
-                                               "box Done! 4  Translation is in the file " + out +
-                                                   "\rDo you wish to to view the translation?"}));
+    EXPECT_THAT(backend.log,
+                ElementsAreArray({kFileCall, "box Done! 4  Translation is in the file " + out +
+                                                 "\rDo you wish to to view the translation?"}));
     const std::string opening =
         "\r\n        Please be aware that the following may, or may not, be\r\n"
         "        offensive to some readers.\r\n\r\n";
@@ -151,8 +150,7 @@ TEST_F(JobTest, FailuresAndCancelReportAsTheJobSays) {
         std::vector<std::string> log;
     } cases[] = {
         {"cancel", QString(), {kFileCall}},
-        {"missing input", dir.filePath("gone.txt"),
-         {kFileCall, "box Hello! 48 File not found"}},
+        {"missing input", dir.filePath("gone.txt"), {kFileCall, "box Hello! 48 File not found"}},
         {"directory as input", dir.path(), {kFileCall, "box Hello! 48 File not found"}},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,7 @@ TEST(MessageBoxLook, StyleBitsChooseButtonsAndIcon) {
         Button first;
         QMessageBox::Icon icon;
     } cases[] = {
-        {0x30, Button::Ok, Button::Ok, QMessageBox::Warning},  // failure messages
+        {0x30, Button::Ok, Button::Ok, QMessageBox::Warning},                // failure messages
         {0x04, Button::Yes | Button::No, Button::Yes, QMessageBox::NoIcon},  // completion
         {0x10, Button::Ok, Button::Ok, QMessageBox::Critical},               // start-up
         {0x21, Button::Ok | Button::Cancel, Button::Ok, QMessageBox::Question},
@@ -59,9 +59,9 @@ TEST(MessageBox, IsModalToItsOwnerAndShowsPlainText) {
     EXPECT_EQ(box->windowTitle(), "Done!");
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->text(), "/tmp/<b>x</b>\nnext");
-    EXPECT_EQ(makeMessageBox(nullptr, "BWCC.DLL not found.", "Hello!", kMbIconStop)
-                  ->windowModality(),
-              Qt::ApplicationModal);
+    EXPECT_EQ(
+        makeMessageBox(nullptr, "BWCC.DLL not found.", "Hello!", kMbIconStop)->windowModality(),
+        Qt::ApplicationModal);
 }
 
 // The real box, answered by a click or a key while it waits.

@@ -18,23 +18,17 @@ TEST(DisplayConfigured, NeedsTheDisplayOfAPlatformThatWillBeTried) {
         const char* wayland;
         bool configured;
     } cases[] = {
-        {nullptr, nullptr, nullptr, false},
-        {"", "", "", false},
-        {nullptr, ":0", nullptr, true},
-        {nullptr, nullptr, "wayland-0", true},
-        {"xcb", nullptr, "wayland-0", false},
-        {"xcb", ":1", nullptr, true},
-        {"wayland", ":1", nullptr, false},
-        {"wayland-egl", nullptr, "wayland-1", true},
-        {"wayland;xcb", ":1", nullptr, true},
-        {"xcb:nograb", nullptr, nullptr, false},
-        {"offscreen", nullptr, nullptr, true},
-        {"vnc:size=800x600", nullptr, nullptr, true},
+        {nullptr, nullptr, nullptr, false},    {"", "", "", false},
+        {nullptr, ":0", nullptr, true},        {nullptr, nullptr, "wayland-0", true},
+        {"xcb", nullptr, "wayland-0", false},  {"xcb", ":1", nullptr, true},
+        {"wayland", ":1", nullptr, false},     {"wayland-egl", nullptr, "wayland-1", true},
+        {"wayland;xcb", ":1", nullptr, true},  {"xcb:nograb", nullptr, nullptr, false},
+        {"offscreen", nullptr, nullptr, true}, {"vnc:size=800x600", nullptr, nullptr, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(displayConfigured(c.platform, c.display, c.wayland), c.configured)
-            << (c.platform ? c.platform : "(unset)") << " " << (c.display ? c.display : "-")
-            << " " << (c.wayland ? c.wayland : "-");
+            << (c.platform ? c.platform : "(unset)") << " " << (c.display ? c.display : "-") << " "
+            << (c.wayland ? c.wayland : "-");
     }
 }
 

@@ -98,8 +98,8 @@ protected:
             posix_spawn_file_actions_addopen(&actions, 1, target.c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0644);
         }
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         std::vector<std::string> all{VERBALIX_CLI};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -149,19 +149,20 @@ struct MessageCase {
 
 bool matches(Match match, const std::string& actual, const std::string& expected) {
     switch (match) {
-        case Match::exact: return actual == expected;
-        case Match::prefix: return actual.starts_with(expected);
-        case Match::contains: return actual.find(expected) != std::string::npos;
+        case Match::exact:
+            return actual == expected;
+        case Match::prefix:
+            return actual.starts_with(expected);
+        case Match::contains:
+            return actual.find(expected) != std::string::npos;
     }
     return false;
 }
 
 // gtest prints a row by its name rather than as raw bytes.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // Names each instance of a table-driven test after its row.
 struct CaseName {
@@ -175,6 +176,7 @@ constexpr CaseName caseName;
 const std::string kUsage = "verbalix-cli: ";
 const std::string kNoSpace = "Input/Output error (No space left on device)\n";
 
+// clang-format off
 const MessageCase kMessageCases[] = {
     {"NoStyle", {}, 2, Match::exact, "", Match::prefix, kUsage},
     {"UnknownStyle", {"ancient", "letter.txt"}, 2, Match::exact, "", Match::prefix, kUsage},
@@ -225,6 +227,7 @@ const MessageCase kMessageCases[] = {
      "modern style is not available"},
 #endif
 };
+// clang-format on
 
 class CliMessageTest : public CliTest, public ::testing::WithParamInterface<MessageCase> {};
 
@@ -236,8 +239,7 @@ TEST_P(CliMessageTest, ExitCodeAndMessages) {
     EXPECT_TRUE(matches(c.errMatch, outcome.err, c.err)) << "stderr: " << outcome.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliMessageTest, ::testing::ValuesIn(kMessageCases),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliMessageTest, ::testing::ValuesIn(kMessageCases), caseName);
 
 TEST_F(CliTest, OutputThatIsTheInputIsRefusedAndTheInputKept) {
     const std::string text = "It was here.\r\n";
@@ -289,6 +291,7 @@ struct EmptyInputCase {
     std::string err = {};
 };
 
+// clang-format off
 const EmptyInputCase kEmptyInputCases[] = {
     {"BesideTheInput", {"old", "e/empty.txt"}, "/dev/null", 0, "e/OLDSTYLE.TMP\n",
      {{"e/OLDSTYLE.TMP", kBlessed}}},
@@ -311,9 +314,9 @@ const EmptyInputCase kEmptyInputCases[] = {
       {"d3/OLDSTYLE.TMP", kUnblessed}},
      "verbalix-cli: nosuch.txt: File not found (No such file or directory)\n"},
 };
+// clang-format on
 
-class CliEmptyInputTest : public CliTest, public ::testing::WithParamInterface<EmptyInputCase> {
-};
+class CliEmptyInputTest : public CliTest, public ::testing::WithParamInterface<EmptyInputCase> {};
 
 TEST_P(CliEmptyInputTest, Output) {
     const EmptyInputCase& c = GetParam();
@@ -329,8 +332,7 @@ TEST_P(CliEmptyInputTest, Output) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliEmptyInputTest, ::testing::ValuesIn(kEmptyInputCases),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliEmptyInputTest, ::testing::ValuesIn(kEmptyInputCases), caseName);
 
 // ---------------------------------------------------------------------------------------
 // A real text: every way of naming input and output gives the same bytes, and a run of
@@ -367,19 +369,21 @@ struct StyleCase {
     std::string outputName;
 };
 
+// clang-format off
 const StyleCase kStyles[] = {
     {"Old", "old", &oldFashionedStyle, "OLDSTYLE.TMP"},
 #ifdef VERBALIX_HAVE_MODERN
     {"Modern", "modern", &modernStyle, "MODERN.TMP"},
 #endif
 };
+// clang-format on
 
 class CliTextTest : public CliTest, public ::testing::WithParamInterface<StyleCase> {
 protected:
     // The CLI's options that make a run reproducible.
     std::vector<std::string> fixed(std::uint32_t seed, std::vector<std::string> rest) const {
-        std::vector<std::string> args{GetParam().style, "--seed", std::to_string(seed),
-                                      "--clock", "12:34:56.78"};
+        std::vector<std::string> args{GetParam().style, "--seed", std::to_string(seed), "--clock",
+                                      "12:34:56.78"};
         args.insert(args.end(), rest.begin(), rest.end());
         return args;
     }
@@ -471,8 +475,7 @@ TEST_P(CliTextTest, SeedSetsTheStartingState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CliTextTest, ::testing::ValuesIn(kStyles),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Styles, CliTextTest, ::testing::ValuesIn(kStyles), caseName);
 
 #ifdef VERBALIX_HAVE_MODERN
 // An empty input in modern style draws only randomBelow(4) for the closing remark, right
@@ -484,11 +487,13 @@ struct ClockCase {
     std::vector<std::size_t> pieceLengths;
 };
 
+// clang-format off
 const ClockCase kClockCases[] = {
     {"Midnight", "00:00:00.00", {58, 61, 11}},     // state 0 -> next high 16 bits 0: remark 1
     {"TenOClock", "10:00:00.00", {64, 58, 58, 62}},  // draw 33 of 100: remark 2
     {"Documented", "12:34:56.78", {58, 56, 61, 43}},  // draw 78 of 100: remark 4
 };
+// clang-format on
 
 class CliClockTest : public CliTest, public ::testing::WithParamInterface<ClockCase> {};
 
@@ -515,8 +520,7 @@ TEST_P(CliClockTest, ClockChoosesTheClosingRemark) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, CliClockTest, ::testing::ValuesIn(kClockCases),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Clocks, CliClockTest, ::testing::ValuesIn(kClockCases), caseName);
 #endif
 
 }  // namespace

@@ -21,9 +21,9 @@ namespace verbalix {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::ElementsAre;
 using testing::FakeMemory;
 using testing::ScriptedDesktop;
-using ::testing::ElementsAre;
 
 void copyTranslator(RunState& state) {
     state.outOfMemory = false;
@@ -136,10 +136,9 @@ TEST_F(OutputSafety, ADirectoryIsNeitherInputNorOutput) {
 
 TEST_F(OutputSafety, ADeviceIsAnOutputOnlyWhenTheUserNamedIt) {
     // /dev/full takes the open and fails the write: an I/O error, never a success.
-    EXPECT_THAT(run(input, "/dev/full"),
-                ElementsAre("repaint", "setWaitCursor", "restoreCursor",
-                            ScriptedDesktop::describeMessageBox("Input/Output error", "Hello!",
-                                                                0x30)));
+    EXPECT_THAT(run(input, "/dev/full"), ElementsAre("repaint", "setWaitCursor", "restoreCursor",
+                                                     ScriptedDesktop::describeMessageBox(
+                                                         "Input/Output error", "Hello!", 0x30)));
     EXPECT_EQ(state.lastError, ENOSPC);
 
     // Beside the input, anything but an ordinary file is refused before it is opened.

@@ -82,10 +82,9 @@ TEST_F(Job, TranslatesAndOffersTheViewerInTheDocumentedOrder) {
     desktop.answers = {kIdYes};
     desktop.startResults["WINWORD.EXE"] = 33;
     run();
-    EXPECT_THAT(desktop.calls,
-                ElementsAre("chooseInputFile", "repaint", "setWaitCursor", "translator",
-                            "restoreCursor", kQuestion, "repaint",
-                            "startProgram WINWORD.EXE /texts/OLDSTYLE.TMP show=3"));
+    EXPECT_THAT(desktop.calls, ElementsAre("chooseInputFile", "repaint", "setWaitCursor",
+                                           "translator", "restoreCursor", kQuestion, "repaint",
+                                           "startProgram WINWORD.EXE /texts/OLDSTYLE.TMP show=3"));
     EXPECT_EQ(disk.files[kOutput], "one\r\ntwo\r\n");
     EXPECT_EQ(state.jobPath, kOutput);
     EXPECT_EQ(disk.openCount(), 0);
@@ -169,22 +168,32 @@ TEST_P(JobFailure, ReportsExactlyAsDocumented) {
 // With a 4-byte buffer the reads are "one\r", "\ntwo", "\r\n" and the writes "one\r",
 // "\ntwo", "\r\n" (the last one when the output is closed).
 const FailureCase kFailures[] = {
-    {"InputMissing", [](Job& j) { j.disk.files.clear(); }, {failure("File not found")}, "<none>",
+    {"InputMissing",
+     [](Job& j) { j.disk.files.clear(); },
+     {failure("File not found")},
+     "<none>",
      false},
     {"InputUnreadableKeepsIoFailed",
      [](Job& j) {
          j.faulty.failCall(Call::openForReading, 1, EACCES);
          j.state.ioFailed = true;
      },
-     {failure("File not found")}, "<none>", true},
-    {"OutputCannotBeCreated", [](Job& j) { j.faulty.failCall(Call::openForWriting, 1, EACCES); },
-     {failure("Cannot open output file")}, "<none>", false},
+     {failure("File not found")},
+     "<none>",
+     true},
+    {"OutputCannotBeCreated",
+     [](Job& j) { j.faulty.failCall(Call::openForWriting, 1, EACCES); },
+     {failure("Cannot open output file")},
+     "<none>",
+     false},
     {"OutputCannotBeCreatedAndInputCloseFails",
      [](Job& j) {
          j.faulty.failCall(Call::openForWriting, 1, EROFS);
          j.faulty.failCall(Call::close, 1, EIO);
      },
-     {failure("Cannot open output file")}, "<none>", true},
+     {failure("Cannot open output file")},
+     "<none>",
+     true},
     {"NotEnoughMemoryStillAsks", [](Job& j) { j.memory.setLargestFreeBlock(19999); },
      translatedThen({failure("Not enough memory"), kQuestion}), "", false},
     {"ReadFails", [](Job& j) { j.faulty.failCall(Call::read, 3, EIO); },

@@ -12,9 +12,9 @@
 namespace verbalix {
 namespace {
 
-using testing::ScriptedDesktop;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using testing::ScriptedDesktop;
 
 const std::string kPath = "/home/u/my texts/it's \"here\"/OLDSTYLE.TMP";
 
@@ -44,9 +44,9 @@ const ChainCase kChainCases[] = {
     {"FirstRowPathNotFoundEnds", {{"WINWORD.EXE", 3}}, 1, false},
     {"FirstRowOtherFailureEnds", {{"WINWORD.EXE", 11}}, 1, false},
     {"FixedPathRowsGoOnAtPathNotFound",
-     {{"C:\\WINWORD\\WINWORD.EXE", 3}, {"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", 3},
-      {"WRITE.EXE", 40}},
-     4, false},
+     {{"C:\\WINWORD\\WINWORD.EXE", 3}, {"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", 3}, {"WRITE.EXE", 40}},
+     4,
+     false},
     {"FixedPathRowOtherFailureEnds", {{"C:\\WINWORD\\WINWORD.EXE", 31}}, 2, false},
     {"FixedPathRowStarts", {{"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", 33}}, 3, false},
     {"WriteRowPathNotFoundEnds", {{"WRITE.EXE", 3}}, 4, false},

@@ -64,14 +64,13 @@ TEST_P(ModernGolden, MatchesTheHandTranslation) {
     EXPECT_EQ(run.state.random.state(), advanced(clockState(golden.time), golden.draws));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ModernGolden,
-    ::testing::Combine(::testing::ValuesIn(kGoldenCases),
-                       ::testing::Values(std::size_t{1}, std::size_t{65536})),
-    [](const ::testing::TestParamInfo<ModernGolden::ParamType>& param) {
-        return std::string(std::get<0>(param.param).name) + "_buffer" +
-               std::to_string(std::get<1>(param.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Files, ModernGolden,
+                         ::testing::Combine(::testing::ValuesIn(kGoldenCases),
+                                            ::testing::Values(std::size_t{1}, std::size_t{65536})),
+                         [](const ::testing::TestParamInfo<ModernGolden::ParamType>& param) {
+                             return std::string(std::get<0>(param.param).name) + "_buffer" +
+                                    std::to_string(std::get<1>(param.param));
+                         });
 
 // --- caveats and the paragraph state -------------------------------------------------
 
@@ -91,8 +90,14 @@ TEST(ModernCaveat, IndentedAsTheLastNonBlankLineAfterTabExpansion) {
         int indent;
     };
     const Case cases[] = {
-        {"", 0},       {"   ", 3},   {"                ", 16}, {"                 ", 8},
-        {"\t", 8},     {"\t\t", 16}, {"\t\t\t", 8},           {" \t", 9},
+        {"", 0},
+        {"   ", 3},
+        {"                ", 16},
+        {"                 ", 8},
+        {"\t", 8},
+        {"\t\t", 16},
+        {"\t\t\t", 8},
+        {" \t", 9},
     };
     for (const Case& c : cases) {
         ModernRun run(kNoon34);
@@ -164,8 +169,8 @@ TEST(ModernCaveat, OldFashionedJobInBetweenKeepsParagraphStateAndContinuesTheDra
 std::vector<std::string> closingLines(const ClosingRemarkList& remarks, int number) {
     ModernRun run(kNoon34);
     openForWriting(run.state, run.state.outputText, "out");
-    run.state.random.setState(stateFor({{4, static_cast<unsigned>(number - 1),
-                                         static_cast<unsigned>(number)}}));
+    run.state.random.setState(
+        stateFor({{4, static_cast<unsigned>(number - 1), static_cast<unsigned>(number)}}));
     writeClosingRemark(run.state, remarks);
     closeText(run.state, run.state.outputText);
     return splitLines(run.disk.files["out"]);
@@ -199,9 +204,9 @@ TEST(ModernClosingRemark, RestWithoutABlankIsCutAtSixtyFiveAndKept) {
     ClosingRemarkList remarks(storage);
     const std::string text = std::string(70, 'a') + " bc";
     for (int i = 0; i < kClosingRemarkCount; ++i) remarks.append(text);
-    EXPECT_EQ(closingLines(remarks, 1),
-              (std::vector<std::string>{"", "        " + std::string(65, 'a'),
-                                        "        aaaaa bc", ""}));
+    EXPECT_EQ(
+        closingLines(remarks, 1),
+        (std::vector<std::string>{"", "        " + std::string(65, 'a'), "        aaaaa bc", ""}));
 }
 
 // --- memory and failures ---------------------------------------------------------------

@@ -19,8 +19,8 @@ TEST(ModernWordList, EveryKeyFindsItsOwnRowExceptTheHiddenRepeats) {
     for (int row = 1; row <= kModernWordCount; ++row) {
         const std::string key(upperCaseText(kModernWordList[row - 1].key).view());
         int expected = row;
-        if (row == 44) expected = 43;   // DEAF
-        if (row == 167) expected = 168; // MUTE
+        if (row == 44) expected = 43;    // DEAF
+        if (row == 167) expected = 168;  // MUTE
         EXPECT_EQ(tables.words.lookup(key, kModernWordCount), expected) << key;
     }
 }

@@ -45,12 +45,18 @@ const ScanCase kScanCases[] = {
     {"man-made", {kKeepFullStop}, false, "person-made"},
     // Openers lower the first letter; a hedge keeps it.
     {"end. Bad news", {kKeepFullStop, kTake}, false, "end. In general, different news"},
-    {"end. Bad news", {kKeepFullStop, {100, 9, 10}, {100, 8, 9}}, false,
+    {"end. Bad news",
+     {kKeepFullStop, {100, 9, 10}, {100, 8, 9}},
+     false,
      "end. Generally speaking, different news"},
     {"end. Bad news", {kKeepFullStop, kPass, kPass, kTake}, false, "end. Mostly, different news"},
-    {"end. Bad news", {kKeepFullStop, kPass, kPass, kPass, {100, 59, 60}, hedgeNumber(9)}, false,
+    {"end. Bad news",
+     {kKeepFullStop, kPass, kPass, kPass, {100, 59, 60}, hedgeNumber(9)},
+     false,
      "end. Perhaps.  Different news"},
-    {"end. Bad news", {kKeepFullStop, kPass, kPass, kPass, {100, 60, 61}}, false,
+    {"end. Bad news",
+     {kKeepFullStop, kPass, kPass, kPass, {100, 60, 61}},
+     false,
      "end. Different news"},
     {"end. I think", {kKeepFullStop, kTake}, false, "end. In general, my humble self think"},
     {"end. I think", {kKeepFullStop, kTake}, true, "end. In general, My humble self think"},
@@ -66,7 +72,9 @@ const ScanCase kScanCases[] = {
     {"end! Next! Now", {kKeepFullStop, kPass, kPass, kTake}, false, "end. Mostly, next! Now"},
     {"terrible bad", {kKeepFullStop, kPass, kTake}, false, "O.K Generally speaking, different"},
     // A word of more than 60 letters can never match.
-    {"bad aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", {kKeepFullStop}, false,
+    {"bad aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+     {kKeepFullStop},
+     false,
      "different aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
 };
 
@@ -75,8 +83,7 @@ TEST(ModernLineRewrite, SampleLines) {
     for (const ScanCase& c : kScanCases) {
         const std::uint32_t seed = stateFor(c.draws);
         RandomSource random(seed);
-        EXPECT_EQ(rewriteLine(tables, c.input, random, c.previousLineBlank), c.expected)
-            << c.input;
+        EXPECT_EQ(rewriteLine(tables, c.input, random, c.previousLineBlank), c.expected) << c.input;
         // Every draw the case names, and no other, was taken.
         EXPECT_EQ(random.state(), testing::advanced(seed, static_cast<int>(c.draws.size())))
             << c.input;

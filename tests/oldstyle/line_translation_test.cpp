@@ -143,8 +143,8 @@ TEST_F(LineTranslation, TellsWhetherTheTranslatedLineIsBlank) {
         std::string_view input;
         bool blank;
     };
-    for (const Case& c : {Case{"", true}, Case{" \t ", true}, Case{"x", false},
-                          Case{"\r", false}, Case{"\xA0", false}}) {
+    for (const Case& c : {Case{"", true}, Case{" \t ", true}, Case{"x", false}, Case{"\r", false},
+                          Case{"\xA0", false}}) {
         bool previousLineBlank = !c.blank;
         translate(c.input, 0, previousLineBlank);
         EXPECT_EQ(previousLineBlank, c.blank) << c.input;

@@ -16,9 +16,15 @@ struct EthCase {
 
 // The rule works on the lower-cased key: "es" goes, else a final "s" goes, then "eth".
 const EthCase kEthCases[] = {
-    {"abides", "abideth"},   {"BEARs", "beareth"},        {"GOes", "goeth"},
-    {"crys", "cryeth"},      {"TOUCHes", "toucheth"},     {"lies", "lieth"},
-    {"approaches", "approacheth"}, {"rises", "riseth"},   {"STAYs", "stayeth"},
+    {"abides", "abideth"},
+    {"BEARs", "beareth"},
+    {"GOes", "goeth"},
+    {"crys", "cryeth"},
+    {"TOUCHes", "toucheth"},
+    {"lies", "lieth"},
+    {"approaches", "approacheth"},
+    {"rises", "riseth"},
+    {"STAYs", "stayeth"},
 };
 
 TEST(EthRule, MakesTheDocumentedForms) {
@@ -52,11 +58,20 @@ struct LookupCase {
 };
 
 const LookupCase kLookups[] = {
-    {"ABIDES", "abideth"}, {"AGAINST", "'gainst"},  {"AND", "&"},
-    {"TOUCHES", "toucheth"}, {"LIES", "lieth"},     {"LIERS", "hypocrites"},
-    {"EVERYTHING", "All"}, {"STRANGE", "strange and wonderful"},
-    {"RUNS", "runneth"},   {"YES", "YEA"},          {"YOURSELF", "thyself"},
-    {"G'DAY", "good day"}, {"FLYS", "fliest"},      {"COMMITS", "committeth"},
+    {"ABIDES", "abideth"},
+    {"AGAINST", "'gainst"},
+    {"AND", "&"},
+    {"TOUCHES", "toucheth"},
+    {"LIES", "lieth"},
+    {"LIERS", "hypocrites"},
+    {"EVERYTHING", "All"},
+    {"STRANGE", "strange and wonderful"},
+    {"RUNS", "runneth"},
+    {"YES", "YEA"},
+    {"YOURSELF", "thyself"},
+    {"G'DAY", "good day"},
+    {"FLYS", "fliest"},
+    {"COMMITS", "committeth"},
 };
 
 TEST_F(BuiltWordList, ReplacementsAreStoredAsWritten) {

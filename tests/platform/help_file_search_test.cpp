@@ -25,8 +25,8 @@ using ::testing::ElementsAre;
 struct HelpSearch : ::testing::Test {
     HelpSearch() {
         exe = (root / "prefix" / "bin" / "verbalix").string();
-        env = {(root / "home").string(), "", (root / "data1").string() + ":relative/dir:" +
-                                                 (root / "data2").string() + "/"};
+        env = {(root / "home").string(), "",
+               (root / "data1").string() + ":relative/dir:" + (root / "data2").string() + "/"};
     }
 
     void putHelpFile(const fs::path& where) {
@@ -44,17 +44,18 @@ struct HelpSearch : ::testing::Test {
 TEST_F(HelpSearch, LooksInTheDocumentedFoldersInOrder) {
     const HelpFileSearch none = findHelpFile(exe, env);
     EXPECT_TRUE(none.found.empty());
-    EXPECT_THAT(none.searched,
-                ElementsAre(in("prefix/bin"), in("prefix/share/verbalix"),
-                            in("home/.local/share/verbalix"), in("data1/verbalix"),
-                            in("data2/verbalix")));
+    EXPECT_THAT(none.searched, ElementsAre(in("prefix/bin"), in("prefix/share/verbalix"),
+                                           in("home/.local/share/verbalix"), in("data1/verbalix"),
+                                           in("data2/verbalix")));
 
     struct Case {
         const char* folder;
         std::size_t searched;  // how many folders were looked in
     };
-    const Case cases[] = {{"data2/verbalix", 5}, {"data1/verbalix", 4},
-                          {"home/.local/share/verbalix", 3}, {"prefix/share/verbalix", 2},
+    const Case cases[] = {{"data2/verbalix", 5},
+                          {"data1/verbalix", 4},
+                          {"home/.local/share/verbalix", 3},
+                          {"prefix/share/verbalix", 2},
                           {"prefix/bin", 1}};
     // Each added file is found before all that were added earlier.
     for (const Case& c : cases) {

@@ -20,9 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RawFilesTest : ::testing::Test {
-    RawFilesTest() {
-        std::ofstream(dir / "in.txt") << "input text";
-    }
+    RawFilesTest() { std::ofstream(dir / "in.txt") << "input text"; }
 
     // The result of opening for writing; a handle is closed again at once.
     int openOutput(const fs::path& path, int inputHandle, bool namedByUser) {
@@ -48,8 +46,8 @@ TEST_F(RawFilesTest, OutputRefusalsDependOnWhatTheNameIs) {
 
     struct Case {
         fs::path path;
-        int derived;    // result beside the input
-        int named;      // result when the user named it
+        int derived;  // result beside the input
+        int named;    // result when the user named it
     };
     const Case cases[] = {
         {dir / "new.txt", 0, 0},

@@ -36,12 +36,18 @@ void appendOldTablesJson(std::string& out) {
                     [](int i) { return kInterjections[i - 1]; });
 
     const std::pair<std::string_view, std::string_view> texts[] = {
-        {"overCapital", kOverCapital},       {"overSmall", kOverSmall},
-        {"personFragment", kPersonFragment}, {"personCompound", kPersonCompound},
-        {"peopleFragment", kPeopleFragment}, {"peopleCompound", kPeopleCompound},
-        {"thereforeWord", kThereforeWord},   {"ergo", kErgo},
-        {"thus", kThus},                     {"youWord", kYouWord},
-        {"ye", kYe},                         {"blessing", kBlessing},
+        {"overCapital", kOverCapital},
+        {"overSmall", kOverSmall},
+        {"personFragment", kPersonFragment},
+        {"personCompound", kPersonCompound},
+        {"peopleFragment", kPeopleFragment},
+        {"peopleCompound", kPeopleCompound},
+        {"thereforeWord", kThereforeWord},
+        {"ergo", kErgo},
+        {"thus", kThus},
+        {"youWord", kYouWord},
+        {"ye", kYe},
+        {"blessing", kBlessing},
     };
     for (const auto& [name, text] : texts) {
         appendJsonName(out, name);

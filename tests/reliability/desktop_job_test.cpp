@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "job/translation_job.h"
-#include "oldstyle/old_fashioned_translator.h"
 #include "modern/modern_translator.h"
+#include "oldstyle/old_fashioned_translator.h"
 #include "platform/program_start.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
@@ -107,7 +107,7 @@ struct DesktopJob : ::testing::Test {
 struct RefusalCase {
     const char* name;
     const TranslationStyle* style;
-    bool inputVanishes;   // else the output may not be written
+    bool inputVanishes;  // else the output may not be written
     const char* message;
 };
 
@@ -132,8 +132,7 @@ TEST_P(DesktopRefusal, IsReportedAndTouchesNoFile) {
         files.failCall(Call::openForWriting, 1, EACCES);
     }
     run(*c.style);
-    EXPECT_EQ(desktop.calls,
-              (std::vector<std::string>{"chooseInputFile", failure(c.message)}));
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"chooseInputFile", failure(c.message)}));
     EXPECT_EQ(readFile(output), "older translation");
     if (!c.inputVanishes) {
         EXPECT_EQ(readFile(input), kText);
@@ -154,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DesktopRefusal, ::testing::ValuesIn(kRefusalCase
 // folder is on the PATH, so it names mv in full.
 void writeRecorder(const fs::path& program, const fs::path& record) {
     writeFile(program,
-              "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.string() + ".part' && /bin/mv '" +
-                  record.string() + ".part' '" + record.string() + "'\n",
+              "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.string() +
+                  ".part' && /bin/mv '" + record.string() + ".part' '" + record.string() + "'\n",
               fs::perms::owner_all);
 }
 
@@ -172,9 +171,14 @@ using Results = std::vector<std::pair<std::string, int>>;
 // The chain when nothing can be found: the fixed DOS paths have no directory (3), every
 // other program is missing (2), and so is the default application after the last row.
 const Results kNothingFound = {
-    {"WINWORD.EXE", 2}, {"C:\\WINWORD\\WINWORD.EXE", 3}, {"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", 3},
-    {"WRITE.EXE", 2},   {"WORDPAD.EXE", 2},             {"BREEZEW.EXE", 2},
-    {"NOTEPAD.EXE", 2}, {"xdg-open", 2},
+    {"WINWORD.EXE", 2},
+    {"C:\\WINWORD\\WINWORD.EXE", 3},
+    {"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", 3},
+    {"WRITE.EXE", 2},
+    {"WORDPAD.EXE", 2},
+    {"BREEZEW.EXE", 2},
+    {"NOTEPAD.EXE", 2},
+    {"xdg-open", 2},
 };
 const std::string kNotFound = ScriptedDesktop::describeMessageBox(
     "WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.", "Hello!", 0x30);
@@ -226,7 +230,8 @@ TEST_F(DesktopJob, ViewerGetsAPathWithBlanksAndQuotesAsOneArgument) {
         run(modernStyle);
 
         Results expected = c.results;
-        if (expected.back().second != kStartStarted) expected.emplace_back(c.program, kStartStarted);
+        if (expected.back().second != kStartStarted)
+            expected.emplace_back(c.program, kStartStarted);
         EXPECT_EQ(desktop.results, expected);
         EXPECT_EQ(countOf(desktop.calls, kNotFound), 0);
         const std::string output = (texts / "MODERN.TMP").string();

@@ -84,8 +84,7 @@ std::vector<std::string> expectedCalls(const TranslationStyle& style, const std:
         calls.push_back(failure("Input/Output error"));
     } else {
         calls.push_back(ScriptedDesktop::describeMessageBox(
-            " Translation is in the file " + output +
-                "\rDo you wish to to view the translation?",
+            " Translation is in the file " + output + "\rDo you wish to to view the translation?",
             "Done!", 0x4));
     }
     return calls;
@@ -123,22 +122,38 @@ constexpr int kInputClose = 2;
 
 void inject(FaultyFiles& files, Fault fault, int k) {
     switch (fault) {
-    case Fault::openForReading: files.failCall(Call::openForReading, k, EACCES); break;
-    case Fault::openForWriting: files.failCall(Call::openForWriting, k, EACCES); break;
-    case Fault::read: files.failCall(Call::read, k, EIO); break;
-    case Fault::write: files.failCall(Call::write, k, ENOSPC); break;
-    // Nothing of the block arrives, yet the call reports no error.
-    case Fault::shortWrite: files.shortWrite(k, 0); break;
-    case Fault::close: files.failCall(Call::close, k, EIO); break;
+        case Fault::openForReading:
+            files.failCall(Call::openForReading, k, EACCES);
+            break;
+        case Fault::openForWriting:
+            files.failCall(Call::openForWriting, k, EACCES);
+            break;
+        case Fault::read:
+            files.failCall(Call::read, k, EIO);
+            break;
+        case Fault::write:
+            files.failCall(Call::write, k, ENOSPC);
+            break;
+        // Nothing of the block arrives, yet the call reports no error.
+        case Fault::shortWrite:
+            files.shortWrite(k, 0);
+            break;
+        case Fault::close:
+            files.failCall(Call::close, k, EIO);
+            break;
     }
 }
 
 Ending endingOf(Fault fault, int k) {
     switch (fault) {
-    case Fault::openForReading: return Ending::inputRefused;
-    case Fault::openForWriting: return Ending::outputRefused;
-    case Fault::close: return k == kOutputClose ? Ending::ioError : Ending::completed;
-    default: return Ending::ioError;
+        case Fault::openForReading:
+            return Ending::inputRefused;
+        case Fault::openForWriting:
+            return Ending::outputRefused;
+        case Fault::close:
+            return k == kOutputClose ? Ending::ioError : Ending::completed;
+        default:
+            return Ending::ioError;
     }
 }
 
@@ -176,23 +191,23 @@ TEST_P(IoFaultSweep, EveryFailedCallIsReportedAndNothingLostPassesForSuccess) {
             EXPECT_EQ(job.desktop.calls, expectedCalls(*style, job.outputPath(), ending));
             const std::optional<std::string> output = job.output();
             switch (ending) {
-            case Ending::inputRefused:
-            case Ending::outputRefused:
-                EXPECT_FALSE(output.has_value());
-                break;
-            case Ending::ioError:
-                ASSERT_TRUE(output.has_value());
-                if (kind.fault == Fault::close) {
-                    // Nothing is lost in memory, but a failed close cannot be known to be.
-                } else if (kind.fault == Fault::read && style == &modernStyle) {
-                    // The modern closing remark is still written after a failed read.
-                    EXPECT_NE(*output, whole);
-                } else {
-                    EXPECT_TRUE(isStrictPrefix(*output, whole));
-                }
-                break;
-            default:
-                EXPECT_EQ(output, whole);
+                case Ending::inputRefused:
+                case Ending::outputRefused:
+                    EXPECT_FALSE(output.has_value());
+                    break;
+                case Ending::ioError:
+                    ASSERT_TRUE(output.has_value());
+                    if (kind.fault == Fault::close) {
+                        // Nothing is lost in memory, but a failed close cannot be known to be.
+                    } else if (kind.fault == Fault::read && style == &modernStyle) {
+                        // The modern closing remark is still written after a failed read.
+                        EXPECT_NE(*output, whole);
+                    } else {
+                        EXPECT_TRUE(isStrictPrefix(*output, whole));
+                    }
+                    break;
+                default:
+                    EXPECT_EQ(output, whole);
             }
             const bool ioFailedAfter = ending == Ending::inputRefused
                                            ? ioFailedBefore
@@ -210,8 +225,7 @@ TEST_P(IoFaultSweep, EveryFailedCallIsReportedAndNothingLostPassesForSuccess) {
 
 INSTANTIATE_TEST_SUITE_P(StylesAndBuffers, IoFaultSweep,
                          ::testing::Combine(::testing::ValuesIn(kStyles),
-                                            ::testing::Values(std::size_t{1},
-                                                              std::size_t{65536})),
+                                            ::testing::Values(std::size_t{1}, std::size_t{65536})),
                          [](const auto& instance) {
                              return styleName(std::get<0>(instance.param)) + "Buffer" +
                                     std::to_string(std::get<1>(instance.param));
@@ -226,8 +240,7 @@ class MemorySweep : public ::testing::TestWithParam<const TranslationStyle*> {};
 // nothing written, every block given back, and still the completion question.
 void expectOutOfMemoryJob(JobRun& job) {
     EXPECT_TRUE(job.state.outOfMemory);
-    EXPECT_EQ(job.desktop.calls,
-              expectedCalls(job.style, job.outputPath(), Ending::outOfMemory));
+    EXPECT_EQ(job.desktop.calls, expectedCalls(job.style, job.outputPath(), Ending::outOfMemory));
     EXPECT_EQ(job.output(), "");
     EXPECT_EQ(job.faulty.calls(Call::read), 0);
     EXPECT_EQ(job.faulty.calls(Call::write), 0);

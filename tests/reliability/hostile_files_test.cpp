@@ -32,9 +32,7 @@ using Call = FaultyFiles::Call;
 using testing::readFile;
 
 struct HostileFiles : ::testing::Test {
-    HostileFiles() {
-        std::ofstream(dir / "text.txt") << "text";
-    }
+    HostileFiles() { std::ofstream(dir / "text.txt") << "text"; }
 
     // 0 when the name opens for reading (the handle is closed again), else the error.
     int openInput(const fs::path& path) {
@@ -55,7 +53,7 @@ TEST_F(HostileFiles, DevicesAndDirectoriesAreNoInput) {
         int result;
     };
     const Case cases[] = {
-        {"/dev/zero", -ENODEV},       // would be read without end
+        {"/dev/zero", -ENODEV},  // would be read without end
         {"/dev/null", -ENODEV},
         {"/dev/urandom", -ENODEV},
         {dir / "zero-link", -ENODEV},  // a link is judged by what it names

@@ -8,13 +8,13 @@ namespace verbalix::testing {
 
 LineMaker::LineMaker(std::uint32_t seed) : random_(seed), words_(oldFashionedVocabulary()) {
     for (std::string& word : modernVocabulary()) words_.push_back(std::move(word));
-    for (const char* word : {"Over", "over", "hover", "person", "people", "man", "men", "I",
-                             "i", "THEREFORE", "therefore", "you", "YOU", "strange",
-                             "salesperson", "townspeople", "chairman", "women"}) {
+    for (const char* word : {"Over", "over", "hover", "person", "people", "man", "men", "I", "i",
+                             "THEREFORE", "therefore", "you", "YOU", "strange", "salesperson",
+                             "townspeople", "chairman", "women"}) {
         words_.emplace_back(word);
     }
-    for (const char* piece : {".", ". ", ".  ", "!", "! ", "?", ",", "\"", "'", "-", "\t",
-                              "\t\t", "3.5", "\xe9", "\x01", "  ", "Dear", "Amen!  "}) {
+    for (const char* piece : {".", ". ", ".  ", "!", "! ", "?", ",", "\"", "'", "-", "\t", "\t\t",
+                              "3.5", "\xe9", "\x01", "  ", "Dear", "Amen!  "}) {
         words_.emplace_back(piece);
     }
 }
@@ -29,7 +29,8 @@ std::string LineMaker::next() {
             // A phrase cut short, which a replacement after it may complete.
             word.resize(static_cast<std::size_t>(1 + pick(static_cast<int>(word.size()) - 1)));
         } else if (shape == 0) {
-            for (char& c : word) c = static_cast<char>(upperCaseLetter(static_cast<unsigned char>(c)));
+            for (char& c : word)
+                c = static_cast<char>(upperCaseLetter(static_cast<unsigned char>(c)));
         } else if (shape == 1 && !word.empty()) {
             word[0] = static_cast<char>(upperCaseLetter(static_cast<unsigned char>(word[0])));
         }

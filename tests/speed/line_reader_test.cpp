@@ -56,8 +56,12 @@ std::string randomData(std::mt19937& random) {
 
 TEST(LineReader, TakesTheLinesACharacterByCharacterReaderTakes) {
     std::mt19937 random(6);
-    std::vector<std::string> inputs{"", "\x1a", "a\r\n\r\nb", std::string(255, 'x') + "\r\n",
-                                    std::string(254, 'x') + " yz\n", std::string(600, 't')};
+    std::vector<std::string> inputs{"",
+                                    "\x1a",
+                                    "a\r\n\r\nb",
+                                    std::string(255, 'x') + "\r\n",
+                                    std::string(254, 'x') + " yz\n",
+                                    std::string(600, 't')};
     inputs.push_back(testing::generatedText(8, 300));
     for (int i = 0; i < 400; ++i) inputs.push_back(randomData(random));
     for (const std::string& data : inputs) {

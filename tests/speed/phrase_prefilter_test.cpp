@@ -22,14 +22,14 @@ struct ScanCase {
 const ScanCase kScanCases[] = {
     {"", 0, 0, 0},
     {"a", 0, 1, 0},
-    {"xab", 0, 3, 0b0001},       // a two-character phrase right at the end
+    {"xab", 0, 3, 0b0001},  // a two-character phrase right at the end
     {"abc", 0, 3, 0b0011},
     {"b cd", 0, 4, 0b0100},
-    {"zzzz", 0, 4, 0b1000},      // only the first four characters are tested
+    {"zzzz", 0, 4, 0b1000},  // only the first four characters are tested
     {"zzz", 0, 3, 0},
-    {"ABC", 0, 3, 0},            // case counts
-    {"abcab", 2, 5, 0b0001},     // positions 2..4 only: "abc" starts at 0
-    {"abcab", -5, 1, 0b0011},    // clamped to the text
+    {"ABC", 0, 3, 0},          // case counts
+    {"abcab", 2, 5, 0b0001},   // positions 2..4 only: "abc" starts at 0
+    {"abcab", -5, 1, 0b0011},  // clamped to the text
     {"abcab", 4, 99, 0},
 };
 

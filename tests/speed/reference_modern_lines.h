@@ -45,8 +45,7 @@ inline void replaceFirstEnding(ModernLine& line, std::string_view ending,
     insertText(replacement, line, p);
 }
 
-inline void modernPhrases(ModernLine& line, const ModernPhraseTable& table,
-                          RandomSource& random) {
+inline void modernPhrases(ModernLine& line, const ModernPhraseTable& table, RandomSource& random) {
     replaceFirstEnding(line, "man", "person");
     replaceFirstEnding(line, "men", "people");
     for (int number = 1; number <= table.count(); ++number) {

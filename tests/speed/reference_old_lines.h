@@ -143,8 +143,8 @@ struct OldWordScan {
     }
 };
 
-inline void oldLine(OldStyleLine& line, const OldFashionedWordTable& table,
-                    RandomSource& random, bool& previousLineBlank) {
+inline void oldLine(OldStyleLine& line, const OldFashionedWordTable& table, RandomSource& random,
+                    bool& previousLineBlank) {
     oldPhrases(line);
     OldWordScan{line, table, random, previousLineBlank}.run();
     previousLineBlank = isBlankLine(line.view());

@@ -38,11 +38,14 @@ TEST(WordRuns, AgreeWithTheCharacterClassAtEveryPositionAndCapacity) {
             int word = from;
             while (word < size && !isWordCharacter(static_cast<unsigned char>(text[word]))) ++word;
             int delimiter = from;
-            while (delimiter < size && isWordCharacter(static_cast<unsigned char>(text[delimiter]))) {
+            while (delimiter < size &&
+                   isWordCharacter(static_cast<unsigned char>(text[delimiter]))) {
                 ++delimiter;
             }
-            ASSERT_EQ(findWordCharacter(buffer.data(), from, size, capacity), word) << text << " @" << from;
-            ASSERT_EQ(findWordDelimiter(buffer.data(), from, size, capacity), delimiter) << text << " @" << from;
+            ASSERT_EQ(findWordCharacter(buffer.data(), from, size, capacity), word)
+                << text << " @" << from;
+            ASSERT_EQ(findWordDelimiter(buffer.data(), from, size, capacity), delimiter)
+                << text << " @" << from;
         }
     }
 }
@@ -59,7 +62,8 @@ TEST(FindTextIn, AgreesWithFindTextFromEveryStart) {
         while (static_cast<int>(buffer.size()) < capacity) buffer += sub.empty() ? "a" : sub;
         buffer.resize(static_cast<std::size_t>(capacity));
         for (int from = 1; from <= size + 1; ++from) {
-            const int plain = findText(sub, std::string_view(text).substr(static_cast<std::size_t>(from - 1)));
+            const int plain =
+                findText(sub, std::string_view(text).substr(static_cast<std::size_t>(from - 1)));
             const int expected = plain == 0 ? 0 : plain + from - 1;
             ASSERT_EQ(findTextIn(sub, buffer.data(), size, capacity, from), expected)
                 << "'" << sub << "' in '" << text << "' from " << from;

@@ -47,8 +47,8 @@ TEST(WordIndex, GivesTheRowOfTheBinarySearchOnSmallLists) {
     for (const SmallListCase& c : kSmallListCases) {
         const WordIndex<4, 4, 8> index(c.keys);
         ASSERT_TRUE(index.built());
-        EXPECT_EQ(index.find(c.word), c.expected) << c.keys[0] << c.keys[1] << c.keys[2]
-                                                  << c.keys[3] << " / " << c.word;
+        EXPECT_EQ(index.find(c.word), c.expected)
+            << c.keys[0] << c.keys[1] << c.keys[2] << c.keys[3] << " / " << c.word;
         // And the table itself agrees, which is what the index stands in for.
         std::array<WordTable<4, 4>::Entry, 4> storage{};
         WordTable<4, 4> table(storage);

@@ -17,9 +17,8 @@ struct RangeCase {
 
 TEST(LineString, CopyRangeClampsIndexAndCount) {
     const RangeCase cases[] = {
-        {"abc", 0, 2, "ab"},  {"abc", 4, 1, ""},  {"abc", 2, 99, "bc"},
-        {"abc", 2, -1, ""},   {"abc", -5, 1, "a"}, {"", 1, 1, ""},
-        {"abc", 3, 1, "c"},
+        {"abc", 0, 2, "ab"}, {"abc", 4, 1, ""}, {"abc", 2, 99, "bc"}, {"abc", 2, -1, ""},
+        {"abc", -5, 1, "a"}, {"", 1, 1, ""},    {"abc", 3, 1, "c"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(copyRange(c.text, c.index, c.count), c.expected)
@@ -29,10 +28,15 @@ TEST(LineString, CopyRangeClampsIndexAndCount) {
 
 TEST(LineString, DeleteRangeIgnoresWhatIsNotThere) {
     const RangeCase cases[] = {
-        {"abcdef", 2, 3, "aef"}, {"abc", 3, 5, "ab"}, {"abc", 5, 1, "abc"},
-        {"abc", 2, 0, "abc"},    {"abc", 2, -3, "abc"},
+        {"abcdef", 2, 3, "aef"},
+        {"abc", 3, 5, "ab"},
+        {"abc", 5, 1, "abc"},
+        {"abc", 2, 0, "abc"},
+        {"abc", 2, -3, "abc"},
         // Positions before 1 use up the count without removing anything.
-        {"abc", 0, 1, "abc"},    {"abc", 0, 2, "bc"}, {"abc", -1, 3, "bc"},
+        {"abc", 0, 1, "abc"},
+        {"abc", 0, 2, "bc"},
+        {"abc", -1, 3, "bc"},
     };
     for (const auto& c : cases) {
         Line s(c.text);
@@ -43,7 +47,7 @@ TEST(LineString, DeleteRangeIgnoresWhatIsNotThere) {
 
 TEST(LineString, InsertTextAtFrontMiddleAndEnd) {
     const RangeCase cases[] = {
-        {"abc", 2, 0, "aXYbc"}, {"abc", 4, 0, "abcXY"}, {"abc", 9, 0, "abcXY"},
+        {"abc", 2, 0, "aXYbc"}, {"abc", 4, 0, "abcXY"},  {"abc", 9, 0, "abcXY"},
         {"abc", 0, 0, "XYabc"}, {"abc", -7, 0, "XYabc"}, {"", 1, 0, "XY"},
     };
     for (const auto& c : cases) {
@@ -97,9 +101,14 @@ TEST(LineString, CompareTextIsUnsignedBytewiseWithPrefixSmaller) {
         int sign;
     };
     const Case cases[] = {
-        {"ABC", "ABD", -1},        {"AB", "ABC", -1}, {"B", "ABC", 1},
-        {"a", "B", 1},             {"DISH WASHER", "DISHONEST", -1},
-        {"ABC", "ABC", 0},         {"", "", 0},       {"", "A", -1},
+        {"ABC", "ABD", -1},
+        {"AB", "ABC", -1},
+        {"B", "ABC", 1},
+        {"a", "B", 1},
+        {"DISH WASHER", "DISHONEST", -1},
+        {"ABC", "ABC", 0},
+        {"", "", 0},
+        {"", "A", -1},
         {"\xA0", "z", 1},  // bytes above 127 sort after ASCII
     };
     for (const auto& c : cases) {

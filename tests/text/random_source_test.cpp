@@ -22,8 +22,7 @@ TEST(RandomSource, FollowsTheGeneratorFromState0) {
         EXPECT_EQ(random.state(), state);
     }
     RandomSource fresh;
-    EXPECT_EQ(draws(fresh, 10, 100),
-              (std::vector<unsigned>{0, 3, 86, 20, 27, 67, 31, 16, 37, 42}));
+    EXPECT_EQ(draws(fresh, 10, 100), (std::vector<unsigned>{0, 3, 86, 20, 27, 67, 31, 16, 37, 42}));
 }
 
 TEST(RandomSource, SeedsFromTheTimeOfDay) {
