@@ -29,6 +29,20 @@ int usageError(const std::string& message) {
     return kExitUsage;
 }
 
+// The first "--NAME=" with nothing after the "=" for an option of app that takes a value,
+// or empty. CLI11 would take the next argument as the value instead.
+std::string emptyValueAfterEquals(const CLI::App& app, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (!arg.starts_with("--") || !arg.ends_with("=")) continue;
+        const std::string name(arg.substr(0, arg.size() - 1));
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option != nullptr && option->get_items_expected_max() > 0) return name;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<TimeOfDay> parseClock(std::string_view text) {
@@ -106,6 +120,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
                "\nTry 'verbalix-cli --help' for more information.\n";
     });
 
+    if (const std::string name = emptyValueAfterEquals(app, argc, argv); !name.empty()) {
+        return {std::nullopt, usageError(name + "= needs a value after the =")};
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
