@@ -99,6 +99,13 @@ bool fill(RunState& state, TextFile& file) {
     if (file.endOfData) return false;
     file.position = 0;
     file.count = 0;
+    // Whoever feeds a pipe or types at a terminal sees the translation of what came so
+    // far before more is awaited. Input that is there already costs no write of its own.
+    TextFile& output = state.outputText;
+    if (output.mode == TextFile::Mode::writing && output.position > 0 &&
+        state.services.files.readWouldWait(file.handle) && !flush(state, output)) {
+        return false;
+    }
     const long got = state.services.files.read(file.handle, file.buffer.data(), file.buffer.size());
     if (got < 0) {
         fail(state, -got);

@@ -7,6 +7,9 @@
 // in pieces, so that nothing before the Ctrl-Z is lost: each piece ends after its last
 // blank or tab within 255 characters, or, where there is none, at 255 less a UTF-8
 // character that would be cut there, which begins the next piece instead.
+//
+// Before a read waits for input that has not arrived yet (a pipe, a terminal), the text
+// written so far goes out, so that a filter answers each line as it comes.
 #pragma once
 
 #include <cstddef>

@@ -339,5 +339,110 @@ TEST(TextFile, AttachedHandlesAreReadWrittenAndClosedThroughTheFiles) {
     EXPECT_EQ(files.faulty.calls(Call::close), 2);
 }
 
+// An input that arrives in chunks, as through a pipe: a read gives at most the rest of
+// the chunk at hand, and between chunks a read would wait for the next one (unless the
+// pipe is busy: then the next chunk is always there already). Each read notes what the
+// output file held when it began.
+class ArrivingInput : public MemoryFiles {
+public:
+    ArrivingInput(std::vector<std::string> chunks, bool busy)
+        : chunks_(std::move(chunks)), busy_(busy) {}
+
+    int openForReading(const std::string&) override { return kInput; }
+    long read(int handle, char* buffer, std::size_t size) override {
+        if (handle != kInput) return MemoryFiles::read(handle, buffer, size);
+        outputAtRead.push_back(files["out"]);
+        if (next_ == chunks_.size()) return 0;
+        const std::string& chunk = chunks_[next_];
+        const std::size_t taken = std::min(size, chunk.size() - at_);
+        std::memcpy(buffer, chunk.data() + at_, taken);
+        at_ += taken;
+        if (at_ == chunk.size()) {
+            ++next_;
+            at_ = 0;
+        }
+        return static_cast<long>(taken);
+    }
+    bool readWouldWait(int handle) override {
+        return handle == kInput && !busy_ && at_ == 0 && next_ < chunks_.size();
+    }
+    int close(int handle) override { return handle == kInput ? 0 : MemoryFiles::close(handle); }
+
+    std::vector<std::string> outputAtRead;
+
+private:
+    static constexpr int kInput = 100;
+    std::vector<std::string> chunks_;
+    bool busy_;
+    std::size_t next_ = 0;
+    std::size_t at_ = 0;
+};
+
+// Copies each line through as a translator would, until the input ends.
+void copyLines(RunState& state) {
+    Line line;
+    while (!inputAtEnd(state)) {
+        readInputLine(state, line);
+        writeOutput(state, line.view());
+        endOutputLine(state);
+    }
+}
+
+TEST(TextFile, WritesOutWhatIsTranslatedBeforeWaitingForInput) {
+    const std::vector<std::string> chunks{"one\n", "two\nthree\r\n", "four"};
+    struct Case {
+        const char* name;
+        bool busy;
+        std::vector<std::string> outputAtRead;  // one per read call, the last one at the end
+        int writes;
+    };
+    const Case cases[] = {
+        // Nothing buffered before the first read, so nothing to write; the last read finds
+        // the end without waiting, and closing writes the rest.
+        {"input that keeps the reader waiting",
+         false,
+         {"", "one\r\n", "one\r\ntwo\r\nthree\r\n", "one\r\ntwo\r\nthree\r\n"},
+         3},
+        // Input that is there already costs no write of its own.
+        {"a busy pipe", true, {"", "", "", ""}, 1},
+    };
+    for (const Case& c : cases) {
+        ArrivingInput files(chunks, c.busy);
+        FaultyFiles counted(files);
+        FakeMemory memory;
+        FixedClock clock{{}};
+        RunState state({counted, memory, clock});
+        openForReading(state, state.inputText, "in");
+        openForWriting(state, state.outputText, "out");
+        copyLines(state);
+        closeText(state, state.outputText);
+        EXPECT_EQ(takeIoStatus(state), 0) << c.name;
+        EXPECT_EQ(files.files["out"], "one\r\ntwo\r\nthree\r\nfour\r\n") << c.name;
+        EXPECT_THAT(files.outputAtRead, ElementsAreArray(c.outputAtRead)) << c.name;
+        EXPECT_EQ(counted.calls(Call::write), c.writes) << c.name;
+        closeText(state, state.inputText);
+    }
+}
+
+TEST(TextFile, AFailedWriteBeforeWaitingIsReportedAndNothingMoreIsRead) {
+    ArrivingInput files({"one\n", "two\n"}, false);
+    FaultyFiles faulty(files);
+    faulty.failCall(Call::write, 1, ENOSPC);
+    FakeMemory memory;
+    FixedClock clock{{}};
+    RunState state({faulty, memory, clock});
+    openForReading(state, state.inputText, "in");
+    openForWriting(state, state.outputText, "out");
+    Line line;
+    readInputLine(state, line);
+    writeOutput(state, line.view());
+    // The write before the wait fails: that counts as the end of the data.
+    EXPECT_TRUE(inputAtEnd(state));
+    EXPECT_EQ(state.ioStatus, ENOSPC);
+    EXPECT_EQ(files.outputAtRead.size(), 1u);
+    closeText(state, state.outputText);
+    closeText(state, state.inputText);
+}
+
 }  // namespace
 }  // namespace verbalix
