@@ -2,7 +2,10 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -21,6 +24,16 @@ int twoDigits(std::string_view text, std::size_t at) {
     const auto low = static_cast<unsigned char>(text[at + 1]);
     if (!kDigits.contains(high) || !kDigits.contains(low)) return -1;
     return (high - '0') * 10 + (low - '0');
+}
+
+// Whether what --help or --version printed reached standard output; says why not. errno
+// is cleared before printing, so that it holds the reason of a write that failed.
+bool flushedStandardOutput() {
+    std::cout.flush();
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout;
+    if (!failed) return true;
+    std::cerr << "verbalix-cli: write error: " << std::strerror(errno != 0 ? errno : EIO) << "\n";
+    return false;
 }
 
 int usageError(const std::string& message) {
@@ -126,8 +139,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
-        return {std::nullopt, code == 0 ? kExitSuccess : kExitUsage};
+        errno = 0;
+        if (app.exit(error) != 0) return {std::nullopt, kExitUsage};
+        return {std::nullopt, flushedStandardOutput() ? kExitSuccess : kExitFailure};
     }
 
     options.style = styleName == "modern" ? CliStyle::modern : CliStyle::oldFashioned;

@@ -2,6 +2,7 @@
 #include "platform/raw_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +171,16 @@ long PosixRawFiles::write(int handle, const char* buffer, std::size_t size) {
         done += static_cast<std::size_t>(wrote);
     }
     return static_cast<long>(done);
+}
+
+bool PosixRawFiles::readWouldWait(int handle) {
+    // A regular file always polls readable; an invalid handle too, and its read then fails.
+    pollfd ready{handle, POLLIN, 0};
+    int result;
+    do {
+        result = ::poll(&ready, 1, 0);
+    } while (result < 0 && errno == EINTR);
+    return result == 0;
 }
 
 int PosixRawFiles::close(int handle) {

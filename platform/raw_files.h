@@ -31,6 +31,9 @@ public:
     virtual long write(int handle, const char* buffer, std::size_t size) = 0;
     // 0, or a negative errno value; the handle is gone either way.
     virtual int close(int handle) = 0;
+    // True when a read of handle would wait for data still to come (an empty pipe or
+    // terminal); never for a regular file. The default suits handles whose data is there.
+    virtual bool readWouldWait(int /*handle*/) { return false; }
 };
 
 // The real thing, on POSIX file descriptors.
@@ -41,6 +44,7 @@ public:
     long read(int handle, char* buffer, std::size_t size) override;
     long write(int handle, const char* buffer, std::size_t size) override;
     int close(int handle) override;
+    bool readWouldWait(int handle) override;
 
 protected:
     // Called between the look at an output's name and its open, where another process
