@@ -14,6 +14,8 @@ namespace verbalix {
 
 // Writes "verbalix-cli: PATH: TEXT" and, when reason is not 0, " (strerror(reason))".
 void reportFailure(std::string_view path, std::string_view text, int reason);
+// The same with a reason of our own in the parentheses.
+void reportFailure(std::string_view path, std::string_view text, std::string_view reason);
 
 class CliDesktop : public Desktop {
 public:

@@ -69,6 +69,15 @@ int runToStandardOutput(const CliOptions& options, const TranslationStyle& style
     } else {
         attachForReading(state, state.inputText, kStandardInput, kStandardName);
     }
+    // Appending to the input itself (`>> a.txt`) would read our own output back and grow
+    // the file until the disk is full.
+    if (sameRegularFile(state.inputText.handle, kStandardOutput)) {
+        reportFailure(fromFile ? options.files[0] : kStandardName, "Cannot open output file",
+                      "input file is output file");
+        closeText(state, state.inputText);
+        recordIoOutcome(state);
+        return kExitFailure;
+    }
     state.jobPath = kStandardName;
     attachForWriting(state, state.outputText, kStandardOutput, kStandardName);
 

@@ -30,7 +30,8 @@ const FileDialogSettings& inputFileDialogSettings() {
 }
 
 std::string deriveOutputPath(RunState& state, const TranslationStyle& style) {
-    const std::size_t slash = state.jobPath.find_last_of("/\\");
+    // Only '/' separates directories here: a backslash is part of a file's name.
+    const std::size_t slash = state.jobPath.rfind('/');
     state.jobPath.resize(slash == std::string::npos ? 0 : slash + 1);
     state.jobPath += style.outputName;
     return state.jobPath;

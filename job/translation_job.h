@@ -13,8 +13,8 @@ namespace verbalix {
 // The settings of the file-open dialog of every job.
 const FileDialogSettings& inputFileDialogSettings();
 
-// Rewrites state.jobPath into the output path: cut after its last '/' or '\\', then the
-// style's output name.
+// Rewrites state.jobPath into the output path: cut after its last '/', then the style's
+// output name.
 std::string deriveOutputPath(RunState& state, const TranslationStyle& style);
 
 // The whole job; every outcome is reported through desktop. A non-empty outputPath is

@@ -3,6 +3,7 @@
 // answered by a script: the calls in their order, and the file written.
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -96,6 +97,19 @@ TEST_F(JobTest, OldFashionedJobRepaintsBeforeTranslatingAndAsksToView) {
     EXPECT_FALSE(backend.wrongOwner);
     EXPECT_FALSE(backend.cursorBusyDuringPrompt);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(JobTest, ABackslashInTheInputNameIsNoDirectory) {
+    writeFile("a\\b.txt", "I\r\n");
+    backend.files.push_back(QString::fromStdString(path("a\\b.txt")));
+    backend.answers.push_back(kIdNo);
+    click(kIdOldFashioned);
+
+    const std::string out = path("OLDSTYLE.TMP");
+    EXPECT_EQ(backend.log.back(), "box Done! 4  Translation is in the file " + out +
+                                      "\rDo you wish to to view the translation?");
+    EXPECT_EQ(readAll(out), kOldOutputOfI);
+    EXPECT_FALSE(QFile::exists(dir.filePath("a\\OLDSTYLE.TMP")));
 }
 
 TEST_F(JobTest, SecondJobOpensWhereTheFirstFileWasAndYesStartsTheViewer) {

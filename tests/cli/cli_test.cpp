@@ -2,11 +2,13 @@
 // verbalix-cli through its real binary: exit codes, messages, the file jobs of one run,
 // the filter, and agreement with the same jobs run through the library.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -53,6 +57,9 @@ void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// For a run's stdoutTo: the program starts with its standard output closed.
+const std::string kClosed = "<closed>";
+
 struct Outcome {
     int exitCode = -1;  // 128 + signal number when killed by a signal
     std::string out;
@@ -80,7 +87,7 @@ protected:
     }
 
     // Runs the binary in work_ with stdin from stdinFrom and stdout captured, or sent to
-    // stdoutTo, or to the descriptor stdoutFd.
+    // stdoutTo (kClosed: no standard output at all), or to the descriptor stdoutFd.
     Outcome run(const std::vector<std::string>& args, const std::string& stdinFrom = "/dev/null",
                 const std::string& stdoutTo = {}, int stdoutFd = -1) {
         const std::string outPath = (root_ / "stdout").string();
@@ -93,6 +100,8 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
         if (stdoutFd >= 0) {
             posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+        } else if (stdoutTo == kClosed) {
+            posix_spawn_file_actions_addclose(&actions, 1);
         } else {
             const std::string target = stdoutTo.empty() ? outPath : stdoutTo;
             posix_spawn_file_actions_addopen(&actions, 1, target.c_str(),
@@ -175,6 +184,8 @@ constexpr CaseName caseName;
 
 const std::string kUsage = "verbalix-cli: ";
 const std::string kNoSpace = "Input/Output error (No space left on device)\n";
+const std::string kWriteErrorNoSpace = "verbalix-cli: write error: No space left on device\n";
+const std::string kWriteErrorClosed = "verbalix-cli: write error: Bad file descriptor\n";
 
 // clang-format off
 const MessageCase kMessageCases[] = {
@@ -208,6 +219,14 @@ const MessageCase kMessageCases[] = {
     {"Help", {"--help"}, 0, Match::contains, "--clock HH:MM:SS.CC", Match::exact, ""},
     {"Version", {"--version"}, 0, Match::exact, "verbalix-cli " VERBALIX_VERSION "\n",
      Match::exact, ""},
+    {"HelpOnFullStdout", {"--help"}, 1, Match::exact, "", Match::exact, kWriteErrorNoSpace,
+     "/dev/null", "/dev/full"},
+    {"VersionOnFullStdout", {"--version"}, 1, Match::exact, "", Match::exact,
+     kWriteErrorNoSpace, "/dev/null", "/dev/full"},
+    {"HelpOnClosedStdout", {"--help"}, 1, Match::exact, "", Match::exact, kWriteErrorClosed,
+     "/dev/null", kClosed},
+    {"VersionOnClosedStdout", {"--version"}, 1, Match::exact, "", Match::exact,
+     kWriteErrorClosed, "/dev/null", kClosed},
     {"MissingFile", {"old", "nosuch.txt"}, 1, Match::exact, "", Match::exact,
      "verbalix-cli: nosuch.txt: File not found (No such file or directory)\n"},
     {"DirectoryAsFile", {"old", "adir"}, 1, Match::exact, "", Match::exact,
@@ -276,6 +295,145 @@ TEST_F(CliTest, BrokenPipeEndsQuietly) {
     EXPECT_EQ(outcome.exitCode, 128 + SIGPIPE);
     EXPECT_EQ(outcome.err, "");
 }
+
+// ---------------------------------------------------------------------------------------
+// The filter answers each line as it comes, through pipes that the test keeps open.
+
+// verbalix-cli between two pipes that the test holds, with the test's stderr.
+class PipedCli {
+public:
+    PipedCli(const std::vector<std::string>& args, const fs::path& directory) {
+        int in[2];
+        int out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipes";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string workPath = directory.string();
+        posix_spawn_file_actions_addchdir_np(&actions, workPath.c_str());
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        std::vector<std::string> all{VERBALIX_CLI};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : all) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&pid_, VERBALIX_CLI, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        toProgram_ = in[1];
+        fromProgram_ = out[0];
+    }
+    PipedCli(const PipedCli&) = delete;
+    PipedCli& operator=(const PipedCli&) = delete;
+    ~PipedCli() {
+        if (toProgram_ >= 0) close(toProgram_);
+        if (fromProgram_ >= 0) close(fromProgram_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+
+    void send(std::string_view text) {
+        while (!text.empty()) {
+            const ssize_t wrote = write(toProgram_, text.data(), text.size());
+            if (wrote <= 0) return;
+            text.remove_prefix(static_cast<std::size_t>(wrote));
+        }
+    }
+
+    // All the program has written, once that holds `lineEnds` line ends; nothing when it
+    // ends or stays silent for half a minute before.
+    std::optional<std::string> outputWithLineEnds(std::size_t lineEnds) {
+        while (static_cast<std::size_t>(std::count(output_.begin(), output_.end(), '\n')) <
+               lineEnds) {
+            pollfd ready{fromProgram_, POLLIN, 0};
+            if (poll(&ready, 1, 30000) != 1 || !readSome()) return std::nullopt;
+        }
+        return output_;
+    }
+
+    // Closes the program's input; all it has written by its end, and its exit status.
+    std::pair<std::string, int> finish() {
+        close(toProgram_);
+        toProgram_ = -1;
+        while (readSome()) {
+        }
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return {output_, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+
+private:
+    bool readSome() {
+        char buffer[4096];
+        const ssize_t got = read(fromProgram_, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        output_.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    pid_t pid_ = 0;
+    int toProgram_ = -1;
+    int fromProgram_ = -1;
+    std::string output_;
+};
+
+// The text up to and with its n-th line end.
+std::string firstLines(const std::string& text, std::size_t n) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < n && end != std::string::npos; ++i) {
+        end = text.find('\n', i == 0 ? 0 : end + 1);
+    }
+    return end == std::string::npos ? text : text.substr(0, end + 1);
+}
+
+struct StreamingCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> lines;        // sent one at a time, as typed
+    std::vector<std::size_t> outputLines;  // output lines that must be out after each
+};
+
+// clang-format off
+const StreamingCase kStreamingCases[] = {
+    // The opening empty line, then one line for each.
+    {"Old", {"old", "--seed", "5"}, {"It was a bad day.", "You have my word!", "The end."},
+     {2, 3, 4}},
+#ifdef VERBALIX_HAVE_MODERN
+    // The disclaimer's four lines; the caveat comes with the blank line that ends the
+    // paragraph.
+    {"Modern", {"modern", "--clock", "12:34:56.78"}, {"It was a bad day.", "", "The end."},
+     {5, 7, 8}},
+#endif
+};
+// clang-format on
+
+class CliStreamingTest : public CliTest, public ::testing::WithParamInterface<StreamingCase> {};
+
+TEST_P(CliStreamingTest, EachLineIsAnsweredBeforeTheInputEnds) {
+    const StreamingCase& c = GetParam();
+    std::string text;
+    for (const std::string& line : c.lines) (text += line) += "\n";
+    writeFile(work_ / "typed.txt", text);
+    const Outcome whole = run(c.args, "typed.txt");
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+
+    PipedCli cli(c.args, work_);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        cli.send(c.lines[i] + "\n");
+        const std::optional<std::string> out = cli.outputWithLineEnds(c.outputLines[i]);
+        ASSERT_TRUE(out.has_value()) << "no answer to line " << i + 1 << " before the input ended";
+        EXPECT_EQ(*out, firstLines(whole.out, c.outputLines[i])) << "after line " << i + 1;
+    }
+    const auto [out, exitCode] = cli.finish();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(out, whole.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, CliStreamingTest, ::testing::ValuesIn(kStreamingCases), caseName);
 
 // ---------------------------------------------------------------------------------------
 // Empty inputs, whose whole output follows from the closing draw: from state 0 the draws

@@ -254,16 +254,18 @@ TEST_F(Job, ChoosingTheOutputItselfAsInputIsRefused) {
     EXPECT_EQ(disk.files[kOutput], "precious\r\n");
 }
 
-TEST(DeriveOutputPath, CutsAfterTheLastSlashOrBackslash) {
+TEST(DeriveOutputPath, CutsAfterTheLastSlash) {
     struct Case {
         const char* input;
         const char* output;
     };
+    // A backslash is an ordinary character of a name on this system.
     const Case cases[] = {
-        {"D:\\TEXTS\\A.TXT", "D:\\TEXTS\\OLDSTYLE.TMP"},
+        {"D:\\TEXTS\\A.TXT", "OLDSTYLE.TMP"},
+        {"a\\b.txt", "OLDSTYLE.TMP"},
         {"/home/u/texts/a.txt", "/home/u/texts/OLDSTYLE.TMP"},
         {"a/b\\c/d.txt", "a/b\\c/OLDSTYLE.TMP"},
-        {"a\\b/c\\d.txt", "a\\b/c\\OLDSTYLE.TMP"},
+        {"a\\b/c\\d.txt", "a\\b/OLDSTYLE.TMP"},
         {"C:LETTER.TXT", "OLDSTYLE.TMP"},  // a colon does not count
         {"LETTER.TXT", "OLDSTYLE.TMP"},
         {"/dir/", "/dir/OLDSTYLE.TMP"},

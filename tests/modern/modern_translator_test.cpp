@@ -245,6 +245,17 @@ TEST(ModernFailures, AFailedReadEndsTheLoopAndTheClosingRemarkIsStillWritten) {
     EXPECT_EQ(run.translate(crlfLines({"ab", "cd"})), dataFile("empty.out"));
     EXPECT_TRUE(run.state.ioFailed);
 
+    // A read that fails in the second piece of a long line: the first piece, written
+    // already, still ends as a line before the closing block's empty line.
+    ModernRun longLine(kNoon34, 1);
+    longLine.faulty.failCall(FaultyFiles::Call::read, 300, EIO);
+    const auto lines = splitLines(longLine.translate(std::string(400, 'x')));
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[4], std::string(255, 'x'));
+    EXPECT_EQ(lines[5], "");
+    EXPECT_TRUE(lines[6].starts_with("        ")) << lines[6];
+    EXPECT_TRUE(longLine.state.ioFailed);
+
     // Already failed on entry: no line is read at all.
     ModernRun failed(kNoon34);
     failed.state.ioFailed = true;
