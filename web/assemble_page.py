@@ -43,7 +43,7 @@ def inline_svg(text, attributes):
     text = re.sub(r"<\?xml[^>]*\?>", "", text)
     text = re.sub(r"<!--.*?-->", "", text, flags=re.S)
     text = re.sub(r"\s*\n\s*", "\n", text).strip()
-    return text.replace("<svg ", f"<svg {attributes} ", 1)
+    return text.replace("<svg ", f"<svg {attributes} ", 1) if attributes else text
 
 
 def svg_data_uri(text):

@@ -4,12 +4,20 @@
 // Promise is pending the translation is suspended (Asyncify) and the worker's event loop
 // runs, so that a Cancel sent meanwhile is seen.
 mergeInto(LibraryManager.library, {
-  vxweb_report_progress__deps: ['$Asyncify'],
+  $vxwebPendingAnswer: null,
+  vxweb_report_progress__deps: ['$Asyncify', '$vxwebPendingAnswer'],
   vxweb_report_progress: function (done, total) {
-    var answer = Module['onTranslationProgress'](done >>> 0, total >>> 0);
-    if (!answer || typeof answer.then !== 'function') return answer ? 1 : 0;
+    // Waking up replays this call: it must go straight back into handleSleep, which
+    // then returns the answer, without asking again.
+    if (Asyncify.state === Asyncify.State.Normal) {
+      var answer = Module['onTranslationProgress'](done >>> 0, total >>> 0);
+      if (!answer || typeof answer.then !== 'function') return answer ? 1 : 0;
+      vxwebPendingAnswer = answer;
+    }
     return Asyncify.handleSleep(function (wakeUp) {
-      answer.then(function (goOn) { wakeUp(goOn ? 1 : 0); });
+      var pending = vxwebPendingAnswer;
+      vxwebPendingAnswer = null;
+      pending.then(function (goOn) { wakeUp(goOn ? 1 : 0); });
     });
   },
 });
