@@ -342,6 +342,13 @@
     if (!page.output) event.preventDefault();
   });
   inputArea.addEventListener('input', onTyped);
+  // As in the dialog, Enter with no control focused presses the default button.
+  window.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && document.activeElement === document.body && !$('help-dialog').open) {
+      event.preventDefault();
+      convert(0);
+    }
+  });
   setUpDrop();
   setUpHelp();
   setUpSettings();

@@ -44,11 +44,12 @@ function temporaryDirectory(t) {
   return dir;
 }
 
-// A browser for one test file; closed when the file's tests are done.
-async function launchBrowser(t) {
+// A browser for one test file, with extra command-line arguments; closed when the file's
+// tests are done.
+async function launchBrowser(t, extraArgs = []) {
   // Without the background services Chromium would try the network on its own.
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-sync',
-                '--disable-background-networking', '--disable-component-update'];
+                '--disable-background-networking', '--disable-component-update', ...extraArgs];
   // Chromium refuses to start as root with its sandbox; users are not root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
@@ -76,14 +77,9 @@ async function serveBuiltPage(t) {
 
 const pageFileUrl = () => pathToFileURL(pagePath).href;
 
-// Every request the page makes, from the page and its worker.
-function recordRequests(page) {
-  const urls = [];
-  page.on('request', (request) => urls.push(request.url()));
-  return urls;
-}
-
-// Opens the page and waits until the translator is ready. Errors of the page fail the test.
+// Opens the page and waits until the translator is ready. page.errors collects the
+// page's errors; page.requests every request it makes ({ url, size } with the size of
+// the response body, 0 for none).
 async function openPage(browser, url = pageFileUrl(), viewport = { width: 1280, height: 900 }) {
   const page = await browser.newPage();
   const errors = [];
@@ -92,6 +88,22 @@ async function openPage(browser, url = pageFileUrl(), viewport = { width: 1280, 
     if (message.type() === 'error') errors.push(message.text());
   });
   page.errors = errors;
+  const requests = [];
+  page.on('request', (request) => {
+    const entry = { url: request.url(), size: 0 };
+    requests.push(entry);
+    request.entry = entry;
+  });
+  page.on('requestfinished', async (request) => {
+    const response = request.response();
+    if (!response || !request.entry) return;
+    try {
+      request.entry.size = (await response.buffer()).length;
+    } catch {
+      // a body that is gone already, such as a download's
+    }
+  });
+  page.requests = requests;
   await page.setViewport(viewport);
   await page.goto(url);
   await page.waitForFunction(() => !document.getElementById('convert-old').disabled);
@@ -250,6 +262,6 @@ function paragraphText(paragraphCount = 40) {
 
 module.exports = {
   allowDownloads, artifactDir, chooseFile, cli, convert, generatedLines, launchBrowser,
-  openPage, pageFileUrl, pagePath, paragraphText, recordRequests, replaceValue, sampleText,
+  openPage, pageFileUrl, pagePath, paragraphText, replaceValue, sampleText,
   serveBuiltPage, setSettings, shownOutput, temporaryDirectory, withCrLf,
 };
