@@ -8,13 +8,11 @@
 #include "cli/cli_desktop.h"
 #include "job/text_file.h"
 #include "job/translation_job.h"
+#include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
-#ifdef VERBALIX_HAVE_MODERN
-#include "modern/modern_translator.h"
-#endif
 
 namespace verbalix {
 namespace {
@@ -24,11 +22,7 @@ constexpr int kStandardOutput = 1;
 const std::string kStandardName = "-";
 
 const TranslationStyle& styleOf(CliStyle style) {
-#ifdef VERBALIX_HAVE_MODERN
-    if (style == CliStyle::modern) return modernStyle;
-#endif
-    (void)style;
-    return oldFashionedStyle;
+    return style == CliStyle::modern ? modernStyle : oldFashionedStyle;
 }
 
 }  // namespace

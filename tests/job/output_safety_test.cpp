@@ -36,7 +36,7 @@ void copyTranslator(RunState& state) {
     }
 }
 
-const TranslationStyle kOld{6, "OLDSTYLE.TMP", copyTranslator, true};
+const TranslationStyle kOld{"OLDSTYLE.TMP", copyTranslator, true};
 
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -44,8 +44,8 @@ void copyTranslator(RunState& state) {
     }
 }
 
-const TranslationStyle kOld{6, "OLDSTYLE.TMP", copyTranslator, true};
-const TranslationStyle kModern{7, "MODERN.TMP", copyTranslator, false};
+const TranslationStyle kOld{"OLDSTYLE.TMP", copyTranslator, true};
+const TranslationStyle kModern{"MODERN.TMP", copyTranslator, false};
 
 const std::string kInput = "/texts/LETTER.TXT";
 const std::string kOutput = "/texts/OLDSTYLE.TMP";
