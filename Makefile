@@ -17,7 +17,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 	filters fortunes fortunes-min jargon-text bc python3 \
 	emscripten chromium nodejs
 
-.PHONY: all setup build asan web test demo bench fuzz install package clean
+.PHONY: all setup build asan web test demo bench web-bench fuzz install package clean
 
 all: build
 
@@ -72,6 +72,15 @@ demo: build
 
 bench: build
 	./bench/throughput.sh $(RELEASE)
+
+# The page in headless Chromium against verbalix-cli on the same corpus.
+web-bench: build web
+	bash $${VERBALIX_CORPUS_SCRIPT:-$(CURDIR)/../shared/corpus/make-corpus.sh} $(RELEASE)/corpus 100 >/dev/null
+	test -f $(BUILD)/web-node/node_modules/.package-lock.json || \
+	    { mkdir -p $(BUILD)/web-node && cp web/tests/package.json web/tests/package-lock.json $(BUILD)/web-node/ && \
+	      npm ci --no-audit --no-fund --prefix $(BUILD)/web-node; }
+	NODE_PATH=$(abspath $(BUILD)/web-node/node_modules) node bench/web_throughput.cjs \
+	    $(WEB)/index.html $(RELEASE)/cli/verbalix-cli $(RELEASE)/corpus 5
 
 fuzz: setup
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ \

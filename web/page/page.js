@@ -100,6 +100,8 @@
         page.outputNames = message.outputNames;
         updateControls();
         if (!page.running && statusLine.textContent.startsWith('Loading')) setStatus('Ready.');
+        // How long the page takes to become usable, for whoever measures it.
+        if (performance.getEntriesByName('verbalix-ready').length === 0) performance.mark('verbalix-ready');
         break;
       case 'progress':
         if (page.running && message.id === page.running.id) {
