@@ -23,9 +23,10 @@
 
   // Lets the messages that are waiting run, then tells whether to go on.
   function yieldToMessages() {
+    const current = running;
     return new Promise((resolve) => {
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => resolve(!running.cancelled);
+      channel.port1.onmessage = () => resolve(!current.cancelled);
       channel.port2.postMessage(null);
     });
   }
@@ -99,6 +100,14 @@
   queue = loaded.then((outputNames) => {
     if (!session) newRun(0);
     postMessage({ type: 'ready', outputNames });
+  });
+
+  // A fault of the module while a suspended translation resumes surfaces here, outside
+  // the queue; the page must hear of it rather than wait for that translation forever.
+  self.addEventListener('unhandledrejection', (event) => {
+    event.preventDefault();
+    const error = event.reason;
+    postMessage({ type: 'failed', reason: String(error && error.message || error) });
   });
 
   self.onmessage = (event) => {

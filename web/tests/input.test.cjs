@@ -156,5 +156,13 @@ test('a 50 MB file shows progress, can be cancelled, and the page goes on as bef
   await s.chooseFile(page, dir, 'small.txt', small);
   await s.convert(page, 'old');
   assert.ok((await download(page)).bytes.equals(expectedSmall));
+
+  // The modern style, long enough to be suspended for the page many times on the way.
+  const long = Buffer.concat(Array(40).fill(s.generatedLines()));
+  await s.setSettings(page, { seed: 8, clock: '16:17:18.19' });
+  await s.chooseFile(page, dir, 'long.txt', long);
+  await s.convert(page, 'modern');
+  const [expectedLong] = s.cli(dir, 'modern', [long], { seed: 8, clock: '16:17:18.19' });
+  assert.equal(sha256((await download(page)).bytes), sha256(expectedLong));
   assert.deepEqual(page.errors, []);
 });
