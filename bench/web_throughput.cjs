@@ -3,7 +3,7 @@
 // files: MB/s of both styles on the benchmark corpus (from the click on a convert button
 // to the finished output, read in and written out in the page's memory, against
 // verbalix-cli reading the file and writing to /dev/null), the time from opening the
-// page from disk until it can translate, and the page's size.
+// page from disk until its buttons work and until its module is loaded, and its size.
 //
 //   node bench/web_throughput.cjs PAGE CLI CORPUS_DIR [ROUNDS]
 //
@@ -65,10 +65,12 @@ async function openReady(browser) {
   return page;
 }
 
-// Milliseconds from opening the page until its buttons work, from a fresh browser tab.
-async function readyMs(browser) {
+// Milliseconds from opening the page in a fresh tab until its buttons work, and until
+// its module is loaded.
+async function loadMs(browser) {
   const page = await openReady(browser);
-  const ms = await page.evaluate(() => performance.getEntriesByName('verbalix-ready')[0].startTime);
+  const ms = await page.evaluate(() => ['verbalix-interactive', 'verbalix-ready']
+    .map((name) => performance.getEntriesByName(name)[0].startTime));
   await page.close();
   return ms;
 }
@@ -107,10 +109,12 @@ async function webRun(page, style, file) {
   console.log(`page: ${html.length} bytes, ${zlib.gzipSync(html, { level: 9 }).length} bytes gzipped`);
 
   const loads = [];
-  for (let i = 0; i < 11; i++) loads.push(await readyMs(browser));
-  console.log(`ready after load from disk: first ${loads[0].toFixed(0)} ms, ` +
-              `median of ${loads.length} ${median(loads).toFixed(0)} ms, ` +
-              `max ${Math.max(...loads).toFixed(0)} ms`);
+  for (let i = 0; i < 11; i++) loads.push(await loadMs(browser));
+  for (const [i, what] of ['buttons work', 'module loaded'].entries()) {
+    const ms = loads.map((pair) => pair[i]);
+    console.log(`${what} after load from disk: first ${ms[0].toFixed(0)} ms, ` +
+                `median of ${ms.length} ${median(ms).toFixed(0)} ms, max ${Math.max(...ms).toFixed(0)} ms`);
+  }
 
   console.log('style  input            native MB/s  web MB/s  web/native  output');
   for (const style of kStyles) {

@@ -81,6 +81,13 @@
       onWorkerLost(event.message || 'the translator stopped');
     };
     page.worker.postMessage({ type: 'newRun', seed: page.seed });
+    // The worker takes requests at once and answers them in order once its module is
+    // loaded, so the buttons work from the start.
+    page.ready = true;
+    updateControls();
+    if (performance.getEntriesByName('verbalix-interactive').length === 0) {
+      performance.mark('verbalix-interactive');
+    }
   }
 
   function onWorkerLost(reason) {
@@ -96,11 +103,9 @@
   function onWorkerMessage(message) {
     switch (message.type) {
       case 'ready':
-        page.ready = true;
         page.outputNames = message.outputNames;
-        updateControls();
         if (!page.running && statusLine.textContent.startsWith('Loading')) setStatus('Ready.');
-        // How long the page takes to become usable, for whoever measures it.
+        // How long the module takes to load, for whoever measures it.
         if (performance.getEntriesByName('verbalix-ready').length === 0) performance.mark('verbalix-ready');
         break;
       case 'progress':

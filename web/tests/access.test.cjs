@@ -37,7 +37,8 @@ test('keyboard only: the dialog\'s tab order, visible focus, Help, translating a
   const download = await s.allowDownloads(browser, dir);
   const page = await s.openPage(browser);
 
-  // Enter with nothing focused is the default button: the old-fashioned conversion.
+  // Enter with nothing focused is the default button: the old-fashioned conversion. It
+  // comes as soon as the buttons work, most likely before the module is loaded.
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.getElementById('download').hasAttribute('href'));
   assert.ok((await download(page)).bytes.equals(s.cli(dir, 'old', [Buffer.alloc(0)])[0]));
