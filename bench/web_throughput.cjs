@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The web page's speed in Debian's headless Chromium against verbalix-cli's on the same
-// files: MB/s of both styles on the benchmark corpus (from the click on a convert button
-// to the finished output, read in and written out in the page's memory, against
-// verbalix-cli reading the file and writing to /dev/null), the time from opening the
+// files: MB/s of both styles on the benchmark corpus, of the module's translation call
+// in the worker and of the whole round trip from the click on a convert button to the
+// output shown, against verbalix-cli reading the file and writing to /dev/null (medians
+// of ROUNDS runs, each verbalix-cli run right before its page run); the time from opening the
 // page from disk until its buttons work and until its module is loaded, and its size.
 //
 //   node bench/web_throughput.cjs PAGE CLI CORPUS_DIR [ROUNDS]
@@ -95,10 +96,12 @@ async function webRun(page, style, file) {
     const start = performance.now();
     document.querySelector(button).click();
     const end = await done;
+    const marks = performance.getEntriesByName('verbalix-translated');
+    const moduleMs = marks[marks.length - 1].detail.ms;
     const blob = await (await fetch(document.getElementById('download').href)).arrayBuffer();
     const digest = await crypto.subtle.digest('SHA-256', blob);
     const hex = [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
-    return { ms: end - start, sha256: hex, status: status.textContent };
+    return { ms: end - start, moduleMs, sha256: hex, status: status.textContent };
   }, style.button);
 }
 
@@ -116,35 +119,40 @@ async function webRun(page, style, file) {
                 `median of ${ms.length} ${median(ms).toFixed(0)} ms, max ${Math.max(...ms).toFixed(0)} ms`);
   }
 
-  console.log('style  input            native MB/s  web MB/s  web/native  output');
+  // web: from the click to the output shown; module: the translation call in the worker
+  // (input in the module's memory, output out of it).
+  console.log('style  input            native MB/s  module MB/s  ratio  page MB/s  ratio  output');
   for (const style of kStyles) {
     for (const file of files) {
       const bytes = fs.statSync(file).size;
       const expected = nativeSha256(style, file);
       const native = [];
       const web = [];
+      const module = [];
       let same = true;
-      // A fresh page per style and file: a new run, so each output is the CLI's first job
-      // of the run only for the first round; the seed is reset by New run between rounds.
+      // Each round is the first job of a new run, as each verbalix-cli call is.
       const page = await openReady(browser);
       await page.evaluate(() => { document.getElementById('settings').open = true; });
       if (style.name === 'modern') {
         await page.$eval('#clock', (f) => { f.value = '12:34:56.78'; });
       } else {
-        await page.$eval('#seed', (f) => { f.value = '1'; f.dispatchEvent(new Event('change')); });
+        await page.$eval('#seed', (f) => { f.value = '1'; });
       }
       for (let r = 0; r < rounds; r++) {
         native.push(nativeMs(style, file));
         await page.click('#new-run');
         const result = await webRun(page, style, file);
         web.push(result.ms);
+        module.push(result.moduleMs);
         same = same && result.sha256 === expected;
       }
       await page.close();
       const n = mbps(bytes, median(native));
+      const m = mbps(bytes, median(module));
       const w = mbps(bytes, median(web));
       console.log(`${style.name.padEnd(6)} ${path.basename(file).padEnd(16)} ${n.toFixed(1).padStart(11)} ` +
-                  `${w.toFixed(1).padStart(9)} ${(w / n).toFixed(2).padStart(11)}  ` +
+                  `${m.toFixed(1).padStart(12)} ${(m / n).toFixed(2).padStart(6)} ` +
+                  `${w.toFixed(1).padStart(10)} ${(w / n).toFixed(2).padStart(6)}  ` +
                   `${same ? 'same as verbalix-cli' : 'DIFFERS'}`);
       if (!same) process.exitCode = 1;
     }

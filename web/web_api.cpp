@@ -98,6 +98,10 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate(vxweb_session* session, int style, cons
     }
 
     std::string output;
+    // Both styles write about as much as they read; growing by doubling would copy it all
+    // several times over. Where that much is not free, the output grows as it can.
+    const std::size_t expected = in_len + in_len / 8;
+    if (expected < session->memory.largestFreeBlock()) output.reserve(expected);
     session->files.attach({in, in_len}, output, askWorker);
     session->clock.setFixed(realClock ? std::nullopt : std::optional{timeOfDay(clock_hundredths)});
     session->state.lineEnd = lf_line_ends != 0 ? "\n" : "\r\n";

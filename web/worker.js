@@ -7,7 +7,8 @@
 // Page to worker: {type: 'newRun', seed}, {type: 'translate', id, style, input
 // (ArrayBuffer), lf, clock (hundredths since midnight, or -1), progress}, {type: 'cancel'}.
 // Worker to page: {type: 'ready', outputNames}, {type: 'progress', id, done, total},
-// {type: 'done', id, status, message, output (ArrayBuffer)}, {type: 'failed', reason}.
+// {type: 'done', id, status, message, output (ArrayBuffer), ms (the module's time)},
+// {type: 'failed', reason}.
 'use strict';
 
 (() => {
@@ -65,6 +66,7 @@
     running = { id: request.id, progress: request.progress, cancelled: false,
                 lastYield: now, lastReport: now };
     let status;
+    const start = performance.now();
     try {
       status = await vx.ccall(
         'vxweb_translate', 'number',
@@ -76,13 +78,14 @@
       running = null;
       vx._free(inputAt);
     }
+    const ms = performance.now() - start;
     const outAt = vx.HEAPU32[resultAt >> 2];
     const outLength = vx.HEAPU32[(resultAt >> 2) + 1];
     vx._free(resultAt);
     const output = vx.HEAPU8.slice(outAt, outAt + outLength).buffer;
     vx._vxweb_free(outAt);
     const message = status === 0 ? '' : vx.UTF8ToString(vx._vxweb_strerror(status));
-    postMessage({ type: 'done', id: request.id, status, message, output }, [output]);
+    postMessage({ type: 'done', id: request.id, status, message, output, ms }, [output]);
   }
 
   function handle(message) {

@@ -177,6 +177,8 @@
       return;
     }
     const bytes = new Uint8Array(message.output);
+    // The module's own time, for whoever measures its speed.
+    performance.mark('verbalix-translated', { detail: { ms: message.ms } });
     showOutput(bytes, style);
     const what = `${kStyles[style].name} style: ${formatBytes(bytes.length)}`;
     setStatus(message.message ? `${message.message} (${what} written)` : `Translated into the ${what}.`);
