@@ -5,7 +5,7 @@
 // fetch nothing.
 //
 // Page to worker: {type: 'newRun', seed}, {type: 'translate', id, style, input
-// (ArrayBuffer), lf, clock (hundredths since midnight, or -1), progress}, {type: 'cancel'}.
+// (ArrayBuffer or Blob), lf, clock (hundredths since midnight, or -1), progress}, {type: 'cancel'}.
 // Worker to page: {type: 'ready', outputNames}, {type: 'progress', id, done, total},
 // {type: 'done', id, status, message, output (ArrayBuffer), ms (the module's time)},
 // {type: 'failed', reason}.
@@ -15,6 +15,10 @@
   // A running translation lets the event loop in this often, so that Cancel is seen.
   const kYieldEveryMs = 40;
   const kProgressEveryMs = 50;
+  // vxweb_status values (web_api.h).
+  const kStatusNotEnoughMemory = 1;
+  const kStatusIoError = 2;
+  const kStatusCancelled = 3;
 
   let vx = null;
   let session = 0;
@@ -50,21 +54,44 @@
     if (!session) throw new Error('Not enough memory');
   }
 
+  // The page's input: the bytes of typed text, or a File, read here.
+  async function readInput(input) {
+    return new Uint8Array(input instanceof Blob ? await input.arrayBuffer() : input);
+  }
+
+  function answer(request, status, output = new ArrayBuffer(0), ms = 0) {
+    const message = status === 0 ? '' : vx.UTF8ToString(vx._vxweb_strerror(status));
+    postMessage({ type: 'done', id: request.id, status, message, output, ms }, [output]);
+  }
+
   async function translate(request) {
-    const input = new Uint8Array(request.input);
+    const now = performance.now();
+    running = { id: request.id, progress: request.progress, cancelled: false,
+                lastYield: now, lastReport: now };
+    let input;
+    try {
+      input = await readInput(request.input);
+    } catch (error) {
+      // The file changed or went away since it was chosen.
+      running = null;
+      answer(request, kStatusIoError);
+      return;
+    }
+    if (running.cancelled) {
+      running = null;
+      answer(request, kStatusCancelled);
+      return;
+    }
     const inputAt = vx._malloc(Math.max(input.length, 1));
     const resultAt = vx._malloc(8);
     if (!inputAt || !resultAt) {
       vx._free(inputAt);
       vx._free(resultAt);
-      postMessage({ type: 'done', id: request.id, status: 1, message: 'Not enough memory',
-                    output: new ArrayBuffer(0) });
+      running = null;
+      answer(request, kStatusNotEnoughMemory);
       return;
     }
     vx.HEAPU8.set(input, inputAt);
-    const now = performance.now();
-    running = { id: request.id, progress: request.progress, cancelled: false,
-                lastYield: now, lastReport: now };
     let status;
     const start = performance.now();
     try {
@@ -84,8 +111,7 @@
     vx._free(resultAt);
     const output = vx.HEAPU8.slice(outAt, outAt + outLength).buffer;
     vx._vxweb_free(outAt);
-    const message = status === 0 ? '' : vx.UTF8ToString(vx._vxweb_strerror(status));
-    postMessage({ type: 'done', id: request.id, status, message, output, ms }, [output]);
+    answer(request, status, output, ms);
   }
 
   function handle(message) {

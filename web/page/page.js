@@ -31,7 +31,7 @@
     ready: false,
     outputNames: [],
     seed: 0,
-    file: null,  // { name, bytes } while a chosen or dropped file is the input
+    file: null,  // the File, while a chosen or dropped file is the input
     output: null,  // { bytes, text, style }
     running: null,  // { id, style, focusBack }
     nextId: 1,
@@ -127,8 +127,11 @@
 
   // ---- translating ----
 
-  function inputBytes() {
-    return page.file ? page.file.bytes : encoder.encode(inputArea.value);
+  // A file goes to the worker as it is, to be read there; the typed text as its bytes.
+  function inputForWorker() {
+    if (page.file) return { input: page.file, size: page.file.size, transfer: [] };
+    const bytes = encoder.encode(inputArea.value);
+    return { input: bytes.buffer, size: bytes.length, transfer: [bytes.buffer] };
   }
 
   function convert(style) {
@@ -140,19 +143,17 @@
       setStatus('The fixed clock must be a time of day as HH:MM:SS.CC, or empty.');
       return;
     }
-    const bytes = inputBytes();
+    const { input, size, transfer } = inputForWorker();
     const id = page.nextId++;
-    const showProgress = bytes.length > kProgressThreshold;
+    const showProgress = size > kProgressThreshold;
     page.running = { id, style, focusBack: document.activeElement };
-    // A file stays the input for the next conversion: it is copied, not handed over.
-    const input = page.file ? bytes.slice().buffer : bytes.buffer;
     page.worker.postMessage(
       { type: 'translate', id, style, input, lf: $('lf').checked, clock, progress: showProgress },
-      [input]);
+      transfer);
     progressBar.value = 0;
-    progressBar.max = Math.max(bytes.length, 1);
+    progressBar.max = Math.max(size, 1);
     progressRow.hidden = !showProgress;
-    setStatus(`Translating ${formatBytes(bytes.length)} in the ${kStyles[style].name} style…`);
+    setStatus(`Translating ${formatBytes(size)} in the ${kStyles[style].name} style…`);
     updateControls();
     if (showProgress) $('cancel').focus();
   }
@@ -230,17 +231,18 @@
 
   async function useFile(file) {
     if (!file) return;
-    let bytes;
+    // Only the part shown is read here; the worker reads the whole file when it translates.
+    let shown;
     try {
-      bytes = new Uint8Array(await file.arrayBuffer());
+      shown = new Uint8Array(await file.slice(0, kShownBytes).arrayBuffer());
     } catch (error) {
       setStatus(`${file.name}: File not found`);
       return;
     }
-    page.file = { name: file.name, bytes };
-    inputArea.value = decodeShown(bytes);
-    $('input-status').textContent = `File ${file.name}: ${formatBytes(bytes.length)}` +
-      (bytes.length > kShownBytes ? `, the first ${formatBytes(kShownBytes)} shown` : '') +
+    page.file = file;
+    inputArea.value = decoder.decode(shown);
+    $('input-status').textContent = `File ${file.name}: ${formatBytes(file.size)}` +
+      (file.size > kShownBytes ? `, the first ${formatBytes(kShownBytes)} shown` : '') +
       '. Typing here translates the typed text instead.';
     setStatus(`${file.name} is the input.`);
   }

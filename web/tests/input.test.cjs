@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The ways in: pasted text, the file picker, a dropped file, nothing at all, a binary
-// file and a 50 MB file with its progress bar and Cancel; and Copy on the way out.
+// file, a file gone before it is read, and a 50 MB file with its progress bar and Cancel;
+// and Copy on the way out.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -42,7 +43,7 @@ test('pasted text is translated as UTF-8 with the text area\'s LF line ends; Cop
   assert.deepEqual(page.errors, []);
 });
 
-test('a file from the picker, a dropped file, no input and a binary file', async (t) => {
+test('a file from the picker, a file gone before it is read, a dropped file, no input and a binary file', async (t) => {
   const dir = s.temporaryDirectory(t);
   const browser = await s.launchBrowser(t);
   const download = await s.allowDownloads(browser, dir);
@@ -60,6 +61,17 @@ test('a file from the picker, a dropped file, no input and a binary file', async
   assert.equal(await page.$eval('#input', (e) => e.value), s.sampleText().toString('utf8'));
   await s.convert(page, 'old');
   assert.ok((await download(page)).bytes.equals(expected[0]), 'picked file');
+
+  // A chosen file that is gone by the time it is translated: an I/O error, and the run
+  // goes on as it was.
+  const gone = path.join(dir, 'gone.txt');
+  fs.writeFileSync(gone, 'It was late.\r\n');
+  const [goneChooser] = await Promise.all([page.waitForFileChooser(), page.click('#file-button')]);
+  await goneChooser.accept([gone]);
+  await page.waitForFunction(() => document.getElementById('input-status').textContent
+    .startsWith('File gone.txt:'));
+  fs.rmSync(gone);
+  assert.match(await s.convert(page, 'old'), /^Input\/Output error/);
 
   // A file dropped anywhere on the page; the overlay shows while it is dragged.
   const dropped = s.paragraphText().toString('base64');
