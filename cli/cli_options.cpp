@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "text/characters.h"
+#include "verbalix/version.h"
 
 namespace verbalix {
 namespace {
@@ -93,7 +94,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         "to standard output.\n"
         "Exit status: 0 when every translation succeeded, 1 when one failed, 2 for a usage "
         "error.");
-    app.set_version_flag("--version", std::string("verbalix-cli ") + VERBALIX_VERSION,
+    app.set_version_flag("--version", "verbalix-cli " + std::string(kVersion),
                          "Print the version and exit");
 
     std::string styleName;

@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
+#include "verbalix/version.h"
 
 extern char** environ;
 
@@ -215,7 +216,7 @@ const MessageCase kMessageCases[] = {
     {"ClockLargest", {"old", "--clock", "23:59:59.99", "empty.txt"}, 0, Match::exact,
      "OLDSTYLE.TMP\n", Match::exact, ""},
     {"Help", {"--help"}, 0, Match::contains, "--clock HH:MM:SS.CC", Match::exact, ""},
-    {"Version", {"--version"}, 0, Match::exact, "verbalix-cli " VERBALIX_VERSION "\n",
+    {"Version", {"--version"}, 0, Match::exact, "verbalix-cli " + std::string(kVersion) + "\n",
      Match::exact, ""},
     {"HelpOnFullStdout", {"--help"}, 1, Match::exact, "", Match::exact, kWriteErrorNoSpace,
      "/dev/null", "/dev/full"},
