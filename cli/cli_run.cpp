@@ -27,7 +27,7 @@ const TranslationStyle& styleOf(CliStyle style) {
 
 }  // namespace
 
-int runFileJobs(const CliOptions& options, const TranslationStyle& style, RunState& state) {
+ExitStatus runFileJobs(const CliOptions& options, const TranslationStyle& style, RunState& state) {
     CommandLineUserSide user(state, options.view);
     for (const std::string& file : options.files) {
         state.lastError = 0;
@@ -45,12 +45,13 @@ int runFileJobs(const CliOptions& options, const TranslationStyle& style, RunSta
     if (stdoutError == 0 && std::fflush(stdout) != 0) stdoutError = errno;
     if (stdoutError != 0) {
         reportFailure(kStandardName, "Input/Output error", stdoutError);
-        return kExitFailure;
+        return ExitStatus::failure;
     }
-    return user.failed() ? kExitFailure : kExitSuccess;
+    return user.failed() ? ExitStatus::failure : ExitStatus::success;
 }
 
-int runToStandardOutput(const CliOptions& options, const TranslationStyle& style, RunState& state) {
+ExitStatus runToStandardOutput(const CliOptions& options, const TranslationStyle& style,
+                               RunState& state) {
     state.lastError = 0;
     const bool fromFile = !options.filter();
     if (fromFile) {
@@ -58,7 +59,7 @@ int runToStandardOutput(const CliOptions& options, const TranslationStyle& style
         openForReading(state, state.inputText, state.jobPath);
         if (takeIoStatus(state) != 0) {
             reportFailure(state.jobPath, "File not found", state.lastError);
-            return kExitFailure;
+            return ExitStatus::failure;
         }
     } else {
         attachForReading(state, state.inputText, kStandardInput, kStandardName);
@@ -70,7 +71,7 @@ int runToStandardOutput(const CliOptions& options, const TranslationStyle& style
                       "input file is output file");
         closeText(state, state.inputText);
         recordIoOutcome(state);
-        return kExitFailure;
+        return ExitStatus::failure;
     }
     state.jobPath = kStandardName;
     attachForWriting(state, state.outputText, kStandardOutput, kStandardName);
@@ -95,10 +96,10 @@ int runToStandardOutput(const CliOptions& options, const TranslationStyle& style
     }
     closeText(state, state.inputText);
     recordIoOutcome(state);
-    return failed ? kExitFailure : kExitSuccess;
+    return failed ? ExitStatus::failure : ExitStatus::success;
 }
 
-int runCli(const CliOptions& options) {
+ExitStatus runCli(const CliOptions& options) {
     PosixRawFiles files;
     SystemMemory memory;
     SystemClock systemClock;

@@ -86,7 +86,7 @@ const std::string kOldOutputOfI = "\r\nI\r\n\r\n\r\nMay God bless thee\r\n\r\n\r
 TEST_F(JobTest, OldFashionedJobRepaintsBeforeTranslatingAndAsksToView) {
     writeFile("in.txt", "I\r\n");
     backend.files.push_back(QString::fromStdString(path("in.txt")));
-    backend.answers.push_back(kIdNo);
+    backend.answers.push_back(MessageBoxAnswer::no);
     click(kIdOldFashioned);
 
     const std::string out = path("OLDSTYLE.TMP");
@@ -102,7 +102,7 @@ TEST_F(JobTest, OldFashionedJobRepaintsBeforeTranslatingAndAsksToView) {
 TEST_F(JobTest, ABackslashInTheInputNameIsNoDirectory) {
     writeFile("a\\b.txt", "I\r\n");
     backend.files.push_back(QString::fromStdString(path("a\\b.txt")));
-    backend.answers.push_back(kIdNo);
+    backend.answers.push_back(MessageBoxAnswer::no);
     click(kIdOldFashioned);
 
     const std::string out = path("OLDSTYLE.TMP");
@@ -116,8 +116,8 @@ TEST_F(JobTest, SecondJobOpensWhereTheFirstFileWasAndYesStartsTheViewer) {
     writeFile("a.txt", "I\r\n");
     writeFile("b.txt", "I");
     backend.files = {QString::fromStdString(path("a.txt")), QString::fromStdString(path("b.txt"))};
-    backend.answers = {kIdNo, kIdYes};
-    backend.starts = {kStartStarted};
+    backend.answers = {MessageBoxAnswer::no, MessageBoxAnswer::yes};
+    backend.starts = {StartResult::started};
     click(kIdOldFashioned);
     backend.log.clear();
     click(kIdOldFashioned);
@@ -137,7 +137,7 @@ TEST_F(JobTest, SecondJobOpensWhereTheFirstFileWasAndYesStartsTheViewer) {
 TEST_F(JobTest, ModernJobSendsNoRepaintAndWritesTheDisclaimerFirst) {
     writeFile("in.txt", "");
     backend.files.push_back(QString::fromStdString(path("in.txt")));
-    backend.answers.push_back(kIdNo);
+    backend.answers.push_back(MessageBoxAnswer::no);
     click(kIdModern);
 
     const std::string out = path("MODERN.TMP");

@@ -498,14 +498,16 @@ public:
         files_.pop_front();
         return file;
     }
-    int messageBox(std::string_view text, std::string_view, unsigned) override {
+    MessageBoxAnswer messageBox(std::string_view text, std::string_view, unsigned) override {
         messages.emplace_back(text);
-        return kIdNo;
+        return MessageBoxAnswer::no;
     }
     void repaint() override {}
     void setWaitCursor() override {}
     void restoreCursor() override {}
-    int startProgram(const std::vector<std::string>&, int) override { return 2; }
+    StartResult startProgram(const std::vector<std::string>&, int) override {
+        return StartResult::fileNotFound;
+    }
 
     std::vector<std::string> messages;
 
