@@ -35,7 +35,11 @@ MessageBoxAnswer CommandLineUserSide::messageBox(std::string_view text, std::str
         return view_ ? MessageBoxAnswer::yes : MessageBoxAnswer::no;
     }
     failed_ = true;
-    reportFailure(state_.jobPath, text, state_.lastError);
+    if (state_.refusalReason.empty()) {
+        reportFailure(state_.jobPath, text, state_.lastError);
+    } else {
+        reportFailure(state_.jobPath, text, state_.refusalReason);
+    }
     return MessageBoxAnswer::ok;
 }
 

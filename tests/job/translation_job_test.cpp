@@ -66,7 +66,7 @@ struct Job : ::testing::Test {
     ~Job() override { translatorWitness = nullptr; }
 
     void run(const TranslationStyle& style = kOld, const std::string& outputPath = {}) {
-        translationJob(style, desktop, state, outputPath);
+        translationJob(style, desktop, state, JobFiles{.outputPath = outputPath});
     }
 
     MemoryFiles disk;
