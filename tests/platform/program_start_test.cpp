@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace verbalix {
 namespace {
 
@@ -54,20 +56,13 @@ std::vector<Child> childrenAfterTheyEnd() {
     return children();
 }
 
-struct TempDir {
-    TempDir() {
-        char pattern[] = "/tmp/verbalix-start-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path file(const char* name, const char* text, fs::perms perms) const {
-        const fs::path at = path / name;
-        std::ofstream(at) << text;
-        fs::permissions(at, perms);
-        return at;
-    }
-    fs::path path;
-};
+// A file in dir with the given text and permissions.
+fs::path fileIn(const testing::TempDir& dir, const char* name, const char* text, fs::perms perms) {
+    const fs::path at = dir.path() / name;
+    testing::writeFile(at, text);
+    fs::permissions(at, perms);
+    return at;
+}
 
 bool isOtherFailure(StartResult result) {
     return result != StartResult::started && result != StartResult::fileNotFound &&
@@ -75,10 +70,10 @@ bool isOtherFailure(StartResult result) {
 }
 
 TEST(StartProgram, GivesTheOldResultsForEachKindOfName) {
-    TempDir dir;
+    testing::TempDir dir{"start"};
     const auto exec = fs::perms::owner_all;
-    const fs::path plain = dir.file("plain", "just text\n", fs::perms::owner_read);
-    const fs::path garbage = dir.file("garbage", "\x01\x02 not a program\n", exec);
+    const fs::path plain = fileIn(dir, "plain", "just text\n", fs::perms::owner_read);
+    const fs::path garbage = fileIn(dir, "garbage", "\x01\x02 not a program\n", exec);
     struct Case {
         std::vector<std::string> argv;
         std::optional<StartResult> expected;  // none: some other failure
@@ -89,7 +84,7 @@ TEST(StartProgram, GivesTheOldResultsForEachKindOfName) {
         {{"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", "x"}, StartResult::pathNotFound},
         {{"c:notepad.exe"}, StartResult::pathNotFound},
         {{"/verbalix-no-such-dir/program"}, StartResult::pathNotFound},
-        {{(dir.path / "missing").string()}, StartResult::fileNotFound},
+        {{(dir.path() / "missing").string()}, StartResult::fileNotFound},
         {{plain.string()}, std::nullopt},
         {{garbage.string()}, std::nullopt},
         {{}, std::nullopt},
@@ -115,12 +110,12 @@ TEST(StartProgram, StartsFromPathAndLeavesNoZombie) {
 }
 
 TEST(StartProgram, LooksNamesUpOnPathExactly) {
-    TempDir dir;
-    dir.file("WINWORD.EXE", "#!/bin/sh\nexit 0\n", fs::perms::owner_all);
-    dir.file("WRITE.EXE", "#!/bin/sh\nexit 0\n", fs::perms::owner_read);  // not runnable
+    testing::TempDir dir{"start"};
+    fileIn(dir, "WINWORD.EXE", "#!/bin/sh\nexit 0\n", fs::perms::owner_all);
+    fileIn(dir, "WRITE.EXE", "#!/bin/sh\nexit 0\n", fs::perms::owner_read);  // not runnable
     const char* saved = std::getenv("PATH");
     const std::string oldPath = saved != nullptr ? saved : "";
-    ::setenv("PATH", dir.path.c_str(), 1);
+    ::setenv("PATH", dir.path().c_str(), 1);
     EXPECT_EQ(startProgram({"WINWORD.EXE", "x"}, kShowMaximized), StartResult::started);
     EXPECT_EQ(startProgram({"winword.exe", "x"}, kShowMaximized), StartResult::fileNotFound);
     EXPECT_EQ(startProgram({"WRITE.EXE", "x"}, kShowMaximized), StartResult::fileNotFound);
@@ -130,16 +125,14 @@ TEST(StartProgram, LooksNamesUpOnPathExactly) {
 }
 
 TEST(StartProgram, PassesEachArgumentUnchangedWithoutAShell) {
-    TempDir dir;
+    testing::TempDir dir{"start"};
     const std::string argument = "/a dir/it's \"quoted\" $HOME `x` ; *";
-    const fs::path out = dir.path / "out";
+    const fs::path out = dir.path() / "out";
     ASSERT_EQ(startProgram({"sh", "-c", "printf %s \"$1\" > \"$2\"", "sh", argument, out.string()},
                            kShowNormal),
               StartResult::started);
     ASSERT_TRUE(childrenAfterTheyEnd().empty());
-    std::ifstream in(out);
-    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(got, argument);
+    EXPECT_EQ(testing::readFile(out), argument);
 }
 
 }  // namespace
