@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modern/modern_line.h"
 #include "modern/modern_translator.h"
-#include "modern/phrase_pass.h"
 #include "modern/word_list.h"
 #include "modern/word_list_index.h"
 #include "speed/reference_modern_lines.h"
@@ -61,12 +61,12 @@ void modernWholeLine(benchmark::State& state) {
     RandomSource random;
     auto line = std::make_unique<ModernLine>();
     for (auto _ : state) {
-        *line = kTypicalLine;
         if constexpr (kFast) {
-            expandTabs(*line);
+            expandTabs(Line(kTypicalLine), *line);
             modernPhrasePass(*line, tables.phrases, random);
             modernWordScan(*line, tables.words, random, false);
         } else {
+            *line = kTypicalLine;
             reference::expandTabs(*line);
             reference::modernPhrases(*line, tables.phrases, random);
             reference::modernWords(*line, tables.words, random, false);

@@ -21,13 +21,13 @@ using namespace verbalix;
 
 struct Tables {
     Tables() {
-        addOldFashionedWordList(old);
+        fillOldFashionedWordList(old);
         old.upperCaseKeys();
         fillModernWordList(modern);
         modern.upperCaseKeys();
     }
-    std::vector<OldFashionedWordEntry> oldStorage =
-        std::vector<OldFashionedWordEntry>(kOldFashionedWordListCapacity);
+    std::vector<OldFashionedWordTable::Entry> oldStorage =
+        std::vector<OldFashionedWordTable::Entry>(kOldFashionedWordCount);
     std::vector<ModernWordTable::Entry> modernStorage =
         std::vector<ModernWordTable::Entry>(kModernWordCount);
     OldFashionedWordTable old{oldStorage};
@@ -36,9 +36,9 @@ struct Tables {
 
 void check(const Tables& tables, std::string_view word) {
     const Line key = upperCaseText(word);
-    VERBALIX_FUZZ_CHECK(kOldFashionedWordIndex.find(word) ==
-                            tables.old.lookup(key.view(), kOldFashionedWordListCapacity),
-                        "old index");
+    VERBALIX_FUZZ_CHECK(
+        kOldFashionedWordIndex.find(word) == tables.old.lookup(key.view(), kOldFashionedWordCount),
+        "old index");
     VERBALIX_FUZZ_CHECK(
         kModernWordIndex.find(word) == tables.modern.lookup(key.view(), kModernWordCount),
         "modern index");

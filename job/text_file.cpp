@@ -277,4 +277,16 @@ void endOutputLine(RunState& state) { writeOutput(state, state.lineEnd); }
 
 void recordIoOutcome(RunState& state) { state.ioFailed = takeIoStatus(state) != 0; }
 
+void writeLineAndEnd(RunState& state, char* text, std::size_t length, std::size_t capacity) {
+    const std::string_view end = state.lineEnd;
+    if (capacity - length >= end.size()) {
+        std::memcpy(text + length, end.data(), end.size());
+        writeOutput(state, {text, length + end.size()});
+    } else {
+        writeOutput(state, {text, length});
+        endOutputLine(state);
+    }
+    recordIoOutcome(state);
+}
+
 }  // namespace verbalix

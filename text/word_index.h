@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // WordIndex: a hash index over the keys of a word list that answers, for any word, the
-// entry number that WordTable::lookup's binary search answers for it, without the search.
+// row that a binary search over the upper-cased keys answers for it, without the search.
 //
 // The index is built at compile time from the list's rows. For each distinct upper-cased
-// key it stores the result of the documented binary search for that key (the same
-// midpoints, the same tie-break), so where a key occurs twice the index gives the row the
-// search hits (DEAF row 43, MUTE row 168 in the modern list), and a key the search would
+// key it stores the result of that binary search for the key (fixed midpoints, a fixed
+// tie-break), so where a key occurs twice the index gives the row the search hits (DEAF row 43, MUTE row 168 in the modern list), and a key the search would
 // miss in an unsorted list gives 0 here too. A word equal to no key gives 0, as the search
 // does: it only ever returns an entry whose key equals the word.
 //

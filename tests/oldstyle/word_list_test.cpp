@@ -36,18 +36,18 @@ TEST(EthRule, MakesTheDocumentedForms) {
 class BuiltWordList : public ::testing::Test {
 protected:
     BuiltWordList() : table(entries) {
-        addOldFashionedWordList(table);
+        fillOldFashionedWordList(table);
         table.upperCaseKeys();
     }
-    std::vector<OldFashionedWordEntry> entries{kOldFashionedWordListCapacity};
+    std::vector<OldFashionedWordTable::Entry> entries{kOldFashionedWordCount};
     OldFashionedWordTable table;
 };
 
 // Any fault in the order or the upper-casing makes the binary search miss some row.
 TEST_F(BuiltWordList, EveryKeyFindsItsOwnRow) {
-    ASSERT_EQ(table.count(), kOldFashionedWordListCapacity);
-    for (int i = 1; i <= kOldFashionedWordListCapacity; ++i) {
-        EXPECT_EQ(table.lookup(table.key(i).view(), kOldFashionedWordListCapacity), i)
+    ASSERT_EQ(table.count(), kOldFashionedWordCount);
+    for (int i = 1; i <= kOldFashionedWordCount; ++i) {
+        EXPECT_EQ(table.lookup(table.key(i).view(), kOldFashionedWordCount), i)
             << table.key(i).str();
     }
 }
@@ -76,7 +76,7 @@ const LookupCase kLookups[] = {
 
 TEST_F(BuiltWordList, ReplacementsAreStoredAsWritten) {
     for (const LookupCase& c : kLookups) {
-        const int i = table.lookup(c.word, kOldFashionedWordListCapacity);
+        const int i = table.lookup(c.word, kOldFashionedWordCount);
         ASSERT_NE(i, 0) << c.word;
         EXPECT_EQ(table.replacement(i).view(), c.replacement) << c.word;
     }
@@ -85,9 +85,9 @@ TEST_F(BuiltWordList, ReplacementsAreStoredAsWritten) {
 TEST_F(BuiltWordList, MissesWordsThatAreNoKeys) {
     const std::string longWord = "ABIDES" + std::string(30, 'S');
     for (std::string_view word : {"ABIDE", "ZZZ", "A", "", "abides", "HAS ", "THEE"}) {
-        EXPECT_EQ(table.lookup(word, kOldFashionedWordListCapacity), 0) << word;
+        EXPECT_EQ(table.lookup(word, kOldFashionedWordCount), 0) << word;
     }
-    EXPECT_EQ(table.lookup(longWord, kOldFashionedWordListCapacity), 0);
+    EXPECT_EQ(table.lookup(longWord, kOldFashionedWordCount), 0);
 }
 
 }  // namespace

@@ -9,9 +9,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "modern/fixed_texts.h"
 #include "modern/modern_line.h"
-#include "modern/phrase_pass.h"
-#include "modern/remark_tables.h"
 #include "modern/word_list.h"
 #include "text/characters.h"
 #include "text/line_string.h"

@@ -19,25 +19,25 @@
 
 namespace verbalix::reference {
 
-inline void replaceAt(OldStyleLine& line, int position, int count, std::string_view text) {
+inline void replaceAt(OldFashionedLine& line, int position, int count, std::string_view text) {
     deleteRange(line, position, count);
     insertText(text, line, position);
 }
 
-inline void contractOver(OldStyleLine& line, std::string_view fragment) {
+inline void contractOver(OldFashionedLine& line, std::string_view fragment) {
     const int p = findText(fragment, line.view());
     if (p > 0 && !isWordCharacter(line.charAt(p - 1))) line.setChar(p + 1, '\'');
 }
 
-inline void compound(OldStyleLine& line, std::string_view fragment, std::string_view text) {
+inline void compound(OldFashionedLine& line, std::string_view fragment, std::string_view text) {
     const int p = findText(fragment, line.view());
     if (p > 0 && isWordCharacter(line.charAt(p - 1))) {
         replaceAt(line, p, static_cast<int>(fragment.size()), text);
     }
 }
 
-inline void oldPhrases(OldStyleLine& line) {
-    for (const PhraseRow& row : kOldFashionedPhraseTable) {
+inline void oldPhrases(OldFashionedLine& line) {
+    for (const PhraseRow& row : kOldFashionedPhraseRows) {
         const int size = static_cast<int>(row.phrase.size());
         for (int p = findText(row.phrase, line.view()); p > 0;
              p = findText(row.phrase, line.view())) {
@@ -52,7 +52,7 @@ inline void oldPhrases(OldStyleLine& line) {
 }
 
 struct OldWordScan {
-    OldStyleLine& line;
+    OldFashionedLine& line;
     const OldFashionedWordTable& table;
     RandomSource& random;
     bool& previousLineBlank;
@@ -119,7 +119,7 @@ struct OldWordScan {
             if (n < 40) replaceWord(kYe);
             return;
         }
-        const int i = table.lookup(word.view(), kOldFashionedWordListCapacity);
+        const int i = table.lookup(word.view(), kOldFashionedWordCount);
         if (i != 0) replaceWord(table.replacement(i).view());
     }
 
@@ -143,8 +143,8 @@ struct OldWordScan {
     }
 };
 
-inline void oldLine(OldStyleLine& line, const OldFashionedWordTable& table, RandomSource& random,
-                    bool& previousLineBlank) {
+inline void oldLine(OldFashionedLine& line, const OldFashionedWordTable& table,
+                    RandomSource& random, bool& previousLineBlank) {
     oldPhrases(line);
     OldWordScan{line, table, random, previousLineBlank}.run();
     previousLineBlank = isBlankLine(line.view());

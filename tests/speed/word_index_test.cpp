@@ -100,9 +100,9 @@ void expectIndexAgreesWithSearch(const Table& table, const Index& index, const R
 }
 
 TEST(WordIndex, OldFashionedListAnswersAsItsBinarySearch) {
-    std::vector<OldFashionedWordEntry> storage(kOldFashionedWordListCapacity);
+    std::vector<OldFashionedWordTable::Entry> storage(kOldFashionedWordCount);
     OldFashionedWordTable table(storage);
-    addOldFashionedWordList(table);
+    fillOldFashionedWordList(table);
     table.upperCaseKeys();
     expectIndexAgreesWithSearch(table, kOldFashionedWordIndex, kOldFashionedWordList);
     EXPECT_EQ(kOldFashionedWordIndex.find("Strange"), 197);

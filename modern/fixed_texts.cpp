@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "modern/remark_tables.h"
+#include "modern/fixed_texts.h"
 
 namespace verbalix {
 namespace {
