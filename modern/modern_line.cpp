@@ -9,6 +9,7 @@
 #include "modern/fixed_texts.h"
 #include "modern/line_growth_bound.h"
 #include "modern/word_list_index.h"
+#include "modern/word_rules.h"
 #include "text/character_table.h"
 #include "text/characters.h"
 #include "text/find_text_fast.h"
@@ -27,8 +28,6 @@ static_assert(modern_growth::modernLineBound() + 16 <= kModernLineWidth,
 static_assert(kLineWidth * kTabBlanks <= kModernLineWidth);
 
 namespace {
-
-inline constexpr CharSet kSentenceEnders{{'\t', '\t'}, {'!', '!'}, {'.', '.'}, {'?', '?'}};
 
 constexpr std::string_view kManEnding = "man";
 constexpr std::string_view kMenEnding = "men";
@@ -58,53 +57,6 @@ PhrasePrefilter::Mask replaceFirstEnding(ModernLine& line, std::string_view endi
     if (isWordCharacter(line.charAt(p + static_cast<int>(ending.size())))) return 0;
     replaceRange(line, p, static_cast<int>(ending.size()), replacement);
     return kPhraseFilter.rescanChange(line.view(), p - 1, static_cast<int>(replacement.size()));
-}
-
-// The word at wordStart starts a sentence when a full stop stands two or three places
-// before it, in the line as it now reads.
-bool startsSentence(const ModernLine& line, int wordStart) {
-    return line.charAt(wordStart - 2) == '.' || line.charAt(wordStart - 3) == '.';
-}
-
-// One to four draws: an opener, a hedge or nothing. Moves wordStart and wordEnd past
-// what was inserted.
-void insertOpenerOrHedge(ModernLine& line, RandomSource& random, int& wordStart, int& wordEnd) {
-    int opener = 0;
-    for (int number = 1; number <= static_cast<int>(kSentenceOpeners.size()); ++number) {
-        if (random.randomBelow(100) < 9) {
-            opener = number;
-            break;
-        }
-    }
-    if (opener != 0) {
-        const std::string_view text = kSentenceOpeners[opener - 1];
-        insertText(text, line, wordStart);
-        wordStart += static_cast<int>(text.size());
-        wordEnd += static_cast<int>(text.size());
-        if (wordStart > line.length()) return;
-        // A lone "I" keeps its capital, also at the end of the line.
-        const unsigned char first = line[wordStart];
-        const int next = line.charAt(wordStart + 1);
-        if (!(first == 'I' && (next == ' ' || next == -1))) {
-            line.setChar(wordStart, lowerCaseLetter(first));
-        }
-        return;
-    }
-    if (random.randomBelow(100) >= 60) return;
-    const std::string_view hedge = kHedgeSentences[random.randomBelow(kHedgeCount)];
-    insertText(kHedgeGap, line, wordStart);
-    insertText(hedge, line, wordStart);
-    const int moved = static_cast<int>(hedge.size() + kHedgeGap.size());
-    wordStart += moved;
-    wordEnd += moved;
-}
-
-// Whether the replacement of a scanned "I" gets its capital: at the start of the line,
-// after a sentence ender (blanks between allowed) or after a blank line.
-bool capitalisesI(const ModernLine& line, int wordStart, bool previousLineBlank) {
-    int position = wordStart - 1;
-    while (position >= 1 && kBlankCharacters.contains(line[position])) --position;
-    return position < 1 || kSentenceEnders.contains(line[position]) || previousLineBlank;
 }
 
 }  // namespace
@@ -168,8 +120,8 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
         if (wordStart > length) break;
         wordEnd = nextWordDelimiter(line, wordStart + 1);
 
-        if (startsSentence(line, wordStart)) {
-            insertOpenerOrHedge(line, random, wordStart, wordEnd);
+        if (modern_rules::startsSentence(line, wordStart)) {
+            modern_rules::insertOpenerOrHedge(line, random, wordStart, wordEnd);
             if (wordStart > line.length()) break;
             wordEnd = std::min(wordEnd, line.length() + 1);
         }
@@ -182,11 +134,9 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
             wordStart = wordEnd;
         } else {
             const bool isI = size == 1 && upperCaseLetter(line[wordStart]) == 'I';
-            const bool capital = isI ? capitalisesI(line, wordStart, previousLineBlank)
-                                     : isCapitalLetter(line[wordStart]);
             const auto& replacement = words.replacement(row);
-            replaceRange(line, wordStart, wordEnd - wordStart, replacement.view());
-            if (capital) line.setChar(wordStart, upperCaseLetter(line[wordStart]));
+            modern_rules::replaceWord(line, wordStart, wordEnd, isI, replacement.view(),
+                                      previousLineBlank);
             wordStart += replacement.length() - 1;
             wordStart = nextWordDelimiter(line, wordStart);
         }

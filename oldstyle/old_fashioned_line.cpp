@@ -11,6 +11,7 @@
 #include "oldstyle/line_growth_bound.h"
 #include "oldstyle/phrase_table.h"
 #include "oldstyle/word_list_index.h"
+#include "oldstyle/word_rules.h"
 #include "text/character_table.h"
 #include "text/characters.h"
 #include "text/find_text_fast.h"
@@ -85,102 +86,47 @@ struct WordScan {
     const OldFashionedWordTable& table;
     RandomSource& random;
     OldFashionedScanState& scan;
-    int wordStart = 1;
-    int wordEnd = 2;
-
-    void insertInterjection(std::string_view text, bool lowerCaseWord) {
-        insertText(text, line, wordStart);
-        const int size = static_cast<int>(text.size());
-        wordStart += size;
-        wordEnd += size;
-        // "I" as a word of its own keeps its capital.
-        const bool standaloneI = line.charAt(wordStart) == 'I' && line.charAt(wordStart + 1) == ' ';
-        if (lowerCaseWord && !standaloneI && wordStart <= line.length()) {
-            line.setChar(wordStart, lowerCaseLetter(line[wordStart]));
-        }
-    }
-
-    // Every case whose condition holds draws a number, whether or not it then inserts.
-    void interjection() {
-        const int c2 = line.charAt(wordStart - 2);
-        const int c3 = line.charAt(wordStart - 3);
-        const bool exclamation = c2 == '!' || c3 == '!';
-        const bool fullStop = c2 == '.' || c3 == '.';
-        const bool sentenceStart = fullStop || (scan.previousLineBlank && wordStart < 20);
-        if (exclamation) {
-            const unsigned r = random.randomBelow(100);
-            if (r < 26 && !scan.dearestLordUsed) {
-                insertInterjection(kDearestLord, true);
-                scan.dearestLordUsed = true;
-                return;
-            }
-        }
-        if (sentenceStart && random.randomBelow(100) < 8) {
-            insertInterjection(kMyBrethren, true);
-            return;
-        }
-        if (sentenceStart && random.randomBelow(100) < 9) {
-            insertInterjection(kVerily, true);
-            return;
-        }
-        if (fullStop && random.randomBelow(100) < 9) {
-            insertInterjection(kAmen, false);
-            return;
-        }
-        if (sentenceStart && random.randomBelow(100) < 9) {
-            insertInterjection(kPraiseBeToGod, false);
-        }
-    }
-
-    // The word at wordStart gives way to replacement; only its first letter's capital stays.
-    void replaceWord(std::string_view replacement) {
-        const bool capital = isCapitalLetter(line.charAt(wordStart));
-        replaceAt(line, wordStart, wordEnd - wordStart, replacement);
-        if (capital) line.setChar(wordStart, upperCaseLetter(line[wordStart]));
-    }
+    old_fashioned_rules::Word word{1, 2};
 
     // True when the word gave way to another text.
     bool replacement() {
-        const int size = wordEnd - wordStart;
-        const char* word = line.data() + (wordStart - 1);
+        const int size = word.end - word.start;
         const unsigned n = random.randomBelow(100);
         // A scanned word holds word characters only; the special words are compared the
         // same way.
-        const OldFashionedWordIndex::Folded folded = OldFashionedWordIndex::foldScanned(word, size);
-        if (folded == kThereforeFolded && line.charAt(wordEnd) == ',') {
-            if (n >= 70) return false;
-            replaceWord(n < 30 ? kErgo : kThus);
-            return true;
-        }
-        if (folded == kYouFolded && n < 70) {
-            if (n >= 40) return false;
-            replaceWord(kYe);
+        const OldFashionedWordIndex::Folded folded =
+            OldFashionedWordIndex::foldScanned(line.data() + (word.start - 1), size);
+        const old_fashioned_rules::SpecialWord special = old_fashioned_rules::specialWord(
+            folded == kThereforeFolded && line.charAt(word.end) == ',', folded == kYouFolded, n);
+        if (special.applies) {
+            if (special.replacement.empty()) return false;
+            old_fashioned_rules::replaceWord(line, word, special.replacement);
             return true;
         }
         const int i = kOldFashionedWordIndex.findFolded(folded);
         if (i == 0) return false;
-        replaceWord(table.replacement(i).view());
+        old_fashioned_rules::replaceWord(line, word, table.replacement(i).view());
         return true;
     }
 
     void run() {
-        wordEnd = wordStart + 1;
-        while (wordStart <= line.length() && wordEnd <= line.length()) {
+        word.end = word.start + 1;
+        while (word.start <= line.length() && word.end <= line.length()) {
             const int length = line.length();
-            wordStart = nextWordCharacter(line, wordStart);
-            if (wordStart > length) break;
-            wordEnd = nextWordDelimiter(line, wordStart + 1);
-            interjection();
+            word.start = nextWordCharacter(line, word.start);
+            if (word.start > length) break;
+            word.end = nextWordDelimiter(line, word.start + 1);
+            old_fashioned_rules::interjection(line, random, scan, word);
             scan.previousLineBlank = false;
             if (replacement()) {
                 // Resume after the first run of word characters, so that the later words
                 // of a multi-word replacement are looked up in turn.
-                wordStart = nextWordDelimiter(line, wordStart);
+                word.start = nextWordDelimiter(line, word.start);
             } else {
                 // The word is still there, a delimiter or the end of the line after it.
-                wordStart = wordEnd;
+                word.start = word.end;
             }
-            wordEnd = wordStart + 1;
+            word.end = word.start + 1;
         }
     }
 };
