@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "fast_paths/reference_old_lines.h"
+#include "fast_paths/reference_word_lookup.h"
 #include "oldstyle/old_fashioned_line.h"
 #include "oldstyle/word_list.h"
 #include "oldstyle/word_list_index.h"
-#include "speed/reference_old_lines.h"
 #include "text/characters.h"
 #include "text/random_source.h"
 
@@ -91,7 +92,8 @@ void oldFashionedLookup(benchmark::State& state) {
                     kOldFashionedWordIndex.findScanned(line.data(), line.length()));
             } else {
                 const Line key = upperCaseText(line.view());
-                benchmark::DoNotOptimize(built.table.lookup(key.view(), kOldFashionedWordCount));
+                benchmark::DoNotOptimize(
+                    reference::lookup(built.table, key.view(), kOldFashionedWordCount));
             }
         }
     }

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string_view>
 
+#include "fast_paths/reference_modern_lines.h"
 #include "fuzz_support.h"
 #include "modern/modern_translator.h"
-#include "speed/reference_modern_lines.h"
 #include "support/modern_line_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

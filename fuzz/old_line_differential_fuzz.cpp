@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fast_paths/reference_old_lines.h"
 #include "fuzz_support.h"
 #include "oldstyle/old_fashioned_line.h"
-#include "speed/reference_old_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fast_paths/reference_word_lookup.h"
 #include "fuzz_support.h"
 #include "modern/word_list.h"
 #include "modern/word_list_index.h"
@@ -36,12 +37,12 @@ struct Tables {
 
 void check(const Tables& tables, std::string_view word) {
     const Line key = upperCaseText(word);
-    VERBALIX_FUZZ_CHECK(
-        kOldFashionedWordIndex.find(word) == tables.old.lookup(key.view(), kOldFashionedWordCount),
-        "old index");
-    VERBALIX_FUZZ_CHECK(
-        kModernWordIndex.find(word) == tables.modern.lookup(key.view(), kModernWordCount),
-        "modern index");
+    VERBALIX_FUZZ_CHECK(kOldFashionedWordIndex.find(word) ==
+                            reference::lookup(tables.old, key.view(), kOldFashionedWordCount),
+                        "old index");
+    VERBALIX_FUZZ_CHECK(kModernWordIndex.find(word) ==
+                            reference::lookup(tables.modern, key.view(), kModernWordCount),
+                        "modern index");
 }
 
 }  // namespace
