@@ -36,7 +36,7 @@ void writeClosing(RunState& state) {
 }  // namespace
 
 void oldFashionedTranslator(RunState& state) {
-    if (state.services.memory.largestFreeBlock() < kOldFashionedMinimumFreeBlock) {
+    if (state.services.memory.largestFreeBlock() < kOldFashionedMemoryNeeded) {
         state.outOfMemory = true;
         return;
     }
