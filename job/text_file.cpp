@@ -280,7 +280,8 @@ void recordIoOutcome(RunState& state) { state.ioFailed = takeIoStatus(state) != 
 void writeLineAndEnd(RunState& state, char* text, std::size_t length, std::size_t capacity) {
     const std::string_view end = state.lineEnd;
     if (capacity - length >= end.size()) {
-        std::memcpy(text + length, end.data(), end.size());
+        // One or two bytes: a loop, not a call of memcpy.
+        for (std::size_t i = 0; i < end.size(); ++i) text[length + i] = end[i];
         writeOutput(state, {text, length + end.size()});
     } else {
         writeOutput(state, {text, length});

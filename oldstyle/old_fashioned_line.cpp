@@ -88,6 +88,12 @@ struct WordScan {
     OldFashionedScanState& scan;
     old_fashioned_rules::Word word{1, 2};
 
+    bool replaceUnlessEmpty(std::string_view text) {
+        if (text.empty()) return false;
+        old_fashioned_rules::replaceWord(line, word, text);
+        return true;
+    }
+
     // True when the word gave way to another text.
     bool replacement() {
         const int size = word.end - word.start;
@@ -96,12 +102,11 @@ struct WordScan {
         // same way.
         const OldFashionedWordIndex::Folded folded =
             OldFashionedWordIndex::foldScanned(line.data() + (word.start - 1), size);
-        const old_fashioned_rules::SpecialWord special = old_fashioned_rules::specialWord(
-            folded == kThereforeFolded && line.charAt(word.end) == ',', folded == kYouFolded, n);
-        if (special.applies) {
-            if (special.replacement.empty()) return false;
-            old_fashioned_rules::replaceWord(line, word, special.replacement);
-            return true;
+        if (folded == kThereforeFolded && line.charAt(word.end) == ',') {
+            return replaceUnlessEmpty(old_fashioned_rules::thereforeReplacement(n));
+        }
+        if (folded == kYouFolded && old_fashioned_rules::youRuleApplies(n)) {
+            return replaceUnlessEmpty(old_fashioned_rules::youReplacement(n));
         }
         const int i = kOldFashionedWordIndex.findFolded(folded);
         if (i == 0) return false;

@@ -28,8 +28,7 @@ inline void insertInterjection(OldFashionedLine& line, Word& word, std::string_v
     word.start += size;
     word.end += size;
     // "I" as a word of its own keeps its capital.
-    const bool standaloneI =
-        line.charAt(word.start) == 'I' && line.charAt(word.start + 1) == ' ';
+    const bool standaloneI = line.charAt(word.start) == 'I' && line.charAt(word.start + 1) == ' ';
     if (lowerCaseWord && !standaloneI && word.start <= line.length()) {
         line.setChar(word.start, lowerCaseLetter(line[word.start]));
     }
@@ -37,8 +36,8 @@ inline void insertInterjection(OldFashionedLine& line, Word& word, std::string_v
 
 // Maybe an interjection before the word, which then moves behind it. Every case whose
 // condition holds draws a number, whether or not it then inserts.
-inline void interjection(OldFashionedLine& line, RandomSource& random,
-                         OldFashionedScanState& scan, Word& word) {
+inline void interjection(OldFashionedLine& line, RandomSource& random, OldFashionedScanState& scan,
+                         Word& word) {
     const int c2 = line.charAt(word.start - 2);
     const int c3 = line.charAt(word.start - 3);
     const bool exclamation = c2 == '!' || c3 == '!';
@@ -69,19 +68,15 @@ inline void interjection(OldFashionedLine& line, RandomSource& random,
     }
 }
 
-// What a special word does with the draw n: whether the rule applies at all, and if it
-// does, the text that replaces the word (empty: the word stays). therefore: the word is
-// THEREFORE with a comma right after it; you: the word is YOU.
-struct SpecialWord {
-    bool applies;
-    std::string_view replacement;
-};
-
-constexpr SpecialWord specialWord(bool therefore, bool you, unsigned n) {
-    if (therefore) return {true, n >= 70 ? std::string_view{} : n < 30 ? kErgo : kThus};
-    if (you && n < 70) return {true, n >= 40 ? std::string_view{} : kYe};
-    return {false, {}};
+// The special words, for the draw n. THEREFORE with a comma right after it becomes ergo
+// or thus, or stays (empty). YOU, where its rule applies (elsewhere the word list
+// decides), becomes ye or stays.
+constexpr std::string_view thereforeReplacement(unsigned n) {
+    if (n >= 70) return {};
+    return n < 30 ? kErgo : kThus;
 }
+constexpr bool youRuleApplies(unsigned n) { return n < 70; }
+constexpr std::string_view youReplacement(unsigned n) { return n < 40 ? kYe : std::string_view{}; }
 
 // The word gives way to replacement; only its first letter's capital stays.
 inline void replaceWord(OldFashionedLine& line, const Word& word, std::string_view replacement) {

@@ -68,14 +68,15 @@ inline void oldWords(OldFashionedLine& line, const OldFashionedWordTable& table,
 
         const Line key = upperCaseText(copyRange(line.view(), word.start, word.end - word.start));
         const unsigned n = random.randomBelow(100);
-        const old_fashioned_rules::SpecialWord special = old_fashioned_rules::specialWord(
-            key == kThereforeWord && line.charAt(word.end) == ',', key == kYouWord, n);
-        const int row = special.applies ? 0 : lookup(table, key.view(), kOldFashionedWordCount);
-        if (!special.replacement.empty()) {
-            old_fashioned_rules::replaceWord(line, word, special.replacement);
-        } else if (row != 0) {
-            old_fashioned_rules::replaceWord(line, word, table.replacement(row).view());
+        std::string_view replacement;
+        if (key == kThereforeWord && line.charAt(word.end) == ',') {
+            replacement = old_fashioned_rules::thereforeReplacement(n);
+        } else if (key == kYouWord && old_fashioned_rules::youRuleApplies(n)) {
+            replacement = old_fashioned_rules::youReplacement(n);
+        } else if (const int row = lookup(table, key.view(), kOldFashionedWordCount); row != 0) {
+            replacement = table.replacement(row).view();
         }
+        if (!replacement.empty()) old_fashioned_rules::replaceWord(line, word, replacement);
         while (word.start <= line.length() && isWordCharacter(line.charAt(word.start))) {
             ++word.start;
         }
