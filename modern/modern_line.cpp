@@ -2,6 +2,7 @@
 #include "modern/modern_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>

@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "modern/modern_translator.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "job/text_file.h"
 #include "modern/modern_line.h"
-#include "modern/word_list_index.h"
+#include "modern/phrase_table.h"
 #include "platform/memory.h"
-#include "text/character_table.h"
 #include "text/characters.h"
-#include "text/line_replace.h"
-#include "text/word_runs.h"
 
 namespace verbalix {
 

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "oldstyle/old_fashioned_line.h"
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <string_view>
 
