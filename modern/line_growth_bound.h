@@ -20,7 +20,6 @@
 // 4. Word scan: each word of k letters plus the delimiter after it gains at most the
 //    longest opener or hedge (with its two blanks) and the longest growth of a key of
 //    k letters into its replacement.
-//
 #pragma once
 
 #include <algorithm>
@@ -97,7 +96,5 @@ constexpr int modernLineBound() {
     const int gained = ((before + 1) * gainNumerator + gainDenominator - 1) / gainDenominator;
     return before + gained;
 }
-// The word scan reads sixteen bytes from the start of any word, and the translator puts
-// the line end behind the text.
 
 }  // namespace verbalix::modern_growth
