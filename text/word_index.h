@@ -40,8 +40,7 @@ class WordIndex {
     static_assert(MaxKeyLength <= 16, "a key is compared as two 8-byte numbers");
 
 public:
-    // keys[i] is the key of entry i + 1, in any case; searched as WordTable::lookup does
-    // over entries 1..N after upperCaseKeys().
+    // keys[i] is the key of entry i + 1, in any case; compared upper-cased.
     constexpr explicit WordIndex(const std::array<std::string_view, N>& keys) {
         // Kept cheap enough for the compilers' default limits on constant evaluation.
         std::array<bool, 256> used{};
@@ -238,7 +237,8 @@ private:
         return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
     }
 
-    // The binary search of WordTable::lookup over entries 1..N, step for step.
+    // The binary search over entries 1..N that decides a word's row: lo = 1, hi = N,
+    // mid = (lo + hi) / 2 until lo >= hi, then entry lo if it is equal.
     constexpr std::uint16_t searchedEntry(std::string_view key) const {
         std::uint16_t lo = 1;
         auto hi = static_cast<std::uint16_t>(N);
