@@ -148,12 +148,6 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     if (!seedText.empty()) options.seed = *parseSeed(seedText);
     if (!clockText.empty()) options.clock = parseClock(clockText);
 
-#ifndef VERBALIX_HAVE_MODERN
-    if (options.style == CliStyle::modern) {
-        std::cerr << "verbalix-cli: the modern style is not available yet in this build\n";
-        return {std::nullopt, kExitUsage};
-    }
-#endif
     const bool stdinAmongOthers =
         options.files.size() > 1 &&
         std::find(options.files.begin(), options.files.end(), "-") != options.files.end();

@@ -17,7 +17,7 @@
 
 namespace verbalix {
 
-const TranslationStyle modernStyle{7, "MODERN.TMP", &modernTranslator, false};
+const TranslationStyle modernStyle{"MODERN.TMP", &modernTranslator, false};
 
 namespace {
 

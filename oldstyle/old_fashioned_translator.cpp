@@ -11,7 +11,7 @@
 
 namespace verbalix {
 
-const TranslationStyle oldFashionedStyle{6, "OLDSTYLE.TMP", &oldFashionedTranslator, true};
+const TranslationStyle oldFashionedStyle{"OLDSTYLE.TMP", &oldFashionedTranslator, true};
 
 namespace {
 

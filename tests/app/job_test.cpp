@@ -141,7 +141,6 @@ TEST_F(JobTest, ModernJobSendsNoRepaintAndWritesTheDisclaimerFirst) {
     click(kIdModern);
 
     const std::string out = path("MODERN.TMP");
-#if VERBALIX_HAVE_MODERN
     EXPECT_THAT(backend.log,
                 ElementsAreArray({kFileCall, "box Done! 4  Translation is in the file " + out +
                                                  "\rDo you wish to to view the translation?"}));
@@ -149,11 +148,6 @@ TEST_F(JobTest, ModernJobSendsNoRepaintAndWritesTheDisclaimerFirst) {
         "\r\n        Please be aware that the following may, or may not, be\r\n"
         "        offensive to some readers.\r\n\r\n";
     EXPECT_EQ(readAll(out).substr(0, opening.size()), opening);
-#else
-    EXPECT_THAT(backend.log,
-                ElementsAreArray({std::string("box Hello! 48 The modern style is not available "
-                                              "in this build.")}));
-#endif
     EXPECT_FALSE(backend.wrongOwner);
 }
 

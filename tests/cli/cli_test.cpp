@@ -23,16 +23,14 @@
 
 #include <gtest/gtest.h>
 
-#include "job/desktop.h"
 #include "job/run_state.h"
 #include "job/translation_job.h"
+#include "job/user_side.h"
+#include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
-#ifdef VERBALIX_HAVE_MODERN
-#include "modern/modern_translator.h"
-#endif
 
 extern char** environ;
 
@@ -241,10 +239,6 @@ const MessageCase kMessageCases[] = {
      "verbalix-cli: -: " + kNoSpace, "letter.txt", "/dev/full"},
     {"PathOnFullStdout", {"old", "empty.txt"}, 1, Match::exact, "", Match::exact,
      "verbalix-cli: -: " + kNoSpace, "/dev/null", "/dev/full"},
-#ifndef VERBALIX_HAVE_MODERN
-    {"ModernNotYetBuilt", {"modern", "letter.txt"}, 2, Match::exact, "", Match::contains,
-     "modern style is not available"},
-#endif
 };
 // clang-format on
 
@@ -402,12 +396,10 @@ const StreamingCase kStreamingCases[] = {
     // The opening empty line, then one line for each.
     {"Old", {"old", "--seed", "5"}, {"It was a bad day.", "You have my word!", "The end."},
      {2, 3, 4}},
-#ifdef VERBALIX_HAVE_MODERN
     // The disclaimer's four lines; the caveat comes with the blank line that ends the
     // paragraph.
     {"Modern", {"modern", "--clock", "12:34:56.78"}, {"It was a bad day.", "", "The end."},
      {5, 7, 8}},
-#endif
 };
 // clang-format on
 
@@ -497,9 +489,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliEmptyInputTest, ::testing::ValuesIn(kEmptyInp
 // the binary equals the same jobs run through the library in one RunState.
 
 // Chooses the given files in turn and answers No to the completion question.
-class ScriptedDesktop : public Desktop {
+class ScriptedUserSide : public UserSide {
 public:
-    explicit ScriptedDesktop(std::deque<std::string> files) : files_(std::move(files)) {}
+    explicit ScriptedUserSide(std::deque<std::string> files) : files_(std::move(files)) {}
     std::string chooseInputFile(const FileDialogSettings&) override {
         std::string file = files_.front();
         files_.pop_front();
@@ -530,9 +522,7 @@ struct StyleCase {
 // clang-format off
 const StyleCase kStyles[] = {
     {"Old", "old", &oldFashionedStyle, "OLDSTYLE.TMP"},
-#ifdef VERBALIX_HAVE_MODERN
     {"Modern", "modern", &modernStyle, "MODERN.TMP"},
-#endif
 };
 // clang-format on
 
@@ -554,7 +544,7 @@ protected:
         RunOptions options;
         options.seed = seed;
         RunState state(Services{files, memory, clock}, options);
-        ScriptedDesktop desktop({inputs.begin(), inputs.end()});
+        ScriptedUserSide desktop({inputs.begin(), inputs.end()});
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             translationJob(*GetParam().translationStyle, desktop, state);
         }
@@ -635,7 +625,6 @@ TEST_P(CliTextTest, SeedSetsTheStartingState) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, CliTextTest, ::testing::ValuesIn(kStyles), caseName);
 
-#ifdef VERBALIX_HAVE_MODERN
 // An empty input in modern style draws only randomBelow(4) for the closing remark, right
 // after reseeding from the clock: state = second << 24 | hundredths << 16 | hour << 8 |
 // minute. Each remark is written as lines of eight blanks and a piece of known length.
@@ -679,7 +668,6 @@ TEST_P(CliClockTest, ClockChoosesTheClosingRemark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, CliClockTest, ::testing::ValuesIn(kClockCases), caseName);
-#endif
 
 }  // namespace
 }  // namespace verbalix
