@@ -22,20 +22,25 @@ def read(path):
     return pathlib.Path(path).read_text(encoding="utf-8")
 
 
-def dialog_texts(header):
-    """The caption, the two convert buttons' labels and the version text of dialog 100."""
+def dialog_texts(header, version_header):
+    """The caption and the two convert buttons' labels of dialog 100, and the version text
+    that the dialog shows, from the generated version header."""
     def find(pattern, what):
         match = re.search(pattern, header, re.S)
         if not match:
             sys.exit(f"assemble_page: no {what} in the dialog template")
         return match.group(1)
 
-    return {
+    texts = {
         "CAPTION": find(r'kDialog100\{\s*100,\s*"([^"]+)"', "caption"),
         "LABEL_OLD": find(r'kOldFashionedLabel\s*=\s*"([^"]+)"', "old-fashioned label"),
         "LABEL_MODERN": find(r'kModernLabel\s*=\s*"([^"]+)"', "modern label"),
-        "VERSION": find(r'staticText,\s*"(v[0-9.]+)"', "version text"),
     }
+    version = re.search(r'kVersionLabel\s*=\s*"([^"]+)"', version_header)
+    if not version or "kVersionLabel" not in header:
+        sys.exit("assemble_page: no version text in the version header or the dialog")
+    texts["VERSION"] = version.group(1)
+    return texts
 
 
 def inline_svg(text, attributes):
@@ -69,7 +74,7 @@ def escape_attribute(text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     for name in ("template", "style", "script", "loader", "wasm", "worker", "help-file", "dialog",
-                 "icon", "picture", "face-old", "face-modern", "output"):
+                 "version-header", "icon", "picture", "face-old", "face-modern", "output"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
 
@@ -88,7 +93,7 @@ def main():
     script = read(args.script)
     if "</script" in script.lower() or "</style" in style.lower():
         sys.exit("assemble_page: the page script or style sheet ends its element early")
-    texts = dialog_texts(read(args.dialog))
+    texts = dialog_texts(read(args.dialog), read(args.version_header))
     policy = "; ".join([
         "default-src 'none'",
         f"script-src {csp_hash(script)} 'wasm-unsafe-eval'",
