@@ -1,0 +1,419 @@
+// SPDX-License-Identifier: MIT
+// The C++ interface over the run state, the text-file layer and the translation job.
+//
+// A session's RunState lives as long as the session, so the random state, ioFailed and
+// the paragraph state carry over between translations exactly as between the FILEs of
+// one verbalix-cli run. Streams reach the text-file layer through the raw-file interface:
+// a source and a sink get handles of their own beside the file descriptors.
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <istream>
+#include <new>
+#include <ostream>
+#include <string>
+
+#include "job/desktop.h"
+#include "job/run_state.h"
+#include "job/text_file.h"
+#include "job/translation_job.h"
+#include "modern/modern_translator.h"
+#include "oldstyle/old_fashioned_translator.h"
+#include "platform/clock.h"
+#include "platform/memory.h"
+#include "platform/program_start.h"
+#include "platform/raw_files.h"
+#include "verbalix/verbalix.hpp"
+
+namespace verbalix {
+namespace {
+
+struct ErrorRow {
+    ErrorCode code;
+    std::string_view text;  // as the translation job and verbalix-cli word it
+};
+
+constexpr std::array<ErrorRow, 6> kErrorTexts{{
+    {ErrorCode::fileNotFound, "File not found"},
+    {ErrorCode::cannotOpenOutput, "Cannot open output file"},
+    {ErrorCode::notEnoughMemory, "Not enough memory"},
+    {ErrorCode::ioError, "Input/Output error"},
+    {ErrorCode::viewerNotFound,
+     "WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found."},
+    {ErrorCode::invalidArgument, "Invalid argument"},
+}};
+
+// The code of a message the job showed; a text not in the table is still a failure.
+ErrorCode codeOfText(std::string_view text) {
+    for (const ErrorRow& row : kErrorTexts) {
+        if (row.text == text) return row.code;
+    }
+    return ErrorCode::ioError;
+}
+
+Error makeError(ErrorCode code, std::string path, int systemError) {
+    return Error{code, std::move(path), systemError,
+                 systemError != 0 ? std::string(std::strerror(systemError)) : std::string()};
+}
+
+const TranslationStyle* styleOf(Style style) {
+    switch (style) {
+        case Style::oldFashioned:
+            return &oldFashionedStyle;
+        case Style::modern:
+            return &modernStyle;
+    }
+    return nullptr;
+}
+
+constexpr int kSourceHandle = INT_MAX - 1;
+constexpr int kSinkHandle = INT_MAX;
+
+// Files by path and descriptors as PosixRawFiles has them, plus one source and one sink.
+// Descriptors that the caller lent are never closed.
+class SessionFiles : public RawFiles {
+public:
+    int openForReading(const std::string& path) override { return posix_.openForReading(path); }
+    int openForWriting(const std::string& path, int inputHandle, bool namedByUser) override {
+        if (inputHandle == kSourceHandle) inputHandle = -1;
+        return posix_.openForWriting(path, inputHandle, namedByUser);
+    }
+
+    long read(int handle, char* buffer, std::size_t size) override {
+        if (handle != kSourceHandle) return posix_.read(handle, buffer, size);
+        try {
+            const std::ptrdiff_t got = (*source_)(buffer, size);
+            if (got < 0) return got;
+            // A source that claims more than it was given room for has failed.
+            return static_cast<std::size_t>(got) <= size ? static_cast<long>(got) : -EIO;
+        } catch (const std::bad_alloc&) {
+            return -ENOMEM;
+        } catch (...) {
+            if (!thrown_) thrown_ = std::current_exception();
+            return -EIO;
+        }
+    }
+
+    long write(int handle, const char* buffer, std::size_t size) override {
+        if (handle != kSinkHandle) return posix_.write(handle, buffer, size);
+        try {
+            const int error = (*sink_)(buffer, size);
+            if (error == 0) return static_cast<long>(size);
+            return error > 0 ? -error : -EIO;
+        } catch (const std::bad_alloc&) {
+            return -ENOMEM;
+        } catch (...) {
+            if (!thrown_) thrown_ = std::current_exception();
+            return -EIO;
+        }
+    }
+
+    int close(int handle) override {
+        if (handle == kSourceHandle || handle == kSinkHandle || handle == lentInput_ ||
+            handle == lentOutput_) {
+            return 0;
+        }
+        return posix_.close(handle);
+    }
+
+    bool readWouldWait(int handle) override {
+        return handle != kSourceHandle && posix_.readWouldWait(handle);
+    }
+
+    void lend(const Source* source, const Sink* sink) {
+        source_ = source;
+        sink_ = sink;
+    }
+    void lendDescriptors(int input, int output) {
+        lentInput_ = input;
+        lentOutput_ = output;
+    }
+    // The first exception of a source or sink since the last call, and forgets it.
+    std::exception_ptr takeThrown() { return std::exchange(thrown_, nullptr); }
+
+private:
+    PosixRawFiles posix_;
+    const Source* source_ = nullptr;
+    const Sink* sink_ = nullptr;
+    int lentInput_ = -1;
+    int lentOutput_ = -1;
+    std::exception_ptr thrown_;
+};
+
+// The system's estimate, looked up again only when it was small or is a while old: two
+// /proc reads would cost more than translating a sentence. A block the heap then refuses
+// still ends the translation as "Not enough memory".
+class SessionMemory : public Memory {
+public:
+    std::size_t largestFreeBlock() override {
+        const auto now = std::chrono::steady_clock::now();
+        if (estimate_ < kPlenty || now - lookedUp_ > kKeepFor) {
+            estimate_ = system_.largestFreeBlock();
+            lookedUp_ = now;
+        }
+        return estimate_;
+    }
+    void* allocate(std::size_t bytes) override { return system_.allocate(bytes); }
+    void release(void* block) noexcept override { system_.release(block); }
+
+private:
+    static constexpr std::size_t kPlenty = 64u << 20;
+    static constexpr std::chrono::milliseconds kKeepFor{250};
+    SystemMemory system_;
+    std::size_t estimate_ = 0;
+    std::chrono::steady_clock::time_point lookedUp_;
+};
+
+// The real local time, or the fixed one of the current translation.
+class SessionClock : public Clock {
+public:
+    void use(const std::optional<ClockTime>& fixed) { fixed_ = fixed; }
+    TimeOfDay timeOfDay() override {
+        if (!fixed_) return system_.timeOfDay();
+        return {fixed_->hour, fixed_->minute, fixed_->second, fixed_->hundredths};
+    }
+
+private:
+    SystemClock system_;
+    std::optional<ClockTime> fixed_;
+};
+
+// The user's side of a file job: the input is given, every message is recorded, and the
+// completion question, which comes only after a job that wrote its output, is answered No.
+class JobDesktop : public Desktop {
+public:
+    JobDesktop(RunState& state, std::string input) : state_(state), input_(std::move(input)) {}
+
+    std::string chooseInputFile(const FileDialogSettings&) override { return input_; }
+    int messageBox(std::string_view text, std::string_view, unsigned style) override {
+        if ((style & kMbYesNo) == kMbYesNo) {
+            written_ = state_.jobPath;
+            return kIdNo;
+        }
+        if (failure_.code == ErrorCode::none) {
+            failure_ = makeError(codeOfText(text), state_.jobPath, state_.lastError);
+        }
+        return kIdOk;
+    }
+    void repaint() override {}
+    void setWaitCursor() override {}
+    void restoreCursor() override {}
+    int startProgram(const std::vector<std::string>&, int) override { return kStartOtherFailure; }
+
+    const Error& failure() const { return failure_; }
+    const std::string& written() const { return written_; }
+
+private:
+    RunState& state_;
+    std::string input_;
+    Error failure_;
+    std::string written_;
+};
+
+// The completion question answered Yes; the one failure it can show is recorded.
+class ViewerDesktop : public Desktop {
+public:
+    explicit ViewerDesktop(std::string path) : path_(std::move(path)) {}
+
+    std::string chooseInputFile(const FileDialogSettings&) override { return {}; }
+    int messageBox(std::string_view text, std::string_view, unsigned style) override {
+        if ((style & kMbYesNo) == kMbYesNo) return kIdYes;
+        failure_ = makeError(codeOfText(text), path_, 0);
+        return kIdOk;
+    }
+    void repaint() override {}
+    void setWaitCursor() override {}
+    void restoreCursor() override {}
+    int startProgram(const std::vector<std::string>& argv, int showCommand) override {
+        return verbalix::startProgram(argv, showCommand);
+    }
+
+    const Error& failure() const { return failure_; }
+
+private:
+    std::string path_;
+    Error failure_;
+};
+
+Error invalidArgument() { return makeError(ErrorCode::invalidArgument, {}, EINVAL); }
+
+// The system would read a name only up to a NUL: another file than the one named.
+bool holdsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+}  // namespace
+
+std::string_view errorText(ErrorCode code) noexcept {
+    for (const ErrorRow& row : kErrorTexts) {
+        if (row.code == code) return row.text;
+    }
+    return {};
+}
+
+struct Session::State {
+    explicit State(std::uint32_t seed)
+        : run(Services{files, memory, clock}, RunOptions{kDefaultBufferSize, false, seed}) {}
+
+    SessionFiles files;
+    SessionMemory memory;
+    SessionClock clock;
+    RunState run;
+
+    void prepare(const Options& options) {
+        run.lineEnd = options.lineEnd == LineEnd::lf ? "\n" : "\r\n";
+        clock.use(options.clock);
+        run.lastError = 0;
+    }
+
+    // Both text files are open: translate, close both, report as verbalix-cli does for
+    // standard output. errorPath names the output in a message.
+    Status translateOpenFiles(const TranslationStyle& style) {
+        Error failure;
+        style.translator(run);
+        if (run.outOfMemory) failure = makeError(ErrorCode::notEnoughMemory, {}, 0);
+        closeText(run, run.outputText);
+        // Losing the last buffer or the close is a failure like any other write.
+        const bool closingFailed = takeIoStatus(run) != 0;
+        if ((run.ioFailed || closingFailed) && failure.code == ErrorCode::none) {
+            failure = makeError(ErrorCode::ioError, {}, run.lastError);
+        }
+        closeText(run, run.inputText);
+        recordIoOutcome(run);
+        files.lend(nullptr, nullptr);
+        files.lendDescriptors(-1, -1);
+        return failure;
+    }
+
+    // The input is open; refuses an output that is the input file itself.
+    Status translateToHandle(const TranslationStyle& style, int output, const std::string& path) {
+        if (sameRegularFile(run.inputText.handle, output)) {
+            closeText(run, run.inputText);
+            recordIoOutcome(run);
+            files.lendDescriptors(-1, -1);
+            Error refused = makeError(ErrorCode::cannotOpenOutput, path, 0);
+            refused.reason = "input file is output file";
+            return refused;
+        }
+        attachForWriting(run, run.outputText, output, "-");
+        return translateOpenFiles(style);
+    }
+
+    Status streamed(Style style, const Source& source, const Sink& sink, const Options& options) {
+        const TranslationStyle* chosen = styleOf(style);
+        if (chosen == nullptr || !source || !sink) return invalidArgument();
+        prepare(options);
+        files.lend(&source, &sink);
+        attachForReading(run, run.inputText, kSourceHandle, "-");
+        attachForWriting(run, run.outputText, kSinkHandle, "-");
+        Status status = translateOpenFiles(*chosen);
+        if (std::exception_ptr thrown = files.takeThrown()) std::rethrow_exception(thrown);
+        return status;
+    }
+};
+
+Session::Session(std::uint32_t seed) : state_(std::make_unique<State>(seed)) {}
+Session::~Session() = default;
+Session::Session(Session&& other) noexcept = default;
+Session& Session::operator=(Session&& other) noexcept = default;
+
+Result<std::string> Session::translate(Style style, std::string_view text, const Options& options) {
+    if (!state_) return invalidArgument();
+    std::string output;
+    const Source source = [&text](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        const std::size_t taken = std::min(size, text.size());
+        std::memcpy(buffer, text.data(), taken);
+        text.remove_prefix(taken);
+        return static_cast<std::ptrdiff_t>(taken);
+    };
+    const Sink sink = [&output](const char* data, std::size_t size) {
+        output.append(data, size);
+        return 0;
+    };
+    Status status = state_->streamed(style, source, sink, options);
+    if (!status) return status.error();
+    return output;
+}
+
+Status Session::translate(Style style, const Source& source, const Sink& sink,
+                          const Options& options) {
+    if (!state_) return invalidArgument();
+    return state_->streamed(style, source, sink, options);
+}
+
+Status Session::translate(Style style, std::istream& input, std::ostream& output,
+                          const Options& options) {
+    if (!state_) return invalidArgument();
+    const Source source = [&input](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        if (input.eof()) return 0;
+        input.read(buffer, static_cast<std::streamsize>(size));
+        if (input.bad() || (input.fail() && !input.eof())) return -EIO;
+        return static_cast<std::ptrdiff_t>(input.gcount());
+    };
+    const Sink sink = [&output](const char* data, std::size_t size) {
+        output.write(data, static_cast<std::streamsize>(size));
+        return output ? 0 : EIO;
+    };
+    Status status = state_->streamed(style, source, sink, options);
+    if (status) {
+        output.flush();
+        if (!output) return makeError(ErrorCode::ioError, {}, EIO);
+    }
+    return status;
+}
+
+Status Session::translate(Style style, Descriptor input, Descriptor output,
+                          const Options& options) {
+    const TranslationStyle* chosen = styleOf(style);
+    if (!state_ || chosen == nullptr || input.fd < 0 || output.fd < 0) return invalidArgument();
+    State& s = *state_;
+    s.prepare(options);
+    s.files.lendDescriptors(input.fd, output.fd);
+    attachForReading(s.run, s.run.inputText, input.fd, "-");
+    return s.translateToHandle(*chosen, output.fd, {});
+}
+
+Result<std::string> Session::translateFile(Style style, const std::string& inputPath,
+                                           const std::string& outputPath, const Options& options) {
+    const TranslationStyle* chosen = styleOf(style);
+    if (!state_ || chosen == nullptr || holdsNul(inputPath) || holdsNul(outputPath)) {
+        return invalidArgument();
+    }
+    State& s = *state_;
+    s.prepare(options);
+    // An empty name would read as a cancelled file dialog: a silent success.
+    if (inputPath.empty()) {
+        s.run.jobPath.clear();
+        return makeError(ErrorCode::fileNotFound, {}, ENOENT);
+    }
+    JobDesktop desktop(s.run, inputPath);
+    translationJob(*chosen, desktop, s.run, outputPath);
+    if (desktop.failure().code != ErrorCode::none) return desktop.failure();
+    return desktop.written();
+}
+
+Status Session::translateFile(Style style, const std::string& inputPath, Descriptor output,
+                              const Options& options) {
+    const TranslationStyle* chosen = styleOf(style);
+    if (!state_ || chosen == nullptr || output.fd < 0 || holdsNul(inputPath)) {
+        return invalidArgument();
+    }
+    State& s = *state_;
+    s.prepare(options);
+    s.run.jobPath = inputPath;
+    openForReading(s.run, s.run.inputText, inputPath);
+    if (takeIoStatus(s.run) != 0) {
+        return makeError(ErrorCode::fileNotFound, inputPath, s.run.lastError);
+    }
+    s.files.lendDescriptors(-1, output.fd);
+    return s.translateToHandle(*chosen, output.fd, inputPath);
+}
+
+Status openInViewer(const std::string& path) {
+    ViewerDesktop desktop(path);
+    viewerLauncher(path, desktop);
+    return desktop.failure();
+}
+
+}  // namespace verbalix
