@@ -238,7 +238,8 @@ private:
     Error failure_;
 };
 
-Error invalidArgument() { return makeError(ErrorCode::invalidArgument, {}, EINVAL); }
+// The code says it all; "(Invalid argument)" behind it would only repeat it.
+Error invalidArgument() { return Error{ErrorCode::invalidArgument, {}, EINVAL, {}}; }
 
 // The system would read a name only up to a NUL: another file than the one named.
 bool holdsNul(const std::string& path) { return path.find('\0') != std::string::npos; }

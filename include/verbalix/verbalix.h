@@ -29,17 +29,19 @@ extern "C" {
 /* The result of every call; vx_strerror gives its documented message. */
 typedef enum vx_status {
     VX_OK = 0,
-    VX_FILE_NOT_FOUND = 1,     /* "File not found": the input cannot be read */
-    VX_CANNOT_OPEN_OUTPUT = 2, /* "Cannot open output file": refused or not creatable */
-    VX_NOT_ENOUGH_MEMORY = 3,  /* "Not enough memory": nothing was translated */
-    VX_IO_ERROR = 4,           /* "Input/Output error": a read or write failed */
-    VX_VIEWER_NOT_FOUND = 5,   /* no viewer program could be started */
-    VX_INVALID_ARGUMENT = 6    /* a null pointer, an unknown style, a bad option */
+    VX_FILE_NOT_FOUND = 1,          /* "File not found": the input cannot be read */
+    VX_CANNOT_OPEN_OUTPUT = 2,      /* "Cannot open output file": refused or not creatable */
+    VX_NOT_ENOUGH_MEMORY = 3,       /* "Not enough memory": nothing was translated */
+    VX_IO_ERROR = 4,                /* "Input/Output error": a read or write failed */
+    VX_VIEWER_NOT_FOUND = 5,        /* no viewer program could be started */
+    VX_INVALID_ARGUMENT = 6,        /* a null pointer, an unknown style, a bad option */
+    VX_STATUS_MAX_ENUM = 0x7FFFFFFF /* not a status: keeps the type as wide as an int */
 } vx_status;
 
 typedef enum vx_style {
-    VX_STYLE_OLD = 0,   /* old-fashioned; output file OLDSTYLE.TMP */
-    VX_STYLE_MODERN = 1 /* modern; output file MODERN.TMP */
+    VX_STYLE_OLD = 0,              /* old-fashioned; output file OLDSTYLE.TMP */
+    VX_STYLE_MODERN = 1,           /* modern; output file MODERN.TMP */
+    VX_STYLE_MAX_ENUM = 0x7FFFFFFF /* not a style: keeps the type as wide as an int */
 } vx_style;
 
 /* vx_options.flags */

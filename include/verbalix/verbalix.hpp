@@ -149,7 +149,8 @@ using Sink = std::function<int(const char* data, std::size_t size)>;
 
 // An open POSIX file descriptor, read or written but never closed by the library.
 struct Descriptor {
-    int fd = -1;
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    int fd;
 };
 
 // One run of the program: the random state, seeded like --seed, and the modern paragraph
