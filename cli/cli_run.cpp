@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "cli/cli_desktop.h"
+#include "cli/command_line_user_side.h"
 #include "job/text_file.h"
 #include "job/translation_job.h"
 #include "modern/modern_translator.h"
@@ -28,26 +28,26 @@ const TranslationStyle& styleOf(CliStyle style) {
 }  // namespace
 
 int runFileJobs(const CliOptions& options, const TranslationStyle& style, RunState& state) {
-    CliDesktop desktop(state, options.view);
+    CommandLineUserSide user(state, options.view);
     for (const std::string& file : options.files) {
         state.lastError = 0;
         if (file.empty()) {
             // An empty name would read as a cancelled file dialog: a silent success.
             state.jobPath.clear();
             state.lastError = ENOENT;
-            desktop.messageBox("File not found", "Hello!", kMbOk | kMbIconExclamation);
+            user.messageBox("File not found", "Hello!", kMbOk | kMbIconExclamation);
             continue;
         }
-        desktop.setInputFile(file);
-        translationJob(style, desktop, state, options.outputPath);
+        user.setInputFile(file);
+        translationJob(style, user, state, options.outputPath);
     }
-    int stdoutError = desktop.stdoutError();
+    int stdoutError = user.stdoutError();
     if (stdoutError == 0 && std::fflush(stdout) != 0) stdoutError = errno;
     if (stdoutError != 0) {
         reportFailure(kStandardName, "Input/Output error", stdoutError);
         return kExitFailure;
     }
-    return desktop.failed() ? kExitFailure : kExitSuccess;
+    return user.failed() ? kExitFailure : kExitSuccess;
 }
 
 int runToStandardOutput(const CliOptions& options, const TranslationStyle& style, RunState& state) {

@@ -23,9 +23,9 @@
 
 #include <gtest/gtest.h>
 
-#include "job/desktop.h"
 #include "job/run_state.h"
 #include "job/translation_job.h"
+#include "job/user_side.h"
 #include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "platform/clock.h"
@@ -489,9 +489,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliEmptyInputTest, ::testing::ValuesIn(kEmptyInp
 // the binary equals the same jobs run through the library in one RunState.
 
 // Chooses the given files in turn and answers No to the completion question.
-class ScriptedDesktop : public Desktop {
+class ScriptedUserSide : public UserSide {
 public:
-    explicit ScriptedDesktop(std::deque<std::string> files) : files_(std::move(files)) {}
+    explicit ScriptedUserSide(std::deque<std::string> files) : files_(std::move(files)) {}
     std::string chooseInputFile(const FileDialogSettings&) override {
         std::string file = files_.front();
         files_.pop_front();
@@ -544,7 +544,7 @@ protected:
         RunOptions options;
         options.seed = seed;
         RunState state(Services{files, memory, clock}, options);
-        ScriptedDesktop desktop({inputs.begin(), inputs.end()});
+        ScriptedUserSide desktop({inputs.begin(), inputs.end()});
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             translationJob(*GetParam().translationStyle, desktop, state);
         }

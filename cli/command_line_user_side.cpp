@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/cli_desktop.h"
+#include "cli/command_line_user_side.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,9 +21,9 @@ void reportFailure(std::string_view path, std::string_view text, int reason) {
     reportFailure(path, text, reason != 0 ? std::strerror(reason) : "");
 }
 
-std::string CliDesktop::chooseInputFile(const FileDialogSettings&) { return inputFile_; }
+std::string CommandLineUserSide::chooseInputFile(const FileDialogSettings&) { return inputFile_; }
 
-int CliDesktop::messageBox(std::string_view text, std::string_view, unsigned style) {
+int CommandLineUserSide::messageBox(std::string_view text, std::string_view, unsigned style) {
     if ((style & kMbYesNo) == kMbYesNo) {
         // After "Not enough memory" the output is empty, no result to name or to view.
         if (state_.outOfMemory) return kIdNo;
@@ -38,7 +38,7 @@ int CliDesktop::messageBox(std::string_view text, std::string_view, unsigned sty
     return kIdOk;
 }
 
-int CliDesktop::startProgram(const std::vector<std::string>& argv, int showCommand) {
+int CommandLineUserSide::startProgram(const std::vector<std::string>& argv, int showCommand) {
     return verbalix::startProgram(argv, showCommand);
 }
 
