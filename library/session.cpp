@@ -16,7 +16,7 @@
 #include <ostream>
 #include <string>
 
-#include "job/desktop.h"
+#include "job/user_side.h"
 #include "job/run_state.h"
 #include "job/text_file.h"
 #include "job/translation_job.h"
@@ -183,9 +183,9 @@ private:
 
 // The user's side of a file job: the input is given, every message is recorded, and the
 // completion question, which comes only after a job that wrote its output, is answered No.
-class JobDesktop : public Desktop {
+class JobUserSide : public UserSide {
 public:
-    JobDesktop(RunState& state, std::string input) : state_(state), input_(std::move(input)) {}
+    JobUserSide(RunState& state, std::string input) : state_(state), input_(std::move(input)) {}
 
     std::string chooseInputFile(const FileDialogSettings&) override { return input_; }
     int messageBox(std::string_view text, std::string_view, unsigned style) override {
@@ -214,9 +214,9 @@ private:
 };
 
 // The completion question answered Yes; the one failure it can show is recorded.
-class ViewerDesktop : public Desktop {
+class ViewerUserSide : public UserSide {
 public:
-    explicit ViewerDesktop(std::string path) : path_(std::move(path)) {}
+    explicit ViewerUserSide(std::string path) : path_(std::move(path)) {}
 
     std::string chooseInputFile(const FileDialogSettings&) override { return {}; }
     int messageBox(std::string_view text, std::string_view, unsigned style) override {
@@ -388,10 +388,10 @@ Result<std::string> Session::translateFile(Style style, const std::string& input
         s.run.jobPath.clear();
         return makeError(ErrorCode::fileNotFound, {}, ENOENT);
     }
-    JobDesktop desktop(s.run, inputPath);
-    translationJob(*chosen, desktop, s.run, outputPath);
-    if (desktop.failure().code != ErrorCode::none) return desktop.failure();
-    return desktop.written();
+    JobUserSide user(s.run, inputPath);
+    translationJob(*chosen, user, s.run, outputPath);
+    if (user.failure().code != ErrorCode::none) return user.failure();
+    return user.written();
 }
 
 Status Session::translateFile(Style style, const std::string& inputPath, Descriptor output,
@@ -412,9 +412,9 @@ Status Session::translateFile(Style style, const std::string& inputPath, Descrip
 }
 
 Status openInViewer(const std::string& path) {
-    ViewerDesktop desktop(path);
-    viewerLauncher(path, desktop);
-    return desktop.failure();
+    ViewerUserSide user(path);
+    viewerLauncher(path, user);
+    return user.failure();
 }
 
 }  // namespace verbalix
