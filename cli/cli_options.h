@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/random_source.h"
+#include <verbalix/verbalix.hpp>
 
 namespace verbalix {
 
@@ -16,12 +16,10 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;  // a job reported a failure
 inline constexpr int kExitUsage = 2;    // the command line was wrong
 
-enum class CliStyle { oldFashioned, modern };
-
 struct CliOptions {
-    CliStyle style = CliStyle::oldFashioned;
+    Style style = Style::oldFashioned;
     std::uint32_t seed = 0;
-    std::optional<TimeOfDay> clock;  // none: the real local time
+    std::optional<ClockTime> clock;  // none: the real local time
     bool lfLineEnds = false;
     bool view = false;
     std::string outputPath;          // -o; empty: the style's file beside the input
@@ -33,7 +31,7 @@ struct CliOptions {
 };
 
 // "HH:MM:SS.CC" with two digits each and every field in range; nothing else.
-std::optional<TimeOfDay> parseClock(std::string_view text);
+std::optional<ClockTime> parseClock(std::string_view text);
 // A decimal number from 0 to 4294967295, digits only.
 std::optional<std::uint32_t> parseSeed(std::string_view text);
 
