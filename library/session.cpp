@@ -16,10 +16,10 @@
 #include <ostream>
 #include <string>
 
-#include "job/user_side.h"
 #include "job/run_state.h"
 #include "job/text_file.h"
 #include "job/translation_job.h"
+#include "job/user_side.h"
 #include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "platform/clock.h"
@@ -54,9 +54,15 @@ ErrorCode codeOfText(std::string_view text) {
     return ErrorCode::ioError;
 }
 
+// strerror_r (GNU form): strerror may share one buffer between threads.
+std::string reasonOf(int systemError) {
+    if (systemError == 0) return {};
+    char buffer[256];
+    return strerror_r(systemError, buffer, sizeof buffer);
+}
+
 Error makeError(ErrorCode code, std::string path, int systemError) {
-    return Error{code, std::move(path), systemError,
-                 systemError != 0 ? std::string(std::strerror(systemError)) : std::string()};
+    return Error{code, std::move(path), systemError, reasonOf(systemError)};
 }
 
 const TranslationStyle* styleOf(Style style) {
@@ -69,8 +75,11 @@ const TranslationStyle* styleOf(Style style) {
     return nullptr;
 }
 
+// Far above any descriptor the system hands out; a caller's descriptor up there is refused.
 constexpr int kSourceHandle = INT_MAX - 1;
 constexpr int kSinkHandle = INT_MAX;
+
+bool validDescriptor(int fd) { return fd >= 0 && fd < kSourceHandle; }
 
 // Files by path and descriptors as PosixRawFiles has them, plus one source and one sink.
 // Descriptors that the caller lent are never closed.
@@ -367,7 +376,9 @@ Status Session::translate(Style style, std::istream& input, std::ostream& output
 Status Session::translate(Style style, Descriptor input, Descriptor output,
                           const Options& options) {
     const TranslationStyle* chosen = styleOf(style);
-    if (!state_ || chosen == nullptr || input.fd < 0 || output.fd < 0) return invalidArgument();
+    if (!state_ || chosen == nullptr || !validDescriptor(input.fd) || !validDescriptor(output.fd)) {
+        return invalidArgument();
+    }
     State& s = *state_;
     s.prepare(options);
     s.files.lendDescriptors(input.fd, output.fd);
@@ -397,7 +408,7 @@ Result<std::string> Session::translateFile(Style style, const std::string& input
 Status Session::translateFile(Style style, const std::string& inputPath, Descriptor output,
                               const Options& options) {
     const TranslationStyle* chosen = styleOf(style);
-    if (!state_ || chosen == nullptr || output.fd < 0 || holdsNul(inputPath)) {
+    if (!state_ || chosen == nullptr || !validDescriptor(output.fd) || holdsNul(inputPath)) {
         return invalidArgument();
     }
     State& s = *state_;

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -185,6 +187,30 @@ TEST(Session, ThreeTranslationsMatchThreeFilesOfOneRun) {
     }
 }
 
+// Sessions share nothing: translated side by side in threads, each gives what it gives alone.
+TEST(Session, SessionsInTwoThreadsAreIndependent) {
+    const std::string input = testing::generatedText();
+    const Options options{LineEnd::crLf, ClockTime{1, 2, 3, 4}};
+    const Style styles[2] = {Style::oldFashioned, Style::modern};
+    std::string alone[2];
+    for (int i = 0; i < 2; ++i) alone[i] = *Session(5).translate(styles[i], input, options);
+    std::string together[2][3];
+    std::thread threads[2];
+    for (int i = 0; i < 2; ++i) {
+        threads[i] = std::thread([&, i] {
+            Session session(5);
+            for (std::string& text : together[i]) {
+                text = session.translate(styles[i], input, options).value();
+                session = Session(5);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < 2; ++i) {
+        for (const std::string& text : together[i]) EXPECT_EQ(text, alone[i]);
+    }
+}
+
 // How a refused or failed file job is set up: in dir, with the CLI's FILE and -o.
 struct RefusalCase {
     const char* name;
@@ -350,6 +376,10 @@ TEST(Session, InvalidArgumentsAreRefused) {
     }
     EXPECT_EQ(moved.translate(Style::oldFashioned, source, Sink{}).error().code,
               ErrorCode::invalidArgument);
+    // Handles up there are the session's own for its callbacks.
+    EXPECT_EQ(
+        moved.translate(Style::oldFashioned, Descriptor{INT_MAX - 1}, Descriptor{1}).error().code,
+        ErrorCode::invalidArgument);
     // A NUL would cut the name short: another file would be read or replaced.
     EXPECT_EQ(
         moved.translateFile(Style::oldFashioned, input + std::string(1, '\0') + "x").error().code,
