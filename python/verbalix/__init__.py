@@ -64,6 +64,9 @@ def _load():
 
 
 _lib = _load()
+_translate = _lib.vx_translate
+_free = _lib.vx_free
+_string_at = ctypes.string_at
 
 
 class Error(Exception):
@@ -111,12 +114,21 @@ def _path(path):
 class Session:
     """One program run: Session(seed=0) starts with the random state seed."""
 
+    _handle = None
+
     def __init__(self, seed=0):
         if not 0 <= seed <= 0xFFFFFFFF:
             raise ValueError("seed must be from 0 to 4294967295")
         self._handle = _lib.vx_session_new(seed)
         if not self._handle:
             raise MemoryError("verbalix: no memory for a session")
+        # The out parameters of vx_translate, made once.
+        self._out = ctypes.c_void_p()
+        self._size = ctypes.c_size_t()
+        self._out_ref = ctypes.byref(self._out)
+        self._size_ref = ctypes.byref(self._size)
+        self._options_key = None
+        self._options_ref = None
 
     def close(self):
         """Ends the session; using it afterwards raises ValueError."""
@@ -144,6 +156,14 @@ class Session:
             raise ValueError("verbalix: the session is closed")
         return self._handle
 
+    def _options_for(self, lf, clock):
+        # Most callers pass the same options every time: made once for them.
+        key = (bool(lf), None if clock is None else tuple(clock))
+        if key != self._options_key:
+            self._options_ref = ctypes.byref(_options(lf, clock))
+            self._options_key = key
+        return self._options_ref
+
     def translate(self, style, text, lf=False, clock=None):
         """The translation of text ("old" or "modern"), as verbalix-cli writes it.
 
@@ -151,19 +171,25 @@ class Session:
         that are not UTF-8 kept as surrogate escapes). lf: LF line ends instead of CR LF.
         clock: (hour, minute, second, hundredths) for the modern reseed instead of now.
         """
-        handle = self._live()
+        # Kept short: this is the call a program makes for every text.
+        handle = self._handle
+        if not handle:
+            self._live()
+        number = STYLES.get(style) if isinstance(style, str) else None
+        if number is None:
+            _style(style)
         as_str = isinstance(text, str)
         data = text.encode("utf-8", "surrogateescape") if as_str else bytes(text)
-        out = ctypes.c_void_p()
-        size = ctypes.c_size_t()
-        options = _options(lf, clock)
-        self._check(_lib.vx_translate(handle, _style(style), data, len(data),
-                                      ctypes.byref(options), ctypes.byref(out),
-                                      ctypes.byref(size)))
+        options = None if not lf and clock is None else self._options_for(lf, clock)
+        status = _translate(handle, number, data, len(data), options, self._out_ref,
+                            self._size_ref)
+        if status != 0:
+            self._check(status)
+        out = self._out
         try:
-            result = ctypes.string_at(out, size.value)
+            result = _string_at(out, self._size.value)
         finally:
-            _lib.vx_free(out)
+            _free(out)
         return result.decode("utf-8", "surrogateescape") if as_str else result
 
     def translate_file(self, style, path, output=None, lf=False, clock=None):
