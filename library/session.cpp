@@ -277,8 +277,8 @@ struct Session::State {
         run.lastError = 0;
     }
 
-    // Both text files are open: translate, close both, report as verbalix-cli does for
-    // standard output. errorPath names the output in a message.
+    // Both text files are open: translate, close both, and report as verbalix-cli does
+    // for standard output: the first failure, naming no file.
     Status translateOpenFiles(const TranslationStyle& style) {
         Error failure;
         style.translator(run);
