@@ -11,6 +11,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "verbalix/version.h"
+
 namespace verbalix {
 namespace {
 
@@ -34,10 +36,10 @@ bool flushedStandardOutput() {
     return false;
 }
 
-int usageError(const std::string& message) {
+ExitStatus usageError(const std::string& message) {
     std::cerr << "verbalix-cli: " << message << "\n"
               << "Try 'verbalix-cli --help' for more information.\n";
-    return kExitUsage;
+    return ExitStatus::usage;
 }
 
 // The first "--NAME=" with nothing after the "=" for an option of app that takes a value,
@@ -91,7 +93,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         "to standard output.\n"
         "Exit status: 0 when every translation succeeded, 1 when one failed, 2 for a usage "
         "error.");
-    app.set_version_flag("--version", std::string("verbalix-cli ") + VERBALIX_VERSION,
+    app.set_version_flag("--version", "verbalix-cli " + std::string(kVersion),
                          "Print the version and exit");
 
     std::string styleName;
@@ -138,8 +140,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         errno = 0;
-        if (app.exit(error) != 0) return {std::nullopt, kExitUsage};
-        return {std::nullopt, flushedStandardOutput() ? kExitSuccess : kExitFailure};
+        if (app.exit(error) != 0) return {std::nullopt, ExitStatus::usage};
+        return {std::nullopt, flushedStandardOutput() ? ExitStatus::success : ExitStatus::failure};
     }
 
     options.style = styleName == "modern" ? Style::modern : Style::oldFashioned;
@@ -167,7 +169,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     if (options.view && options.toStandardOutput()) {
         return {std::nullopt, usageError("--view needs a translation written to a file")};
     }
-    return {std::move(options), kExitSuccess};
+    return {std::move(options), ExitStatus::success};
 }
 
 }  // namespace verbalix

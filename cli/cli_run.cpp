@@ -25,7 +25,7 @@ void reportFailure(std::string_view path, const Error& error) {
     std::fwrite(message.data(), 1, message.size(), stderr);
 }
 
-int runFileJobs(const CliOptions& options, Session& session) {
+ExitStatus runFileJobs(const CliOptions& options, Session& session) {
     const Options translation = translationOptions(options);
     bool failed = false;
     int stdoutError = 0;
@@ -54,26 +54,24 @@ int runFileJobs(const CliOptions& options, Session& session) {
     if (stdoutError != 0) {
         reportFailure(kStandardName,
                       Error{ErrorCode::ioError, {}, stdoutError, std::strerror(stdoutError)});
-        return kExitFailure;
+        return ExitStatus::failure;
     }
-    return failed ? kExitFailure : kExitSuccess;
+    return failed ? ExitStatus::failure : ExitStatus::success;
 }
 
-int runToStandardOutput(const CliOptions& options, Session& session) {
+ExitStatus runToStandardOutput(const CliOptions& options, Session& session) {
     const Options translation = translationOptions(options);
     const Descriptor output(kStandardOutput);
     const Status status =
         options.filter()
             ? session.translate(options.style, Descriptor(kStandardInput), output, translation)
             : session.translateFile(options.style, options.files[0], output, translation);
-    if (status) return kExitSuccess;
-    // A failure of a standard stream names no file.
-    const Error& error = status.error();
-    reportFailure(error.path.empty() ? kStandardName : std::string_view(error.path), error);
-    return kExitFailure;
+    if (status) return ExitStatus::success;
+    reportFailure(status.error().path, status.error());
+    return ExitStatus::failure;
 }
 
-int runCli(const CliOptions& options) {
+ExitStatus runCli(const CliOptions& options) {
     Session session(options.seed);
     if (options.toStandardOutput()) return runToStandardOutput(options, session);
     return runFileJobs(options, session);

@@ -13,13 +13,13 @@ void reportFailure(std::string_view path, const Error& error);
 
 // Each FILE as one job, exactly as a click on the style's button would run it: the output
 // path is printed, and with --view the file is opened. Returns the exit status: 0 when no
-// job reported a failure, else 1.
-int runFileJobs(const CliOptions& options, Session& session);
+// job reported a failure.
+ExitStatus runFileJobs(const CliOptions& options, Session& session);
 
-// One translation to stdout, from stdin or from the one FILE. Returns the exit status.
-int runToStandardOutput(const CliOptions& options, Session& session);
+// One translation to stdout, from stdin or from the one FILE.
+ExitStatus runToStandardOutput(const CliOptions& options, Session& session);
 
 // The whole program after the command line has been read.
-int runCli(const CliOptions& options);
+ExitStatus runCli(const CliOptions& options);
 
 }  // namespace verbalix

@@ -190,27 +190,30 @@ private:
     std::optional<ClockTime> fixed_;
 };
 
-// The user's side of a file job: the input is given, every message is recorded, and the
-// completion question, which comes only after a job that wrote its output, is answered No.
+// The user's side of every job: the input is given, the first failure is recorded, and
+// the completion question, which comes only after a job that wrote a file, is answered No.
 class JobUserSide : public UserSide {
 public:
     JobUserSide(RunState& state, std::string input) : state_(state), input_(std::move(input)) {}
 
     std::string chooseInputFile(const FileDialogSettings&) override { return input_; }
-    int messageBox(std::string_view text, std::string_view, unsigned style) override {
+    MessageBoxAnswer messageBox(std::string_view text, std::string_view, unsigned style) override {
         if ((style & kMbYesNo) == kMbYesNo) {
             written_ = state_.jobPath;
-            return kIdNo;
+            return MessageBoxAnswer::no;
         }
         if (failure_.code == ErrorCode::none) {
             failure_ = makeError(codeOfText(text), state_.jobPath, state_.lastError);
+            if (!state_.refusalReason.empty()) failure_.reason = state_.refusalReason;
         }
-        return kIdOk;
+        return MessageBoxAnswer::ok;
     }
     void repaint() override {}
     void setWaitCursor() override {}
     void restoreCursor() override {}
-    int startProgram(const std::vector<std::string>&, int) override { return kStartOtherFailure; }
+    StartResult startProgram(const std::vector<std::string>&, int) override {
+        return StartResult::otherFailure;
+    }
 
     const Error& failure() const { return failure_; }
     const std::string& written() const { return written_; }
@@ -228,15 +231,15 @@ public:
     explicit ViewerUserSide(std::string path) : path_(std::move(path)) {}
 
     std::string chooseInputFile(const FileDialogSettings&) override { return {}; }
-    int messageBox(std::string_view text, std::string_view, unsigned style) override {
-        if ((style & kMbYesNo) == kMbYesNo) return kIdYes;
+    MessageBoxAnswer messageBox(std::string_view text, std::string_view, unsigned style) override {
+        if ((style & kMbYesNo) == kMbYesNo) return MessageBoxAnswer::yes;
         failure_ = makeError(codeOfText(text), path_, 0);
-        return kIdOk;
+        return MessageBoxAnswer::ok;
     }
     void repaint() override {}
     void setWaitCursor() override {}
     void restoreCursor() override {}
-    int startProgram(const std::vector<std::string>& argv, int showCommand) override {
+    StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override {
         return verbalix::startProgram(argv, showCommand);
     }
 
@@ -277,37 +280,17 @@ struct Session::State {
         run.lastError = 0;
     }
 
-    // Both text files are open: translate, close both, and report as verbalix-cli does
-    // for standard output: the first failure, naming no file.
-    Status translateOpenFiles(const TranslationStyle& style) {
-        Error failure;
-        style.translator(run);
-        if (run.outOfMemory) failure = makeError(ErrorCode::notEnoughMemory, {}, 0);
-        closeText(run, run.outputText);
-        // Losing the last buffer or the close is a failure like any other write.
-        const bool closingFailed = takeIoStatus(run) != 0;
-        if ((run.ioFailed || closingFailed) && failure.code == ErrorCode::none) {
-            failure = makeError(ErrorCode::ioError, {}, run.lastError);
-        }
-        closeText(run, run.inputText);
-        recordIoOutcome(run);
+    // One job, as verbalix-cli runs it: the input is the file at inputPath unless
+    // files.inputHandle says otherwise. Gives the path written by a file job.
+    Result<std::string> job(const TranslationStyle& style, const std::string& inputPath,
+                            const JobFiles& where) {
+        files.lendDescriptors(where.inputHandle, where.outputHandle);
+        JobUserSide user(run, inputPath);
+        translationJob(style, user, run, where);
         files.lend(nullptr, nullptr);
         files.lendDescriptors(-1, -1);
-        return failure;
-    }
-
-    // The input is open; refuses an output that is the input file itself.
-    Status translateToHandle(const TranslationStyle& style, int output, const std::string& path) {
-        if (sameRegularFile(run.inputText.handle, output)) {
-            closeText(run, run.inputText);
-            recordIoOutcome(run);
-            files.lendDescriptors(-1, -1);
-            Error refused = makeError(ErrorCode::cannotOpenOutput, path, 0);
-            refused.reason = "input file is output file";
-            return refused;
-        }
-        attachForWriting(run, run.outputText, output, "-");
-        return translateOpenFiles(style);
+        if (user.failure().code != ErrorCode::none) return user.failure();
+        return user.written();
     }
 
     Status streamed(Style style, const Source& source, const Sink& sink, const Options& options) {
@@ -315,11 +298,13 @@ struct Session::State {
         if (chosen == nullptr || !source || !sink) return invalidArgument();
         prepare(options);
         files.lend(&source, &sink);
-        attachForReading(run, run.inputText, kSourceHandle, "-");
-        attachForWriting(run, run.outputText, kSinkHandle, "-");
-        Status status = translateOpenFiles(*chosen);
+        JobFiles where;
+        where.inputHandle = kSourceHandle;
+        where.outputHandle = kSinkHandle;
+        Result<std::string> done = job(*chosen, {}, where);
         if (std::exception_ptr thrown = files.takeThrown()) std::rethrow_exception(thrown);
-        return status;
+        if (!done) return done.error();
+        return {};
     }
 };
 
@@ -368,7 +353,7 @@ Status Session::translate(Style style, std::istream& input, std::ostream& output
     Status status = state_->streamed(style, source, sink, options);
     if (status) {
         output.flush();
-        if (!output) return makeError(ErrorCode::ioError, {}, EIO);
+        if (!output) return makeError(ErrorCode::ioError, "-", EIO);
     }
     return status;
 }
@@ -379,11 +364,13 @@ Status Session::translate(Style style, Descriptor input, Descriptor output,
     if (!state_ || chosen == nullptr || !validDescriptor(input.fd) || !validDescriptor(output.fd)) {
         return invalidArgument();
     }
-    State& s = *state_;
-    s.prepare(options);
-    s.files.lendDescriptors(input.fd, output.fd);
-    attachForReading(s.run, s.run.inputText, input.fd, "-");
-    return s.translateToHandle(*chosen, output.fd, {});
+    state_->prepare(options);
+    JobFiles where;
+    where.inputHandle = input.fd;
+    where.outputHandle = output.fd;
+    Result<std::string> done = state_->job(*chosen, {}, where);
+    if (!done) return done.error();
+    return {};
 }
 
 Result<std::string> Session::translateFile(Style style, const std::string& inputPath,
@@ -399,10 +386,9 @@ Result<std::string> Session::translateFile(Style style, const std::string& input
         s.run.jobPath.clear();
         return makeError(ErrorCode::fileNotFound, {}, ENOENT);
     }
-    JobUserSide user(s.run, inputPath);
-    translationJob(*chosen, user, s.run, outputPath);
-    if (user.failure().code != ErrorCode::none) return user.failure();
-    return user.written();
+    JobFiles where;
+    where.outputPath = outputPath;
+    return s.job(*chosen, inputPath, where);
 }
 
 Status Session::translateFile(Style style, const std::string& inputPath, Descriptor output,
@@ -413,13 +399,12 @@ Status Session::translateFile(Style style, const std::string& inputPath, Descrip
     }
     State& s = *state_;
     s.prepare(options);
-    s.run.jobPath = inputPath;
-    openForReading(s.run, s.run.inputText, inputPath);
-    if (takeIoStatus(s.run) != 0) {
-        return makeError(ErrorCode::fileNotFound, inputPath, s.run.lastError);
-    }
-    s.files.lendDescriptors(-1, output.fd);
-    return s.translateToHandle(*chosen, output.fd, inputPath);
+    if (inputPath.empty()) return makeError(ErrorCode::fileNotFound, {}, ENOENT);
+    JobFiles where;
+    where.outputHandle = output.fd;
+    Result<std::string> done = s.job(*chosen, inputPath, where);
+    if (!done) return done.error();
+    return {};
 }
 
 Status openInViewer(const std::string& path) {

@@ -92,8 +92,9 @@ VX_API vx_status vx_translate_file(vx_session* session, vx_style style, const ch
 
 /* The documented message of a status, e.g. "File not found"; never NULL. */
 VX_API const char* vx_strerror(vx_status status);
-/* The last failure of the session as "PATH: MESSAGE (REASON)" (without "PATH: " when no
- * file is concerned), or "" after a success; valid until the next call on the session. */
+/* The last failure of the session as "PATH: MESSAGE (REASON)" ("-" is a stream; no
+ * "PATH: " for a bad argument), or "" after a success; valid until the next call on the
+ * session. */
 VX_API const char* vx_session_message(const vx_session* session);
 /* errno of the session's last failure, or 0. */
 VX_API int vx_session_errno(const vx_session* session);

@@ -72,7 +72,7 @@ VERBALIX_API std::string_view errorText(ErrorCode code) noexcept;
 // A failure: its code, the path it concerns and the operating system's reason.
 struct Error {
     ErrorCode code = ErrorCode::none;
-    std::string path;     // the file concerned; empty for a stream or descriptor
+    std::string path;     // the file concerned, as verbalix-cli names it: "-" for a stream
     int systemError = 0;  // errno of the failing call, or 0
     std::string reason;   // strerror(systemError), or an explanation of our own; may be empty
 

@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Checks an installable file with the tool made for it. Exit 77: the tool is missing.
-# usage: check_packaging.sh desktop FILE | metainfo FILE | man FILE | deb BUILD_DIR
+# usage: check_packaging.sh desktop FILE | metainfo FILE VERSION | man FILE | deb BUILD_DIR VERSION
 set -u
 what=$1
 arg=$2
@@ -15,7 +15,10 @@ desktop)
     ;;
 metainfo)
     need appstreamcli
-    appstreamcli validate --no-net "$arg"
+    appstreamcli validate --no-net "$arg" || exit 1
+    # The newest release listed is the one being built.
+    newest=$(grep -m1 -o '<release version="[^"]*"' "$arg")
+    [ "$newest" = "<release version=\"$3\"" ] || { echo "newest release: $newest, not $3"; exit 1; }
     ;;
 man)
     need man
@@ -47,6 +50,14 @@ deb)
     [ "$name" = verbalix ] || { echo "package name: $name"; status=1; }
     grep -q 'xdg-utils' <<<"$depends" || { echo "no xdg-utils in Depends: $depends"; status=1; }
     grep -q 'libqt6widgets6' <<<"$depends" || { echo "no Qt in Depends: $depends"; status=1; }
+    # The package and its man pages carry the project's one version.
+    version=$(dpkg-deb -f "$deb" Version)
+    [ "$version" = "$3" ] || { echo "package version: $version, not $3"; status=1; }
+    dpkg-deb -x "$deb" "$tmp/root"
+    for page in verbalix-cli.1 verbalix.1; do
+        header=$(zcat -f "$tmp/root/usr/share/man/man1/$page"* | grep -m1 '^\.TH')
+        grep -q " ${3%.*}" <<<"$header" || { echo "$page without version ${3%.*}: $header"; status=1; }
+    done
     exit $status
     ;;
 *)

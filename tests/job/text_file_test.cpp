@@ -192,6 +192,24 @@ TEST_P(TextFileAtBufferSize, WritesBytesUnchangedWithTheChosenLineEnd) {
     }
 }
 
+// The one-write form gives the same bytes as the two writes, also for a line that fills
+// its buffer, where the line end has no room behind the text.
+TEST_P(TextFileAtBufferSize, WriteLineAndEndGivesTheSameBytesAsTwoWrites) {
+    for (const bool lf : {false, true}) {
+        for (const std::string& text :
+             {std::string("abc"), std::string("abcdefgh"), std::string()}) {
+            Files files(GetParam(), lf);
+            files.openOutput();
+            LineString<8> line(text);
+            writeLineAndEnd(files.state, line);
+            EXPECT_FALSE(files.state.ioFailed);
+            EXPECT_EQ(line, text);
+            closeText(files.state, files.state.outputText);
+            EXPECT_EQ(files.disk.files["out"], text + (lf ? "\n" : "\r\n")) << text;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, TextFileAtBufferSize, ::testing::Values(1, 2, 128, 65536));
 
 TEST(TextFile, PendingStatusMakesEveryOperationANoOp) {

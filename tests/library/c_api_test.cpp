@@ -217,7 +217,7 @@ TEST(CInterface, StreamFailureHalfWay) {
               VX_IO_ERROR);
     EXPECT_EQ(vx_session_errno(handle.session), ENOSPC);
     EXPECT_STREQ(vx_session_message(handle.session),
-                 "Input/Output error (No space left on device)");
+                 "-: Input/Output error (No space left on device)");
     EXPECT_FALSE(writer.text.empty());
 
     Reader failing{&input, 0, 3, EIO};

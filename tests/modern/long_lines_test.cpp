@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modern/remark_tables.h"
+#include "modern/fixed_texts.h"
 #include "modern_fixture.h"
 
 namespace verbalix {

@@ -14,8 +14,8 @@
 
 #include "job/run_state.h"
 #include "job/text_file.h"
+#include "modern/modern_line.h"
 #include "modern/modern_translator.h"
-#include "modern/phrase_pass.h"
 #include "modern/word_list.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
@@ -87,8 +87,8 @@ using LineTables = testing::ModernLineTables;
 // One line through tab expansion, the phrase pass and the word scan.
 inline std::string rewriteLine(const LineTables& tables, std::string_view input,
                                RandomSource& random, bool previousLineBlank = false) {
-    auto line = std::make_unique<ModernLine>(input);
-    expandTabs(*line);
+    auto line = std::make_unique<ModernLine>();
+    expandTabs(Line(input), *line);
     modernPhrasePass(*line, tables.phrases, random);
     modernWordScan(*line, tables.words, random, previousLineBlank);
     return line->str();

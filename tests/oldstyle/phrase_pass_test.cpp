@@ -54,8 +54,8 @@ const PhraseCase kPhraseCases[] = {
 class PhrasePass : public ::testing::TestWithParam<PhraseCase> {};
 
 TEST_P(PhrasePass, RewritesTheLine) {
-    OldStyleLine line(GetParam().input);
-    applyOldFashionedPhrases(line);
+    OldFashionedLine line(GetParam().input);
+    oldFashionedPhrasePass(line);
     EXPECT_EQ(line.str(), GetParam().output);
 }
 
