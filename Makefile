@@ -13,7 +13,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 	qt6-base-dev libgl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
 	desktop-file-utils appstream xdg-utils man-db groff-base dpkg-dev file time \
-	filters fortunes fortunes-min jargon-text bc python3
+	filters fortunes fortunes-min jargon-text bc python3 bash-completion
 
 .PHONY: all setup build asan test demo bench fuzz install package clean
 

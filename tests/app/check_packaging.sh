@@ -42,7 +42,10 @@ deb)
                 ./usr/share/icons/hicolor/16x16/apps/verbalix.png \
                 ./usr/share/icons/hicolor/256x256/apps/verbalix.png \
                 ./usr/share/icons/hicolor/scalable/apps/verbalix.svg \
-                ./usr/share/man/man1/verbalix.1 ./usr/share/man/man1/verbalix-cli.1; do
+                ./usr/share/man/man1/verbalix.1 ./usr/share/man/man1/verbalix-cli.1 \
+                ./usr/share/bash-completion/completions/verbalix-cli \
+                ./usr/share/zsh/vendor-completions/_verbalix-cli \
+                ./usr/share/fish/vendor_completions.d/verbalix-cli.fish; do
         grep -qx -- "$path" <<<"$contents" || { echo "missing from the package: $path"; status=1; }
     done
     name=$(dpkg-deb -f "$deb" Package)

@@ -14,9 +14,12 @@
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
+#include "support/test_texts.h"
 
 namespace verbalix {
 namespace {
+
+using testing::repeated;
 
 using testing::FakeMemory;
 using testing::FaultyFiles;
@@ -24,12 +27,6 @@ using testing::MemoryFiles;
 using Call = FaultyFiles::Call;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-std::string repeated(std::string_view piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
 
 // A run state over in-memory files, with faults at hand.
 struct Files {

@@ -22,6 +22,7 @@
 #include "support/in_memory_run.h"
 #include "support/memory_files.h"
 #include "support/modern_line_tables.h"
+#include "support/test_texts.h"
 
 namespace verbalix::testing {
 
@@ -92,18 +93,6 @@ inline std::string rewriteLine(const LineTables& tables, std::string_view input,
     modernPhrasePass(*line, tables.phrases, random);
     modernWordScan(*line, tables.words, random, previousLineBlank);
     return line->str();
-}
-
-inline std::string repeated(std::string_view piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
-inline std::string crlfLines(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) (text += line) += "\r\n";
-    return text;
 }
 
 inline std::string dataFile(const std::string& name) {

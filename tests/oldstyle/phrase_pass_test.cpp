@@ -4,15 +4,12 @@
 #include <string>
 
 #include "oldstyle/old_fashioned_line.h"
+#include "support/test_texts.h"
 
 namespace verbalix {
 namespace {
 
-std::string repeated(std::string_view piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
+using testing::repeated;
 
 struct PhraseCase {
     const char* name;
