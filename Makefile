@@ -6,6 +6,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
+WEB     := $(BUILD)/web
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
 # Debian 12 packages the build, the tests, the demo and the benchmarks use.
@@ -13,15 +14,17 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 	qt6-base-dev libgl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
 	desktop-file-utils appstream xdg-utils man-db groff-base dpkg-dev file time \
-	filters fortunes fortunes-min jargon-text bc python3 bash-completion
+	filters fortunes fortunes-min jargon-text bc python3 bash-completion \
+	emscripten chromium nodejs
 
-.PHONY: all setup build asan test demo bench fuzz install package clean
+.PHONY: all setup build asan web test demo bench web-bench fuzz install package clean
 
 all: build
 
 setup:
 	@missing=$$(for p in $(PACKAGES); do \
-	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done; \
+	    command -v npm >/dev/null 2>&1 || echo npm); \
 	if [ -n "$$missing" ]; then \
 	    if [ "$$(id -u)" = 0 ]; then \
 	        echo "installing:" $$missing; \
@@ -45,6 +48,13 @@ build: setup $(RELEASE)/CMakeCache.txt
 asan: setup $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
 
+# The web page, one HTML file: build/web/index.html. emscripten's JavaScript optimizer
+# needs Debian's node modules also when another node comes first on the PATH.
+web: setup
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD)/web-build $(CMAKE_GEN) \
+	    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVERBALIX_WEB_OUTPUT_DIR=$(abspath $(WEB))
+	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)/web-build -j $(JOBS)
+
 test: build asan
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -62,6 +72,15 @@ demo: build
 
 bench: build
 	./bench/throughput.sh $(RELEASE)
+
+# The page in headless Chromium against verbalix-cli on the same corpus.
+web-bench: build web
+	bash $${VERBALIX_CORPUS_SCRIPT:-$(CURDIR)/../shared/corpus/make-corpus.sh} $(RELEASE)/corpus 100 >/dev/null
+	test -f $(BUILD)/web-node/node_modules/.package-lock.json || \
+	    { mkdir -p $(BUILD)/web-node && cp web/tests/package.json web/tests/package-lock.json $(BUILD)/web-node/ && \
+	      npm ci --no-audit --no-fund --prefix $(BUILD)/web-node; }
+	NODE_PATH=$(abspath $(BUILD)/web-node/node_modules) node bench/web_throughput.cjs \
+	    $(WEB)/index.html $(RELEASE)/cli/verbalix-cli $(RELEASE)/corpus 5
 
 fuzz: setup
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ \

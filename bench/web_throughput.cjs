@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+// The web page's speed in Debian's headless Chromium against verbalix-cli's on the same
+// files: MB/s of both styles on the benchmark corpus, of the module's translation call
+// in the worker and of the whole round trip from the click on a convert button to the
+// output shown, against verbalix-cli reading the file and writing to /dev/null (medians
+// of ROUNDS runs, each verbalix-cli run right before its page run); the time from opening the
+// page from disk until its buttons work and until its module is loaded, and its size.
+//
+//   node bench/web_throughput.cjs PAGE CLI CORPUS_DIR [ROUNDS]
+//
+// puppeteer-core must be reachable (NODE_PATH); `make web-bench` sets everything up.
+'use strict';
+
+const { spawnSync } = require('node:child_process');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { pathToFileURL } = require('node:url');
+const puppeteer = require('puppeteer-core');
+
+const [pagePath, cliPath, corpusDir, roundsText = '3'] = process.argv.slice(2);
+if (!pagePath || !cliPath || !corpusDir) {
+  console.error('usage: node bench/web_throughput.cjs PAGE CLI CORPUS_DIR [ROUNDS]');
+  process.exit(2);
+}
+const rounds = Number(roundsText);
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+const kStyles = [
+  { name: 'old', button: '#convert-old', args: ['old', '--seed', '1'] },
+  { name: 'modern', button: '#convert-modern', args: ['modern', '--clock', '12:34:56.78'] },
+];
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const mbps = (bytes, ms) => bytes / 1e6 / (ms / 1000);
+
+function nativeMs(style, file) {
+  const input = fs.openSync(file, 'r');
+  const output = fs.openSync('/dev/null', 'w');
+  const start = process.hrtime.bigint();
+  const run = spawnSync(cliPath, style.args, { stdio: [input, output, 'inherit'] });
+  const ms = Number(process.hrtime.bigint() - start) / 1e6;
+  fs.closeSync(input);
+  fs.closeSync(output);
+  if (run.status !== 0) throw new Error(`verbalix-cli ${style.args.join(' ')} failed`);
+  return ms;
+}
+
+function nativeSha256(style, file) {
+  const run = spawnSync(cliPath, style.args, { input: fs.readFileSync(file), maxBuffer: 1 << 30 });
+  return crypto.createHash('sha256').update(run.stdout).digest('hex');
+}
+
+async function launch() {
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: process.env.VERBALIX_CHROMIUM || '/usr/bin/chromium',
+                            headless: true, args });
+}
+
+async function openReady(browser) {
+  const page = await browser.newPage();
+  // Only for the checksum below, which reads the download back; the page itself may not.
+  await page.setBypassCSP(true);
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => performance.getEntriesByName('verbalix-ready').length > 0);
+  return page;
+}
+
+// Milliseconds from opening the page in a fresh tab until its buttons work, and until
+// its module is loaded.
+async function loadMs(browser) {
+  const page = await openReady(browser);
+  const ms = await page.evaluate(() => ['verbalix-interactive', 'verbalix-ready']
+    .map((name) => performance.getEntriesByName(name)[0].startTime));
+  await page.close();
+  return ms;
+}
+
+// One translation of file in the page: milliseconds from the click to the output, and
+// the output's checksum (taken in the page, so that 100 MB need not cross over).
+async function webRun(page, style, file) {
+  const field = await page.$('#file');
+  await field.uploadFile(file);
+  await page.waitForFunction((n) => document.getElementById('input-status').textContent
+    .startsWith(`File ${n}:`), {}, path.basename(file));
+  return page.evaluate(async (button) => {
+    const status = document.getElementById('status');
+    const done = new Promise((resolve) => {
+      new MutationObserver((_, observer) => {
+        if (/^Translated|error/i.test(status.textContent)) {
+          observer.disconnect();
+          resolve(performance.now());
+        }
+      }).observe(status, { childList: true, characterData: true, subtree: true });
+    });
+    const start = performance.now();
+    document.querySelector(button).click();
+    const end = await done;
+    const marks = performance.getEntriesByName('verbalix-translated');
+    const moduleMs = marks[marks.length - 1].detail.ms;
+    const blob = await (await fetch(document.getElementById('download').href)).arrayBuffer();
+    const digest = await crypto.subtle.digest('SHA-256', blob);
+    const hex = [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+    return { ms: end - start, moduleMs, sha256: hex, status: status.textContent };
+  }, style.button);
+}
+
+(async () => {
+  const files = ['corpus-crlf.txt', 'corpus-lf.txt'].map((name) => path.join(corpusDir, name));
+  const browser = await launch();
+  const html = fs.readFileSync(pagePath);
+  console.log(`page: ${html.length} bytes, ${zlib.gzipSync(html, { level: 9 }).length} bytes gzipped`);
+
+  const loads = [];
+  for (let i = 0; i < 11; i++) loads.push(await loadMs(browser));
+  for (const [i, what] of ['buttons work', 'module loaded'].entries()) {
+    const ms = loads.map((pair) => pair[i]);
+    console.log(`${what} after load from disk: first ${ms[0].toFixed(0)} ms, ` +
+                `median of ${ms.length} ${median(ms).toFixed(0)} ms, max ${Math.max(...ms).toFixed(0)} ms`);
+  }
+
+  // web: from the click to the output shown; module: the translation call in the worker
+  // (input in the module's memory, output out of it).
+  console.log('style  input            native MB/s  module MB/s  ratio  page MB/s  ratio  output');
+  for (const style of kStyles) {
+    for (const file of files) {
+      const bytes = fs.statSync(file).size;
+      const expected = nativeSha256(style, file);
+      const native = [];
+      const web = [];
+      const module = [];
+      let same = true;
+      // Each round is the first job of a new run, as each verbalix-cli call is.
+      const page = await openReady(browser);
+      await page.evaluate(() => { document.getElementById('settings').open = true; });
+      if (style.name === 'modern') {
+        await page.$eval('#clock', (f) => { f.value = '12:34:56.78'; });
+      } else {
+        await page.$eval('#seed', (f) => { f.value = '1'; });
+      }
+      for (let r = 0; r < rounds; r++) {
+        native.push(nativeMs(style, file));
+        await page.click('#new-run');
+        const result = await webRun(page, style, file);
+        web.push(result.ms);
+        module.push(result.moduleMs);
+        same = same && result.sha256 === expected;
+      }
+      await page.close();
+      const n = mbps(bytes, median(native));
+      const m = mbps(bytes, median(module));
+      const w = mbps(bytes, median(web));
+      console.log(`${style.name.padEnd(6)} ${path.basename(file).padEnd(16)} ${n.toFixed(1).padStart(11)} ` +
+                  `${m.toFixed(1).padStart(12)} ${(m / n).toFixed(2).padStart(6)} ` +
+                  `${w.toFixed(1).padStart(10)} ${(w / n).toFixed(2).padStart(6)}  ` +
+                  `${same ? 'same as verbalix-cli' : 'DIFFERS'}`);
+      if (!same) process.exitCode = 1;
+    }
+  }
+  await browser.close();
+})();

@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Puts the web page together as one self-contained HTML file.
+
+The template gets the style sheet and the page script inline (allowed by their hashes in
+the Content-Security-Policy), the worker's source (the module's loader, the module
+itself in base64 and the worker script) in a script element that is never run as such,
+the drawings as inline SVG, the help file's body, and the dialog's own texts, read from
+its template so that the page and the desktop program say the same.
+"""
+
+import argparse
+import base64
+import hashlib
+import pathlib
+import re
+import sys
+import urllib.parse
+
+
+def read(path):
+    return pathlib.Path(path).read_text(encoding="utf-8")
+
+
+def dialog_texts(header, version_header):
+    """The caption and the two convert buttons' labels of dialog 100, and the version text
+    that the dialog shows, from the generated version header."""
+    def find(pattern, what):
+        match = re.search(pattern, header, re.S)
+        if not match:
+            sys.exit(f"assemble_page: no {what} in the dialog template")
+        return match.group(1)
+
+    texts = {
+        "CAPTION": find(r'kDialog100\{\s*100,\s*"([^"]+)"', "caption"),
+        "LABEL_OLD": find(r'kOldFashionedLabel\s*=\s*"([^"]+)"', "old-fashioned label"),
+        "LABEL_MODERN": find(r'kModernLabel\s*=\s*"([^"]+)"', "modern label"),
+    }
+    version = re.search(r'kVersionLabel\s*=\s*"([^"]+)"', version_header)
+    if not version or "kVersionLabel" not in header:
+        sys.exit("assemble_page: no version text in the version header or the dialog")
+    texts["VERSION"] = version.group(1)
+    return texts
+
+
+def inline_svg(text, attributes):
+    """An SVG file as an element of the page: no XML declaration, no comments."""
+    text = re.sub(r"<\?xml[^>]*\?>", "", text)
+    text = re.sub(r"<!--.*?-->", "", text, flags=re.S)
+    text = re.sub(r"\s*\n\s*", "\n", text).strip()
+    return text.replace("<svg ", f"<svg {attributes} ", 1) if attributes else text
+
+
+def svg_data_uri(text):
+    return "data:image/svg+xml," + urllib.parse.quote(inline_svg(text, ""), safe=" =:/'\"")
+
+
+def help_body(html):
+    """The help file's body without its first heading, which the help window's title says."""
+    match = re.search(r"<body[^>]*>(.*)</body>", html, re.S | re.I)
+    if not match:
+        sys.exit("assemble_page: the help file has no body")
+    return re.sub(r"<h1[^>]*>.*?</h1>", "", match.group(1), count=1, flags=re.S).strip()
+
+
+def csp_hash(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
+
+
+def escape_attribute(text):
+    return text.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    for name in ("template", "style", "script", "loader", "wasm", "worker", "help-file", "dialog",
+                 "version-header", "icon", "picture", "face-old", "face-modern", "output"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+
+    worker = "\n".join([
+        read(args.loader),
+        "const kVerbalixWasmBase64 = '"
+        + base64.b64encode(pathlib.Path(args.wasm).read_bytes()).decode() + "';",
+        read(args.worker),
+    ])
+    # Inside a script element these would end it early or change how it is parsed.
+    for marker in ("</script", "<!--"):
+        if marker in worker.lower():
+            sys.exit(f"assemble_page: the worker's source holds {marker!r}")
+
+    style = read(args.style)
+    script = read(args.script)
+    if "</script" in script.lower() or "</style" in style.lower():
+        sys.exit("assemble_page: the page script or style sheet ends its element early")
+    texts = dialog_texts(read(args.dialog), read(args.version_header))
+    policy = "; ".join([
+        "default-src 'none'",
+        f"script-src {csp_hash(script)} 'wasm-unsafe-eval'",
+        f"style-src {csp_hash(style)}",
+        "img-src data:",
+        "worker-src blob:",
+        "base-uri 'none'",
+        "form-action 'none'",
+    ])
+    values = {
+        "CSP": policy,
+        "STYLE": style,
+        "SCRIPT": script,
+        "WORKER": worker,
+        "HELP_BODY": help_body(read(args.help_file)),
+        "ICON_URI": escape_attribute(svg_data_uri(read(args.icon))),
+        "PICTURE": inline_svg(read(args.picture), 'role="img" aria-label="A face in profile, '
+                              'its mouth covered by a waving flag"'),
+        "FACE_OLD": inline_svg(read(args.face_old), 'aria-hidden="true" focusable="false"'),
+        "FACE_MODERN": inline_svg(read(args.face_modern), 'aria-hidden="true" focusable="false"'),
+        **{key: escape_attribute(value) for key, value in texts.items()},
+    }
+
+    def substitute(match):
+        key = match.group(1)
+        if key not in values:
+            sys.exit(f"assemble_page: the template asks for an unknown @{key}@")
+        return values[key]
+
+    page = re.sub(r"@([A-Z_]+)@", substitute, read(args.template))
+    pathlib.Path(args.output).parent.mkdir(parents=True, exist_ok=True)
+    pathlib.Path(args.output).write_text(page, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

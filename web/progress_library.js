@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// vxweb_report_progress for the module: asks Module.onTranslationProgress(done, total),
+// which answers at once (true to go on) or with a Promise of that answer. While such a
+// Promise is pending the translation is suspended (Asyncify) and the worker's event loop
+// runs, so that a Cancel sent meanwhile is seen.
+mergeInto(LibraryManager.library, {
+  $vxwebPendingAnswer: null,
+  vxweb_report_progress__deps: ['$Asyncify', '$vxwebPendingAnswer'],
+  vxweb_report_progress: function (done, total) {
+    // Waking up replays this call: it must go straight back into handleSleep, which
+    // then returns the answer, without asking again.
+    if (Asyncify.state === Asyncify.State.Normal) {
+      var answer = Module['onTranslationProgress'](done >>> 0, total >>> 0);
+      if (!answer || typeof answer.then !== 'function') return answer ? 1 : 0;
+      vxwebPendingAnswer = answer;
+    }
+    return Asyncify.handleSleep(function (wakeUp) {
+      var pending = vxwebPendingAnswer;
+      vxwebPendingAnswer = null;
+      pending.then(function (goOn) { wakeUp(goOn ? 1 : 0); });
+    });
+  },
+});

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// The ways in: pasted text, the file picker, a dropped file, nothing at all, a binary
+// file, a file gone before it is read, and a 50 MB file with its progress bar and Cancel;
+// and Copy on the way out.
+'use strict';
+
+const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const path = require('node:path');
+const { test } = require('node:test');
+const s = require('./support.cjs');
+
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+test('pasted text is translated as UTF-8 with the text area\'s LF line ends; Copy copies the translation', async (t) => {
+  const dir = s.temporaryDirectory(t);
+  const browser = await s.launchBrowser(t);
+  const url = await s.serveBuiltPage(t);
+  // The clipboard is for secure origins, which a page on loopback is.
+  await browser.defaultBrowserContext().overridePermissions(
+    new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await s.openPage(browser, url);
+  const pasted = 'It was late.\r\nYou have been there, caf\u00e9 owner.\r\nMy uncle is bald.';
+  await page.evaluate((text) => navigator.clipboard.writeText(text), pasted);
+  await page.focus('#input');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV');
+  await page.keyboard.up('Control');
+  assert.equal(await page.$eval('#input-status', (e) => e.textContent), 'Typed text: 64 bytes');
+
+  await s.setSettings(page, { clock: '10:20:30.40' });
+  await s.convert(page, 'modern');
+  const [expected] = s.cli(dir, 'modern', [Buffer.from(pasted.replace(/\r\n/g, '\n'), 'utf8')],
+                           { clock: '10:20:30.40' });
+  assert.ok((await s.shownOutput(page)).equals(expected));
+
+  await page.click('#copy');
+  await page.waitForFunction(() => document.getElementById('status').textContent ===
+                             'The translation is on the clipboard.');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(copied, expected.toString('utf8'));
+  assert.deepEqual(page.errors, []);
+});
+
+test('a file from the picker, a file gone before it is read, a dropped file, no input and a binary file', async (t) => {
+  const dir = s.temporaryDirectory(t);
+  const browser = await s.launchBrowser(t);
+  const download = await s.allowDownloads(browser, dir);
+  const page = await s.openPage(browser);
+  const expected = s.cli(dir, 'old', [s.sampleText(), s.paragraphText(), Buffer.alloc(0)],
+                         { seed: 0 });
+
+  // The picker, as the Choose file button opens it.
+  const file = path.join(dir, 'letter.txt');
+  fs.writeFileSync(file, s.sampleText());
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#file-button')]);
+  await chooser.accept([file]);
+  await page.waitForFunction(() => document.getElementById('input-status').textContent
+    .startsWith('File letter.txt: 724 bytes'));
+  assert.equal(await page.$eval('#input', (e) => e.value), s.sampleText().toString('utf8'));
+  await s.convert(page, 'old');
+  assert.ok((await download(page)).bytes.equals(expected[0]), 'picked file');
+
+  // A chosen file that is gone by the time it is translated: an I/O error, and the run
+  // goes on as it was.
+  const gone = path.join(dir, 'gone.txt');
+  fs.writeFileSync(gone, 'It was late.\r\n');
+  const [goneChooser] = await Promise.all([page.waitForFileChooser(), page.click('#file-button')]);
+  await goneChooser.accept([gone]);
+  await page.waitForFunction(() => document.getElementById('input-status').textContent
+    .startsWith('File gone.txt:'));
+  fs.rmSync(gone);
+  assert.match(await s.convert(page, 'old'), /^Input\/Output error/);
+
+  // A file dropped anywhere on the page; the overlay shows while it is dragged.
+  const dropped = s.paragraphText().toString('base64');
+  const overlayShown = await page.evaluate((base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], 'dropped.txt'));
+    const target = document.querySelector('.picture-frame');
+    const drag = (type) => target.dispatchEvent(
+      new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    drag('dragenter');
+    drag('dragover');
+    const shown = !document.getElementById('drop-overlay').hidden;
+    drag('drop');
+    return shown;
+  }, dropped);
+  assert.ok(overlayShown);
+  await page.waitForFunction(() => document.getElementById('input-status').textContent
+    .startsWith('File dropped.txt:'));
+  assert.equal(await page.$eval('#drop-overlay', (e) => e.hidden), true);
+  await s.convert(page, 'old');
+  assert.ok((await download(page)).bytes.equals(expected[1]), 'dropped file');
+
+  // Typing replaces the file; an empty text area is an empty input.
+  await page.focus('#input');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
+  assert.equal(await page.$eval('#input-status', (e) => e.textContent), 'Typed text: 0 bytes');
+  await s.convert(page, 'old');
+  assert.ok((await download(page)).bytes.equals(expected[2]), 'empty input');
+
+  // Every byte value, NULs, lone CRs and LFs, and a Ctrl-Z that ends the input early.
+  const binary = Buffer.alloc(4096);
+  for (let i = 0; i < binary.length; i++) binary[i] = (i * 7 + (i >> 8)) & 0xff;
+  for (const style of ['old', 'modern']) {
+    await s.setSettings(page, { seed: 99, clock: '01:02:03.04' });
+    await s.chooseFile(page, dir, 'binary.bin', binary);
+    await s.convert(page, style);
+    const [reference] = s.cli(dir, style, [binary], { seed: 99, clock: '01:02:03.04' });
+    assert.ok((await download(page)).bytes.equals(reference), `binary file, ${style}`);
+  }
+  assert.deepEqual(page.errors, []);
+});
+
+test('a 50 MB file shows progress, can be cancelled, and the page goes on as before', async (t) => {
+  const dir = s.temporaryDirectory(t);
+  const browser = await s.launchBrowser(t);
+  const download = await s.allowDownloads(browser, dir);
+  const page = await s.openPage(browser);
+  const line = s.withCrLf(s.sampleText());
+  const big = Buffer.alloc(50 * 1000 * 1000);
+  for (let at = 0; at < big.length; at += line.length) line.copy(big, at);
+  const small = Buffer.from('It was late. You have been there.\r\n');
+  const [expectedBig, expectedSmall] = s.cli(dir, 'old', [big, small], { seed: 0 });
+
+  // Cancelled at once, by keyboard: the run is as it was before, so that the big text,
+  // translated again, is still its first job.
+  await s.chooseFile(page, dir, 'big.txt', big);
+  await page.click('#convert-old');
+  await page.waitForSelector('#progress-row', { visible: true });
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'cancel');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('status').textContent
+    .startsWith('Cancelled.'));
+  assert.equal(await page.$eval('#progress-row', (e) => e.hidden), true);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'convert-old');
+  assert.equal(await page.$eval('#output', (e) => e.textContent), '');
+
+  // To the end: the page's own timers go on running and see the progress bar move.
+  const seen = await page.evaluate(() => {
+    const values = [];
+    const bar = document.getElementById('progress');
+    const timer = setInterval(() => values.push(bar.value / bar.max), 20);
+    document.getElementById('convert-old').click();
+    return new Promise((resolve) => {
+      const check = setInterval(() => {
+        if (!document.getElementById('convert-old').disabled) {
+          clearInterval(timer);
+          clearInterval(check);
+          resolve(values);
+        }
+      }, 20);
+    });
+  });
+  assert.ok(seen.some((v) => v > 0 && v < 1), `progress values seen: ${seen}`);
+  const saved = await download(page);
+  assert.equal(sha256(saved.bytes), sha256(expectedBig));
+  assert.match(await page.$eval('#output-status', (e) => e.textContent),
+               /^The first 262,144 bytes of [\d,]+ bytes are shown/);
+
+  // The run went on from the big text: the small one is its second job.
+  await s.chooseFile(page, dir, 'small.txt', small);
+  await s.convert(page, 'old');
+  assert.ok((await download(page)).bytes.equals(expectedSmall));
+
+  // The modern style, long enough to be suspended for the page many times on the way.
+  const long = Buffer.concat(Array(40).fill(s.generatedLines()));
+  await s.setSettings(page, { seed: 8, clock: '16:17:18.19' });
+  await s.chooseFile(page, dir, 'long.txt', long);
+  await s.convert(page, 'modern');
+  const [expectedLong] = s.cli(dir, 'modern', [long], { seed: 8, clock: '16:17:18.19' });
+  assert.equal(sha256((await download(page)).bytes), sha256(expectedLong));
+  assert.deepEqual(page.errors, []);
+});

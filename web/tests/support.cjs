@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: MIT
+// What the browser tests share: the page in Debian's Chromium (headless, driven by
+// puppeteer-core, never a downloaded browser), the page served by python3 -m http.server,
+// verbalix-cli as the reference, downloads read back, and the test texts.
+//
+// Settings (environment): VERBALIX_WEB_PAGE (the built index.html), VERBALIX_CLI
+// (verbalix-cli), VERBALIX_CHROMIUM (else chromium on PATH), VERBALIX_WEB_ARTIFACTS
+// (where screenshots are kept).
+'use strict';
+
+const assert = require('node:assert/strict');
+const { spawn, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const puppeteer = require('puppeteer-core');
+
+const repo = path.resolve(__dirname, '..', '..');
+const pagePath = path.resolve(process.env.VERBALIX_WEB_PAGE || path.join(repo, 'build/web/index.html'));
+const cliPath = path.resolve(process.env.VERBALIX_CLI || path.join(repo, 'build/release/cli/verbalix-cli'));
+const artifactDir = path.resolve(process.env.VERBALIX_WEB_ARTIFACTS ||
+                                 path.join(path.dirname(pagePath), '..', 'web-test-artifacts'));
+const kStyles = { old: 0, modern: 1 };
+const kStyleButtons = ['#convert-old', '#convert-modern'];
+
+function findChromium() {
+  if (process.env.VERBALIX_CHROMIUM) return process.env.VERBALIX_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch {
+      // not in this folder
+    }
+  }
+  throw new Error('chromium not found on PATH (set VERBALIX_CHROMIUM)');
+}
+
+function temporaryDirectory(t) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'verbalix-web-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  return dir;
+}
+
+// A browser for one test file, with extra command-line arguments; closed when the file's
+// tests are done.
+async function launchBrowser(t, extraArgs = []) {
+  // Without the background services Chromium would try the network on its own.
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-sync',
+                '--disable-background-networking', '--disable-component-update', ...extraArgs];
+  // Chromium refuses to start as root with its sandbox; users are not root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
+  t.after(() => browser.close());
+  return browser;
+}
+
+// python3 -m http.server on the page's folder, at a free port; stopped after the tests.
+async function serveBuiltPage(t) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                   '--directory', path.dirname(pagePath)],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  t.after(() => server.kill());
+  const port = await new Promise((resolve, reject) => {
+    let seen = '';
+    server.stdout.on('data', (data) => {
+      seen += data;
+      const match = /port (\d+)/.exec(seen);
+      if (match) resolve(Number(match[1]));
+    });
+    server.on('exit', () => reject(new Error('http.server ended')));
+  });
+  return `http://127.0.0.1:${port}/${path.basename(pagePath)}`;
+}
+
+const pageFileUrl = () => pathToFileURL(pagePath).href;
+
+// Opens the page and waits until the translator is ready. page.errors collects the
+// page's errors; page.requests every request it makes ({ url, size } with the size of
+// the response body, 0 for none).
+async function openPage(browser, url = pageFileUrl(), viewport = { width: 1280, height: 900 }) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.errors = errors;
+  const requests = [];
+  page.on('request', (request) => {
+    const entry = { url: request.url(), size: 0 };
+    requests.push(entry);
+    request.entry = entry;
+  });
+  page.on('requestfinished', async (request) => {
+    const response = request.response();
+    if (!response || !request.entry) return;
+    try {
+      request.entry.size = (await response.buffer()).length;
+    } catch {
+      // a body that is gone already, such as a download's
+    }
+  });
+  page.requests = requests;
+  await page.setViewport(viewport);
+  await page.goto(url);
+  await page.waitForFunction(() => !document.getElementById('convert-old').disabled);
+  return page;
+}
+
+async function setSettings(page, { seed, clock, lf } = {}) {
+  await page.evaluate(() => { document.getElementById('settings').open = true; });
+  if (clock !== undefined) await replaceValue(page, '#clock', clock);
+  if (lf !== undefined) await page.click(lf ? '#lf' : '#crlf');
+  if (seed !== undefined) {
+    await replaceValue(page, '#seed', String(seed));
+    await page.click('#new-run');
+    await page.waitForFunction((s) => document.getElementById('status').textContent ===
+                               `New run with seed ${s}.`, {}, seed);
+  }
+}
+
+async function replaceValue(page, selector, value) {
+  await page.$eval(selector, (field, text) => {
+    field.value = text;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+    field.dispatchEvent(new Event('change', { bubbles: true }));
+  }, value);
+}
+
+// Makes bytes the page's input through its file field.
+async function chooseFile(page, dir, name, bytes) {
+  const file = path.join(dir, name);
+  fs.writeFileSync(file, bytes);
+  const field = await page.$('#file');
+  await field.uploadFile(file);
+  await page.waitForFunction((n) => document.getElementById('input-status').textContent
+    .startsWith(`File ${n}:`), {}, name);
+}
+
+// Clicks a convert button and waits for the new output; returns the status line.
+async function convert(page, style) {
+  const before = await page.$eval('#download', (link) => link.href);
+  await page.click(kStyleButtons[kStyles[style]]);
+  await page.waitForFunction((old) => document.getElementById('download').href !== old &&
+                             !document.getElementById('convert-old').disabled, {}, before);
+  return page.$eval('#status', (line) => line.textContent);
+}
+
+// The output area's text as UTF-8 bytes.
+async function shownOutput(page) {
+  return Buffer.from(await page.$eval('#output', (area) => area.textContent), 'utf8');
+}
+
+// Downloads go to dir under their own names; downloadOutput() clicks Download and
+// returns the suggested file name and the bytes.
+async function allowDownloads(browser, dir) {
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+                     { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true });
+  const names = new Map();
+  session.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+  return async (page) => {
+    const done = new Promise((resolve, reject) => {
+      const onProgress = (event) => {
+        if (event.state === 'inProgress') return;
+        session.off('Browser.downloadProgress', onProgress);
+        if (event.state === 'completed') resolve(event.guid);
+        else reject(new Error(`download ${event.state}`));
+      };
+      session.on('Browser.downloadProgress', onProgress);
+    });
+    await page.click('#download');
+    const guid = await done;
+    const file = path.join(dir, guid);
+    const bytes = fs.readFileSync(file);
+    fs.rmSync(file);
+    return { name: names.get(guid), bytes };
+  };
+}
+
+// verbalix-cli over the inputs as one program run: each input one FILE, in order.
+function cli(dir, style, inputs, { seed = 0, clock, lf = false } = {}) {
+  const runDir = fs.mkdtempSync(path.join(dir, 'cli-'));
+  const files = inputs.map((bytes, i) => {
+    fs.mkdirSync(path.join(runDir, String(i)));
+    const file = path.join(runDir, String(i), 'input.txt');
+    fs.writeFileSync(file, bytes);
+    return file;
+  });
+  const args = [style, '--seed', String(seed)];
+  if (clock) args.push('--clock', clock);
+  if (lf) args.push('--lf');
+  const run = spawnSync(cliPath, [...args, ...files], { encoding: 'buffer' });
+  assert.equal(run.status, 0, `verbalix-cli ${args.join(' ')}: ${run.stderr}`);
+  const name = style === 'old' ? 'OLDSTYLE.TMP' : 'MODERN.TMP';
+  const outputs = files.map((file) => fs.readFileSync(path.join(path.dirname(file), name)));
+  fs.rmSync(runDir, { recursive: true, force: true });
+  return outputs;
+}
+
+// ---- test texts ----
+
+const sampleText = () => fs.readFileSync(path.join(repo, 'docs/sample.txt'));
+const withCrLf = (bytes) => Buffer.from(bytes.toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
+
+// A fixed sequence of numbers, so that the generated texts are the same on every run.
+function numbers(seed) {
+  let state = seed >>> 0;
+  return (n) => {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    return Math.floor((state / 2 ** 32) * n);
+  };
+}
+
+const kWords = ('it was is the you have been there my uncle bald deaf man men woman chairman ' +
+  'policeman fat old poor lazy stupid ugly short said asked look took went came they we ' +
+  'therefore however perhaps of course I think verily thee thou art hath doth people person ' +
+  'over fireman killed girl boy house bank money letter friday morning week post someone')
+  .split(' ');
+
+// 2000 lines of words, sentence ends, quotes, tabs and blank lines, with CR LF, a few lone
+// CRs and LFs, and some lines longer than 255 characters.
+function generatedLines(lineCount = 2000) {
+  const next = numbers(2000);
+  const lines = [];
+  for (let i = 0; i < lineCount; i++) {
+    const length = next(10) === 0 ? 0 : next(20) === 0 ? 260 + next(200) : 10 + next(90);
+    let line = next(8) === 0 ? '\t' : '';
+    while (line.length < length) {
+      let word = kWords[next(kWords.length)];
+      if (next(6) === 0) word = word[0].toUpperCase() + word.slice(1);
+      line += word + ['. ', ', ', '! ', '? ', ' ', ' ', ' ', '" '][next(8)];
+    }
+    lines.push(line.slice(0, Math.max(length, 0)));
+  }
+  const ends = ['\r\n', '\r\n', '\r\n', '\r\n', '\r', '\n'];
+  return Buffer.from(lines.map((line) => line + ends[next(ends.length)]).join(''), 'latin1');
+}
+
+// Paragraphs with indented first lines (blanks and tabs, some deeper than a caveat's
+// indentation can be) separated by empty lines; the last one is left open.
+function paragraphText(paragraphCount = 40) {
+  const next = numbers(40);
+  const paragraphs = [];
+  for (let p = 0; p < paragraphCount; p++) {
+    const indent = [' '.repeat(next(20)), '\t', '\t\t', ''][next(4)];
+    const lines = [];
+    for (let l = 0, n = 1 + next(5); l < n; l++) {
+      let line = l === 0 ? indent : '';
+      for (let w = 0, m = 4 + next(10); w < m; w++) {
+        line += kWords[next(kWords.length)] + (next(5) === 0 ? '. ' : ' ');
+      }
+      lines.push(line.trimEnd() + '.');
+    }
+    paragraphs.push(lines.join('\r\n'));
+  }
+  return Buffer.from(paragraphs.join('\r\n\r\n'), 'latin1');
+}
+
+module.exports = {
+  allowDownloads, artifactDir, chooseFile, cli, convert, generatedLines, launchBrowser,
+  openPage, pageFileUrl, pagePath, paragraphText, replaceValue, sampleText,
+  serveBuiltPage, setSettings, shownOutput, temporaryDirectory, withCrLf,
+};

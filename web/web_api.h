@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The C interface that the page's worker calls, exported from the WebAssembly module.
+//
+// A session is one program run: it owns the random state (seeded as verbalix-cli's
+// --seed) and the modern style's paragraph state and carries both from one translation
+// to the next, as consecutive jobs of the program do. Every call returns a status.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct vxweb_session vxweb_session;
+
+enum vxweb_style { VXWEB_OLD_FASHIONED = 0, VXWEB_MODERN = 1 };
+
+enum vxweb_status {
+    VXWEB_OK = 0,
+    VXWEB_NOT_ENOUGH_MEMORY = 1,
+    VXWEB_IO_ERROR = 2,
+    VXWEB_CANCELLED = 3,
+    VXWEB_INVALID_ARGUMENT = 4,
+};
+
+// A time of day for the modern style's reseed: hundredths of a second since midnight
+// (0 to 8639999), or VXWEB_REAL_CLOCK for the local time when the translation starts.
+#define VXWEB_REAL_CLOCK (-1)
+
+// A new run whose random state starts at seed; NULL when memory is short.
+vxweb_session* vxweb_session_new(uint32_t seed);
+void vxweb_session_free(vxweb_session* session);
+
+// Translates in_len bytes at in (NULL is fine for none) in the given style, with LF line
+// ends when lf_line_ends is not 0, else CR LF. *out (free it with vxweb_free) then holds
+// what the translator wrote, as the output file of a job would, also when the status is
+// VXWEB_NOT_ENOUGH_MEMORY or VXWEB_IO_ERROR; it is NULL and *out_len 0 when there is
+// nothing to give (cancelled, invalid arguments, or no memory left for the result).
+//
+// After each piece of input is read, the worker's vxweb_report_progress(done, total) is
+// asked; when it returns 0 the translation stops with VXWEB_CANCELLED and the session is
+// left as it was before the call, so that what follows does not depend on when.
+int vxweb_translate(vxweb_session* session, int style, const uint8_t* in, size_t in_len,
+                    int lf_line_ends, int32_t clock_hundredths, uint8_t** out, size_t* out_len);
+
+void vxweb_free(void* block);
+
+// The name of the style's output file ("OLDSTYLE.TMP", "MODERN.TMP"), as a static string;
+// NULL for an invalid style.
+const char* vxweb_output_name(int style);
+
+// The message the desktop program shows for a status, as a static string.
+const char* vxweb_strerror(int status);
+
+// Supplied by the worker: the progress of the running translation; 0 cancels it. It may
+// let the worker's event loop run before it returns.
+int vxweb_report_progress(size_t done, size_t total);
+
+#ifdef __cplusplus
+}
+#endif
