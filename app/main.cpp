@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setApplicationName(QStringLiteral("verbalix"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.1"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("verbalix"));
+    // The installed desktop entry's name: the window system finds the icon through it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.verbalix.Verbalix"));
 
     qInstallMessageHandler(startupMessages);
     QApplication app(argc, argv);

@@ -1,0 +1,68 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The built Debian packages as the archive would judge them: lintian without an error or
+# a warning, the hardening flags on every compile and link line, each package with
+# exactly its files, the dependencies that keep Qt out of verbalix-cli, the version of
+# the sources, and an AppStream tree whose names agree.
+# usage: check_debs.sh DEB_DIR     (the output directory of `make package`)
+set -u
+debs=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+changes=$(ls "$debs"/*.changes 2>/dev/null | head -1)
+[ -n "$changes" ] || { echo "FAIL: no .changes file in $debs"; exit 1; }
+deb() { ls "$debs/$1"_*.deb 2>/dev/null | head -1; }
+field() { dpkg-deb -f "$(deb "$1")" "$2"; }
+
+# Every package of the upload, the -dbgsym ones included; infos are shown, not fatal.
+lintian --fail-on error,warning --display-info "$changes" || fail "lintian"
+
+# CMake must keep dpkg-buildflags' flags: fortify and the stack protector at every
+# compile, relro and bindnow at every link.
+blhc --debian --all "$debs/build.log" || fail "hardening flags missing (blhc)"
+
+# Each package's files, besides /usr/share/doc.
+declare -A expected
+expected[verbalix-cli]="usr/bin/verbalix-cli
+usr/share/man/man1/verbalix-cli.1.gz"
+icons=$(for size in 16 22 32 48 64 128 256; do
+    echo "usr/share/icons/hicolor/${size}x$size/apps/verbalix.png"; done)
+expected[verbalix]="usr/bin/verbalix
+usr/share/applications/example.verbalix.Verbalix.desktop
+$icons
+usr/share/icons/hicolor/scalable/apps/verbalix.svg
+usr/share/man/man1/verbalix.1.gz
+usr/share/metainfo/example.verbalix.Verbalix.metainfo.xml
+usr/share/verbalix/VERBALIX.HLP"
+for package in "${!expected[@]}"; do
+    file=$(deb "$package")
+    [ -n "$file" ] || { fail "no package $package"; continue; }
+    [ -n "$(deb "$package-dbgsym")" ] || fail "no package $package-dbgsym"
+    difference=$(diff <(LC_ALL=C sort <<<"${expected[$package]}") \
+        <(dpkg-deb -c "$file" | awk '$1 !~ /^d/ {sub("^\\./", "", $6); print $6}' |
+            grep -v '^usr/share/doc/' | LC_ALL=C sort))
+    [ -z "$difference" ] || fail "$package: files (< expected, > packaged):
+$difference"
+done
+
+depends=$(field verbalix-cli Depends)
+! grep -qi 'qt' <<<"$depends" || fail "verbalix-cli depends on Qt: $depends"
+grep -qw 'xdg-utils' <<<"$(field verbalix-cli Recommends)" ||
+    fail "verbalix-cli does not recommend xdg-utils"
+grep -qw 'libqt6widgets6' <<<"$(field verbalix Depends)" || fail "verbalix lacks Qt in Depends"
+
+version=$(sed -n 's/^project(verbalix VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+for package in verbalix verbalix-cli; do
+    [ "$(field $package Version)" = "$version" ] ||
+        fail "$package is version $(field $package Version), the sources $version"
+done
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb -x "$(deb verbalix)" "$tree"
+appstreamcli validate-tree --no-net "$tree" || fail "appstreamcli validate-tree"
+
+[ $status = 0 ] && echo "ok: $(ls "$debs"/*.deb | wc -l) packages"
+exit $status

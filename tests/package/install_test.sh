@@ -1,0 +1,107 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The built packages in this very system, as a user gets them: verbalix-cli installed
+# alone brings no Qt and translates a file; the desktop program runs from its installed
+# files and finds its help; purging every package leaves no file of theirs behind.
+# Needs root; refuses to run while any of the packages is installed already, since it
+# removes them at the end.
+# usage: install_test.sh DEB_DIR OUTDIR     (exit 77: skipped, not root)
+set -u
+[ "$(id -u)" = 0 ] || { echo "skipped: installing packages needs root"; exit 77; }
+here=$(cd "$(dirname "$0")" && pwd)
+data=$here/../data/oldstyle
+out=$2
+packages=(verbalix-cli verbalix verbalix-cli-dbgsym verbalix-dbgsym)
+
+# Installed, or its configuration files kept after a removal.
+known() {
+    local status
+    status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) && [ "${status##* }" != not-installed ]
+}
+for package in "${packages[@]}"; do
+    ! known "$package" ||
+        { echo "FAIL: $package is installed already; purge it first (this test removes it)"; exit 1; }
+done
+
+tmp=$(mktemp -d)
+# Readable by apt's own unprivileged user, which fetches local packages too.
+chmod 755 "$tmp"
+cp "$1"/*.deb "$tmp"/
+purge() { apt-get purge -y -q -o DPkg::Lock::Timeout=300 "$@" >>"$tmp/apt.log" 2>&1; }
+cleanup() {
+    purge "${packages[@]}"
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+install() {
+    apt-get install -y -q -o DPkg::Lock::Timeout=300 "$@" >>"$tmp/apt.log" 2>&1 ||
+        { cat "$tmp/apt.log"; fail "apt-get install $*"; }
+}
+deb() { ls "$tmp/$1"_*.deb; }
+
+# Every path where a package puts files, but the byte-code caches that any Python run
+# may write; dpkg's own records are asked of dpkg.
+snapshot() {
+    find /usr /etc /opt -xdev -name __pycache__ -prune -o -print 2>/dev/null | LC_ALL=C sort
+}
+installed() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" {print $2}'; }
+snapshot >"$tmp/files.before"
+installed >"$tmp/packages.before"
+
+# What apt would install for verbalix-cli on a system with nothing installed yet, its
+# Recommends included: no Qt library among it.
+if ls /var/lib/apt/lists/*_Packages* >/dev/null 2>&1; then
+    : >"$tmp/empty-status"
+    apt-get install -s -q -o Dir::State::status="$tmp/empty-status" "$(deb verbalix-cli)" \
+        >"$tmp/clean-system.txt" 2>&1 || { cat "$tmp/clean-system.txt"; fail "simulation"; }
+    qt=$(awk '$1 == "Inst" {print $2}' "$tmp/clean-system.txt" | grep -i 'qt')
+    [ -z "$qt" ] || fail "verbalix-cli would pull in Qt on a new system: $qt"
+    echo "ok: on a new system verbalix-cli comes with" \
+        "$(grep -c '^Inst' "$tmp/clean-system.txt") packages, none of Qt"
+else
+    echo "note: no package lists (apt-get update), no clean-system simulation"
+fi
+
+install "$(deb verbalix-cli)"
+# TODO(library): install libverbalix2 together with verbalix-cli here; the checks below
+# then show that neither brings Qt.
+depends=$(dpkg-query -W -f='${Depends}' verbalix-cli)
+! grep -qi 'qt' <<<"$depends" || fail "verbalix-cli depends on Qt: $depends"
+pulled=$(comm -13 "$tmp/packages.before" <(installed) | grep -v '^verbalix-cli$')
+! grep -qi 'qt' <<<"$pulled" || fail "installing verbalix-cli pulled in Qt: $pulled"
+! ldd /usr/bin/verbalix-cli | grep -qi 'libqt' || fail "verbalix-cli loads Qt"
+echo "ok: verbalix-cli installed alone (Depends: $depends), no Qt"
+
+# A file job as the user runs it: the translation lands beside the input.
+mkdir "$tmp/job"
+cp "$data/letter.txt" "$tmp/job/"
+[ "$(cd / && /usr/bin/verbalix-cli old "$tmp/job/letter.txt")" = "$tmp/job/OLDSTYLE.TMP" ] ||
+    fail "verbalix-cli did not name its output"
+cmp "$tmp/job/OLDSTYLE.TMP" "$data/letter.expected" || fail "the installed verbalix-cli"
+[ "$(man -w verbalix-cli)" = /usr/share/man/man1/verbalix-cli.1.gz ] ||
+    fail "man does not find verbalix-cli(1)"
+echo "ok: the installed verbalix-cli translates, its manual page is found"
+
+install "$(deb verbalix)" "$(deb verbalix-dbgsym)" "$(deb verbalix-cli-dbgsym)"
+# TODO(library): install libverbalix-dev and python3-verbalix here, build the consumers
+# in tests/downstream against /usr, and import the module with the system's python3.
+"$here/../app/xvfb_smoke.sh" --installed /usr/bin/verbalix "$out" ||
+    fail "the installed desktop program"
+
+purge "${packages[@]}" || { cat "$tmp/apt.log"; fail "purge"; }
+for package in "${packages[@]}"; do
+    ! known "$package" || fail "$package is still known to dpkg after the purge"
+done
+# Nothing new but the files of packages that came in as dependencies (apt keeps those),
+# and nothing gone.
+snapshot >"$tmp/files.after"
+comm -13 "$tmp/packages.before" <(installed) >"$tmp/dependencies"
+xargs -r dpkg-query -L <"$tmp/dependencies" | LC_ALL=C sort -u >"$tmp/dependency-files"
+left=$(comm -13 "$tmp/files.before" "$tmp/files.after" | comm -23 - "$tmp/dependency-files")
+[ -z "$left" ] || fail "left after the purge:
+$left"
+gone=$(comm -23 "$tmp/files.before" "$tmp/files.after")
+[ -z "$gone" ] || fail "gone after the purge, though there before:
+$gone"
+echo "ok: purged, the same $(wc -l <"$tmp/files.after") paths as before"
