@@ -26,6 +26,7 @@ blhc --debian --all "$debs/build.log" || fail "hardening flags missing (blhc)"
 # Each package's files, besides /usr/share/doc.
 declare -A expected
 expected[verbalix-cli]="usr/bin/verbalix-cli
+usr/share/lintian/overrides/verbalix-cli
 usr/share/man/man1/verbalix-cli.1.gz"
 icons=$(for size in 16 22 32 48 64 128 256; do
     echo "usr/share/icons/hicolor/${size}x$size/apps/verbalix.png"; done)
@@ -33,6 +34,7 @@ expected[verbalix]="usr/bin/verbalix
 usr/share/applications/example.verbalix.Verbalix.desktop
 $icons
 usr/share/icons/hicolor/scalable/apps/verbalix.svg
+usr/share/lintian/overrides/verbalix
 usr/share/man/man1/verbalix.1.gz
 usr/share/metainfo/example.verbalix.Verbalix.metainfo.xml
 usr/share/verbalix/VERBALIX.HLP"
