@@ -7,6 +7,7 @@
 # removes them at the end.
 # usage: install_test.sh DEB_DIR OUTDIR     (exit 77: skipped, not root)
 set -u
+export LC_ALL=C  # one collation for sort and comm
 [ "$(id -u)" = 0 ] || { echo "skipped: installing packages needs root"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
 data=$here/../data/oldstyle
@@ -34,7 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-install() {
+apt_install() {
     apt-get install -y -q -o DPkg::Lock::Timeout=300 "$@" >>"$tmp/apt.log" 2>&1 ||
         { cat "$tmp/apt.log"; fail "apt-get install $*"; }
 }
@@ -43,9 +44,11 @@ deb() { ls "$tmp/$1"_*.deb; }
 # Every path where a package puts files, but the byte-code caches that any Python run
 # may write; dpkg's own records are asked of dpkg.
 snapshot() {
-    find /usr /etc /opt -xdev -name __pycache__ -prune -o -print 2>/dev/null | LC_ALL=C sort
+    find /usr /etc /opt -xdev -name __pycache__ -prune -o -print 2>/dev/null | sort
 }
-installed() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" {print $2}'; }
+installed() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" {print $2}' | sort
+}
 snapshot >"$tmp/files.before"
 installed >"$tmp/packages.before"
 
@@ -63,7 +66,7 @@ else
     echo "note: no package lists (apt-get update), no clean-system simulation"
 fi
 
-install "$(deb verbalix-cli)"
+apt_install "$(deb verbalix-cli)"
 # TODO(library): install libverbalix2 together with verbalix-cli here; the checks below
 # then show that neither brings Qt.
 depends=$(dpkg-query -W -f='${Depends}' verbalix-cli)
@@ -83,7 +86,7 @@ cmp "$tmp/job/OLDSTYLE.TMP" "$data/letter.expected" || fail "the installed verba
     fail "man does not find verbalix-cli(1)"
 echo "ok: the installed verbalix-cli translates, its manual page is found"
 
-install "$(deb verbalix)" "$(deb verbalix-dbgsym)" "$(deb verbalix-cli-dbgsym)"
+apt_install "$(deb verbalix)" "$(deb verbalix-dbgsym)" "$(deb verbalix-cli-dbgsym)"
 # TODO(library): install libverbalix-dev and python3-verbalix here, build the consumers
 # in tests/downstream against /usr, and import the module with the system's python3.
 "$here/../app/xvfb_smoke.sh" --installed /usr/bin/verbalix "$out" ||
@@ -97,7 +100,7 @@ done
 # and nothing gone.
 snapshot >"$tmp/files.after"
 comm -13 "$tmp/packages.before" <(installed) >"$tmp/dependencies"
-xargs -r dpkg-query -L <"$tmp/dependencies" | LC_ALL=C sort -u >"$tmp/dependency-files"
+xargs -r dpkg-query -L <"$tmp/dependencies" | sort -u >"$tmp/dependency-files"
 left=$(comm -13 "$tmp/files.before" "$tmp/files.after" | comm -23 - "$tmp/dependency-files")
 [ -z "$left" ] || fail "left after the purge:
 $left"
