@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/desktop.h"
+#include "job/user_side.h"
 
 class QWidget;
 

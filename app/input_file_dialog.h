@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "job/desktop.h"
+#include "job/user_side.h"
 
 class QFileDialog;
 

@@ -6,15 +6,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <unistd.h>
 
 #include "app/display_check.h"
 #include "app/translator_app.h"
+#include "platform/out_of_memory.h"
 
 namespace {
 
 constexpr char kNoDisplay[] = "verbalix: cannot open display\n";
+constexpr std::string_view kNotEnoughMemory = "verbalix: Not enough memory\n";
+
+// Before any other static object of the program is built, so that a shortage anywhere
+// ends as this message.
+[[gnu::constructor(101)]] void endShortagesWithAMessage() {
+    verbalix::exitOnLackOfMemory<kNotEnoughMemory>();
+}
 
 // Only while Qt connects to the window system: its failure there is fatal (an abort), so
 // it is turned into our message and exit status 1 instead. Its own warnings about the

@@ -5,12 +5,10 @@
 #include "app/help_window.h"
 #include "job/run_state.h"
 #include "job/translation_job.h"
+#include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "platform/self_path.h"
 #include "resources/dialog_100.h"
-#if VERBALIX_HAVE_MODERN
-#include "modern/modern_translator.h"
-#endif
 
 namespace verbalix {
 
@@ -60,12 +58,7 @@ void MainDialog::command(int id) {
             translationJob(oldFashionedStyle, desktop_, state_);
             break;
         case kIdModern:
-#if VERBALIX_HAVE_MODERN
             translationJob(modernStyle, desktop_, state_);
-#else
-            desktop_.messageBox("The modern style is not available in this build.", "Hello!",
-                                kMbOk | kMbIconExclamation);
-#endif
             break;
         case kIdExit:
             accept();

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The job's Desktop on the Qt program: the main dialog owns every box and receives the
+// The job's UserSide on the Qt program: the main dialog owns every box and receives the
 // repaint requests; the file dialog opens where the last file was chosen.
 #pragma once
 
 #include <QString>
 
 #include "app/desktop_backend.h"
-#include "job/desktop.h"
+#include "job/user_side.h"
 
 class QWidget;
 
 namespace verbalix {
 
-class QtDesktop : public Desktop {
+class QtDesktop : public UserSide {
 public:
     QtDesktop(QWidget& owner, DesktopBackend& backend);
 

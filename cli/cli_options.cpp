@@ -2,7 +2,10 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -23,10 +26,34 @@ int twoDigits(std::string_view text, std::size_t at) {
     return (high - '0') * 10 + (low - '0');
 }
 
+// Whether what --help or --version printed reached standard output; says why not. errno
+// is cleared before printing, so that it holds the reason of a write that failed.
+bool flushedStandardOutput() {
+    std::cout.flush();
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout;
+    if (!failed) return true;
+    std::cerr << "verbalix-cli: write error: " << std::strerror(errno != 0 ? errno : EIO) << "\n";
+    return false;
+}
+
 int usageError(const std::string& message) {
     std::cerr << "verbalix-cli: " << message << "\n"
               << "Try 'verbalix-cli --help' for more information.\n";
     return kExitUsage;
+}
+
+// The first "--NAME=" with nothing after the "=" for an option of app that takes a value,
+// or empty. CLI11 would take the next argument as the value instead.
+std::string emptyValueAfterEquals(const CLI::App& app, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (!arg.starts_with("--") || !arg.ends_with("=")) continue;
+        const std::string name(arg.substr(0, arg.size() - 1));
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option != nullptr && option->get_items_expected_max() > 0) return name;
+    }
+    return {};
 }
 
 }  // namespace
@@ -106,23 +133,21 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
                "\nTry 'verbalix-cli --help' for more information.\n";
     });
 
+    if (const std::string name = emptyValueAfterEquals(app, argc, argv); !name.empty()) {
+        return {std::nullopt, usageError(name + "= needs a value after the =")};
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
-        return {std::nullopt, code == 0 ? kExitSuccess : kExitUsage};
+        errno = 0;
+        if (app.exit(error) != 0) return {std::nullopt, kExitUsage};
+        return {std::nullopt, flushedStandardOutput() ? kExitSuccess : kExitFailure};
     }
 
     options.style = styleName == "modern" ? CliStyle::modern : CliStyle::oldFashioned;
     if (!seedText.empty()) options.seed = *parseSeed(seedText);
     if (!clockText.empty()) options.clock = parseClock(clockText);
 
-#ifndef VERBALIX_HAVE_MODERN
-    if (options.style == CliStyle::modern) {
-        std::cerr << "verbalix-cli: the modern style is not available yet in this build\n";
-        return {std::nullopt, kExitUsage};
-    }
-#endif
     const bool stdinAmongOthers =
         options.files.size() > 1 &&
         std::find(options.files.begin(), options.files.end(), "-") != options.files.end();

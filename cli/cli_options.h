@@ -42,8 +42,8 @@ struct ParsedCommandLine {
     int exitCode = kExitSuccess;
 };
 
-// Parses the arguments. Help and version go to stdout (exit 0), usage errors to stderr
-// (exit 2); in both cases no options are returned.
+// Parses the arguments. Help and version go to stdout (exit 0, or 1 when writing them
+// failed), usage errors to stderr (exit 2); in these cases no options are returned.
 ParsedCommandLine parseCommandLine(int argc, char** argv);
 
 }  // namespace verbalix

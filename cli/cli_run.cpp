@@ -5,16 +5,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "cli/cli_desktop.h"
+#include "cli/command_line_user_side.h"
 #include "job/text_file.h"
 #include "job/translation_job.h"
+#include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
-#ifdef VERBALIX_HAVE_MODERN
-#include "modern/modern_translator.h"
-#endif
 
 namespace verbalix {
 namespace {
@@ -24,36 +22,32 @@ constexpr int kStandardOutput = 1;
 const std::string kStandardName = "-";
 
 const TranslationStyle& styleOf(CliStyle style) {
-#ifdef VERBALIX_HAVE_MODERN
-    if (style == CliStyle::modern) return modernStyle;
-#endif
-    (void)style;
-    return oldFashionedStyle;
+    return style == CliStyle::modern ? modernStyle : oldFashionedStyle;
 }
 
 }  // namespace
 
 int runFileJobs(const CliOptions& options, const TranslationStyle& style, RunState& state) {
-    CliDesktop desktop(state, options.view);
+    CommandLineUserSide user(state, options.view);
     for (const std::string& file : options.files) {
         state.lastError = 0;
         if (file.empty()) {
             // An empty name would read as a cancelled file dialog: a silent success.
             state.jobPath.clear();
             state.lastError = ENOENT;
-            desktop.messageBox("File not found", "Hello!", kMbOk | kMbIconExclamation);
+            user.messageBox("File not found", "Hello!", kMbOk | kMbIconExclamation);
             continue;
         }
-        desktop.setInputFile(file);
-        translationJob(style, desktop, state, options.outputPath);
+        user.setInputFile(file);
+        translationJob(style, user, state, options.outputPath);
     }
-    int stdoutError = desktop.stdoutError();
+    int stdoutError = user.stdoutError();
     if (stdoutError == 0 && std::fflush(stdout) != 0) stdoutError = errno;
     if (stdoutError != 0) {
         reportFailure(kStandardName, "Input/Output error", stdoutError);
         return kExitFailure;
     }
-    return desktop.failed() ? kExitFailure : kExitSuccess;
+    return user.failed() ? kExitFailure : kExitSuccess;
 }
 
 int runToStandardOutput(const CliOptions& options, const TranslationStyle& style, RunState& state) {
@@ -68,6 +62,15 @@ int runToStandardOutput(const CliOptions& options, const TranslationStyle& style
         }
     } else {
         attachForReading(state, state.inputText, kStandardInput, kStandardName);
+    }
+    // Appending to the input itself (`>> a.txt`) would read our own output back and grow
+    // the file until the disk is full.
+    if (sameRegularFile(state.inputText.handle, kStandardOutput)) {
+        reportFailure(fromFile ? options.files[0] : kStandardName, "Cannot open output file",
+                      "input file is output file");
+        closeText(state, state.inputText);
+        recordIoOutcome(state);
+        return kExitFailure;
     }
     state.jobPath = kStandardName;
     attachForWriting(state, state.outputText, kStandardOutput, kStandardName);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# make demo: translate the bundled sample with verbalix-cli in each style that this build
-# has, say where each result is and show it.
+# make demo: translate the bundled sample with verbalix-cli in each style, say where each
+# result is and show it.
 set -eu
 
 build=${1:-build/release}
@@ -16,10 +16,6 @@ echo "== The sample text, $demo/sample.txt:"
 cat "$demo/sample.txt"
 
 for style in old modern; do
-    if [ "$style" = modern ] && ! "$cli" modern </dev/null >/dev/null 2>&1; then
-        echo "== The modern style is not in this build yet."
-        continue
-    fi
     result=$("$cli" "$style" "$demo/sample.txt")
     echo
     echo "== verbalix-cli $style $demo/sample.txt wrote $result:"

@@ -1,14 +1,38 @@
 // SPDX-License-Identifier: MIT
 // verbalix-cli: the translation jobs of the desktop program, from a shell.
 #include <csignal>
+#include <cstdio>
+#include <string_view>
 
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
+#include "platform/out_of_memory.h"
+#include "platform/standard_streams.h"
+
+namespace {
+
+constexpr std::string_view kNotEnoughMemory = "verbalix-cli: Not enough memory\n";
+
+// Before any other static object is built: CLI11 builds its validators then, and a
+// shortage there must end as the same message.
+[[gnu::constructor(101)]] void endShortagesWithAMessage() {
+    verbalix::exitOnLackOfMemory<kNotEnoughMemory>();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened, so that no file lands on a closed standard stream.
+    if (!verbalix::holdClosedStandardStreams()) {
+        std::fputs("verbalix-cli: /dev/null cannot be opened\n", stderr);
+        return verbalix::kExitFailure;
+    }
     // A reader that goes away (`| head`) ends us quietly, as it does other filters, even
     // when the parent left SIGPIPE ignored.
     std::signal(SIGPIPE, SIG_DFL);
+    // Beyond a file-size limit (ulimit -f) the write fails instead (EFBIG): reported as
+    // an I/O error, and the next FILE is still translated.
+    std::signal(SIGXFSZ, SIG_IGN);
     const verbalix::ParsedCommandLine parsed = verbalix::parseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     return verbalix::runCli(*parsed.options);

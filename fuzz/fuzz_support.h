@@ -95,6 +95,56 @@ inline void checkCrLfLines(std::string_view output) {
     }
 }
 
+// The lines of an input: one per line end before the first Ctrl-Z, and one more for any
+// text after the last line end.
+inline std::size_t inputLineCount(std::string_view text) {
+    text = text.substr(0, text.find(26));
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\r' || text[i] == '\n') {
+            ++lines;
+            start = i + 1;
+        }
+    }
+    return lines + (start < text.size() ? 1 : 0);
+}
+
+inline std::size_t outputLineCount(std::string_view crLf) {
+    std::size_t lines = 0;
+    for (std::size_t at = crLf.find("\r\n"); at != std::string_view::npos;
+         at = crLf.find("\r\n", at + 2)) {
+        ++lines;
+    }
+    return lines;
+}
+
+// Well-formed UTF-8: no stray continuation byte, no cut, overlong or surrogate sequence,
+// nothing past U+10FFFF.
+inline bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80   ? 1
+                                   : c < 0xC2 ? 0
+                                   : c < 0xE0 ? 2
+                                   : c < 0xF0 ? 3
+                                   : c < 0xF5 ? 4
+                                              : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        const auto second = static_cast<unsigned char>(length > 1 ? text[i + 1] : 0x80);
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
+            (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // The CR LF translation with every line end written as LF instead.
 inline std::string withLfLineEnds(std::string_view crLf) {
     std::string lf;
@@ -106,11 +156,14 @@ inline std::string withLfLineEnds(std::string_view crLf) {
 }
 
 // A translation checked as every target wants it: CR LF lines, the same bytes whatever
-// the buffer size, and the same text with LF line ends under --lf.
+// the buffer size, the same text with LF line ends under --lf, and no UTF-8 character
+// split: the pieces of a long line come back joined.
 inline std::string checkedTranslation(const FuzzInput& input, void (*translator)(RunState&)) {
     FuzzRun byteWise(input, 1);
     const std::string output = byteWise.translate(translator);
     checkCrLfLines(output);
+    VERBALIX_FUZZ_CHECK(!isUtf8(input.text.substr(0, input.text.find(26))) || isUtf8(output),
+                        "UTF-8 input gives UTF-8 output");
     FuzzRun blockWise(input, kDefaultBufferSize);
     VERBALIX_FUZZ_CHECK(blockWise.translate(translator) == output,
                         "same output at buffer sizes 1 and 65536");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The text-file layer's line reader against the reader that takes one character at a
-// time, at several buffer sizes, on arbitrary bytes.
+// time, at several buffer sizes, on arbitrary bytes: the same pieces, and the same answer
+// whether each one's line goes on.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,20 +13,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
     const fuzz::FuzzInput input{0, {}, std::string(reinterpret_cast<const char*>(data), size)};
-    const std::vector<std::string> expected = reference::referenceLines(input.text);
+    const std::vector<reference::Piece> expected = reference::referencePieces(input.text);
     for (std::size_t bufferSize : {1, 3, 16, 65536}) {
         fuzz::FuzzRun run(input, bufferSize);
         RunState& state = run.state;
         openForReading(state, state.inputText, "in");
-        std::vector<std::string> lines;
+        std::vector<reference::Piece> pieces;
         Line line;
-        while (!inputAtEnd(state) && lines.size() <= expected.size()) {
-            readInputLine(state, line);
-            lines.push_back(line.str());
+        while (!inputAtEnd(state) && pieces.size() <= expected.size()) {
+            const LinePiece piece = readInputLine(state, line);
+            pieces.push_back({line.str(), piece == LinePiece::more});
         }
         VERBALIX_FUZZ_CHECK(takeIoStatus(state) == 0, "reading from memory failed");
-        VERBALIX_FUZZ_CHECK(lines == expected,
-                            "lines differ from the character-by-character reader");
+        VERBALIX_FUZZ_CHECK(pieces == expected,
+                            "pieces differ from the character-by-character reader");
         closeText(state, state.inputText);
     }
     return 0;

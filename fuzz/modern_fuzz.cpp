@@ -3,6 +3,7 @@
 // translators taking turns in one program run.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "fuzz_support.h"
 #include "modern/modern_translator.h"
@@ -11,7 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
     const fuzz::FuzzInput input = fuzz::splitInput(data, size);
-    fuzz::checkedTranslation(input, modernTranslator);
+    const std::string output = fuzz::checkedTranslation(input, modernTranslator);
+    // One output line per input line, however long, after the disclaimer's four lines,
+    // with at most one caveat line per input line and a closing block of five or six.
+    const std::size_t lines = fuzz::inputLineCount(input.text);
+    const std::size_t outputLines = fuzz::outputLineCount(output);
+    VERBALIX_FUZZ_CHECK(outputLines >= 4 + lines + 5 && outputLines <= 4 + 2 * lines + 6,
+                        "one output line for each input line, caveats aside");
 
     // Old, modern, old in one run: the random state and the paragraph state carry over.
     fuzz::FuzzRun run(input, kDefaultBufferSize);

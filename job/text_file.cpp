@@ -80,13 +80,32 @@ void useHandle(TextFile& file, TextFile::Mode mode, int handle, const std::strin
     file.name = name;
 }
 
-// Makes at least one unread byte available. False at the end of the data, and when the
-// read fails (the status is set then, and that also counts as no more data).
+// Writes out what is buffered; the buffer is empty afterwards, written or not.
+bool flush(RunState& state, TextFile& file) {
+    const std::size_t bytes = file.position;
+    file.position = 0;
+    if (bytes == 0) return true;
+    const long wrote = state.services.files.write(file.handle, file.buffer.data(), bytes);
+    if (wrote >= 0 && static_cast<std::size_t>(wrote) >= bytes) return true;
+    file.writeError = wrote < 0 ? static_cast<int>(-wrote) : EIO;
+    fail(state, file.writeError);
+    return false;
+}
+
+// Makes at least one unread byte of the input available. False at the end of the data,
+// and when the read fails (the status is set then, and that also counts as no more data).
 bool fill(RunState& state, TextFile& file) {
     if (file.position < file.count) return true;
     if (file.endOfData) return false;
     file.position = 0;
     file.count = 0;
+    // Whoever feeds a pipe or types at a terminal sees the translation of what came so
+    // far before more is awaited. Input that is there already costs no write of its own.
+    TextFile& output = state.outputText;
+    if (output.mode == TextFile::Mode::writing && output.position > 0 &&
+        state.services.files.readWouldWait(file.handle) && !flush(state, output)) {
+        return false;
+    }
     const long got = state.services.files.read(file.handle, file.buffer.data(), file.buffer.size());
     if (got < 0) {
         fail(state, -got);
@@ -100,18 +119,6 @@ bool fill(RunState& state, TextFile& file) {
     return true;
 }
 
-// Writes out what is buffered; the buffer is empty afterwards, written or not.
-bool flush(RunState& state, TextFile& file) {
-    const std::size_t bytes = file.position;
-    file.position = 0;
-    if (bytes == 0) return true;
-    const long wrote = state.services.files.write(file.handle, file.buffer.data(), bytes);
-    if (wrote >= 0 && static_cast<std::size_t>(wrote) >= bytes) return true;
-    file.writeError = wrote < 0 ? static_cast<int>(-wrote) : EIO;
-    fail(state, file.writeError);
-    return false;
-}
-
 // Takes the line end that starts at the current byte: CR, CR LF or a lone LF.
 void takeLineEnd(RunState& state, TextFile& file) {
     const char first = file.buffer[file.position++];
@@ -120,16 +127,28 @@ void takeLineEnd(RunState& state, TextFile& file) {
     }
 }
 
-// A full line that goes on: keep it up to its last blank or tab and carry the rest over
-// to the next line, so that no character is lost.
-void breakLongLine(Line& line, Line& carry) {
-    for (int at = line.length(); at >= 1; --at) {
-        if (line[at] == ' ' || line[at] == '\t') {
-            carry = line.view().substr(static_cast<std::size_t>(at));
-            line.setLength(at);
-            return;
-        }
+// How many bytes at the end of text begin a UTF-8 character without completing it: a
+// lead byte and fewer continuation bytes than it announces (0 to 3).
+int incompleteUtf8Tail(std::string_view text) {
+    const int size = static_cast<int>(text.size());
+    for (int back = 1; back <= 3 && back <= size; ++back) {
+        const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(size - back)]);
+        if ((c & 0xC0) == 0x80) continue;
+        const int announced = c >= 0xF5 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
+        return announced > back ? back : 0;
     }
+    return 0;
+}
+
+// A full piece of a line that goes on: keep it up to its last blank or tab, or else up to
+// a UTF-8 character that the width would cut, and carry the rest over to the next piece,
+// so that no character is lost or split.
+void breakLongLine(Line& line, Line& carry) {
+    int keep = line.length();
+    while (keep >= 1 && line[keep] != ' ' && line[keep] != '\t') --keep;
+    if (keep == 0) keep = line.length() - incompleteUtf8Tail(line.view());
+    carry = line.view().substr(static_cast<std::size_t>(keep));
+    line.setLength(keep);
 }
 
 }  // namespace
@@ -179,13 +198,13 @@ int takeIoStatus(RunState& state) {
     return status;
 }
 
-void readInputLine(RunState& state, Line& line) {
+LinePiece readInputLine(RunState& state, Line& line) {
     line.clear();
-    if (state.ioStatus != 0) return;
+    if (state.ioStatus != 0) return LinePiece::last;
     TextFile& file = state.inputText;
     if (file.mode != TextFile::Mode::reading) {
         fail(state, EBADF);
-        return;
+        return LinePiece::last;
     }
     if (!file.carry.empty()) {
         line = file.carry.view();
@@ -210,17 +229,18 @@ void readInputLine(RunState& state, Line& line) {
             break;
         }
     }
-    if (state.ioStatus != 0) return;
+    if (state.ioStatus != 0) return LinePiece::last;
     if (!stopped) {
         // Either the data has ended or the line is full; a full line may end right here.
-        if (line.length() < kLineWidth || !fill(state, file)) return;
+        if (line.length() < kLineWidth || !fill(state, file)) return LinePiece::last;
         if (!stopsLine(file.buffer[file.position])) {
             breakLongLine(line, file.carry);
-            return;
+            return LinePiece::more;
         }
     }
     // A Ctrl-Z is left where it is: it ends the input for good.
     if (file.buffer[file.position] != kCtrlZ) takeLineEnd(state, file);
+    return LinePiece::last;
 }
 
 bool inputAtEnd(RunState& state) {

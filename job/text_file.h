@@ -3,9 +3,13 @@
 //
 // A failure leaves a pending status in RunState::ioStatus; while it is pending every read,
 // write and line end does nothing, until takeIoStatus() takes it. Lines end at CR, CR LF
-// or a lone LF; input ends at the first Ctrl-Z; a line longer than 255 characters is
-// broken after its last blank or tab within the first 255 (at 255 when there is none)
-// and the rest comes as the next line, so that nothing before the Ctrl-Z is lost.
+// or a lone LF; input ends at the first Ctrl-Z. A line longer than 255 characters is read
+// in pieces, so that nothing before the Ctrl-Z is lost: each piece ends after its last
+// blank or tab within 255 characters, or, where there is none, at 255 less a UTF-8
+// character that would be cut there, which begins the next piece instead.
+//
+// Before a read waits for input that has not arrived yet (a pipe, a terminal), the text
+// written so far goes out, so that a filter answers each line as it comes.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +35,7 @@ public:
     std::vector<char> buffer;
     std::size_t position = 0;  // next byte to read, or bytes buffered for writing
     std::size_t count = 0;     // valid bytes when reading
-    // The rest of a long line after its break: the start of the next line.
+    // The rest of a long line's piece after its break: the start of the next piece.
     Line carry;
     // The data has ended; a terminal is not asked again after its end-of-file.
     bool endOfData = false;
@@ -52,8 +56,15 @@ int takeIoStatus(RunState& state);
 void attachForReading(RunState& state, TextFile& file, int handle, const std::string& name);
 void attachForWriting(RunState& state, TextFile& file, int handle, const std::string& name);
 
+// Where a piece that readInputLine gave stands in its input line.
+enum class LinePiece {
+    last,  // the line ended after it (or the input did, or the read failed)
+    more,  // the line goes on: the next read gives its next piece
+};
+
 // The operations of the translators; they work on state.inputText / state.outputText.
-void readInputLine(RunState& state, Line& line);
+// readInputLine gives the next line, or the next piece of a long one.
+LinePiece readInputLine(RunState& state, Line& line);
 bool inputAtEnd(RunState& state);
 void writeOutput(RunState& state, std::string_view text);
 void endOutputLine(RunState& state);

@@ -11,8 +11,8 @@ namespace {
 constexpr std::string_view kFailureCaption = "Hello!";
 constexpr unsigned kFailureStyle = kMbOk | kMbIconExclamation;
 
-void reportFailure(Desktop& desktop, std::string_view text) {
-    desktop.messageBox(text, kFailureCaption, kFailureStyle);
+void reportFailure(UserSide& user, std::string_view text) {
+    user.messageBox(text, kFailureCaption, kFailureStyle);
 }
 
 }  // namespace
@@ -30,20 +30,21 @@ const FileDialogSettings& inputFileDialogSettings() {
 }
 
 std::string deriveOutputPath(RunState& state, const TranslationStyle& style) {
-    const std::size_t slash = state.jobPath.find_last_of("/\\");
+    // Only '/' separates directories here: a backslash is part of a file's name.
+    const std::size_t slash = state.jobPath.rfind('/');
     state.jobPath.resize(slash == std::string::npos ? 0 : slash + 1);
     state.jobPath += style.outputName;
     return state.jobPath;
 }
 
-void translationJob(const TranslationStyle& style, Desktop& desktop, RunState& state,
+void translationJob(const TranslationStyle& style, UserSide& user, RunState& state,
                     const std::string& outputPath) {
-    state.jobPath = desktop.chooseInputFile(inputFileDialogSettings());
+    state.jobPath = user.chooseInputFile(inputFileDialogSettings());
     if (state.jobPath.empty()) return;
 
     openForReading(state, state.inputText, state.jobPath);
     if (takeIoStatus(state) != 0) {
-        reportFailure(desktop, "File not found");
+        reportFailure(user, "File not found");
         return;
     }
 
@@ -55,22 +56,22 @@ void translationJob(const TranslationStyle& style, Desktop& desktop, RunState& s
     }
     openForWriting(state, state.outputText, state.jobPath, namedByUser);
     if (takeIoStatus(state) != 0) {
-        reportFailure(desktop, "Cannot open output file");
+        reportFailure(user, "Cannot open output file");
     } else {
-        if (style.repaintBeforeTranslating) desktop.repaint();
-        desktop.setWaitCursor();
+        if (style.repaintBeforeTranslating) user.repaint();
+        user.setWaitCursor();
         style.translator(state);
-        desktop.restoreCursor();
-        if (state.outOfMemory) reportFailure(desktop, "Not enough memory");
+        user.restoreCursor();
+        if (state.outOfMemory) reportFailure(user, "Not enough memory");
 
         // A failure while the last buffer is written or the output is closed leaves the
         // file incomplete: that must not end in the offer to view it.
         closeText(state, state.outputText);
         const bool closingFailed = takeIoStatus(state) != 0;
         if (state.ioFailed || closingFailed) {
-            reportFailure(desktop, "Input/Output error");
+            reportFailure(user, "Input/Output error");
         } else {
-            viewerLauncher(state.jobPath, desktop);
+            viewerLauncher(state.jobPath, user);
         }
     }
     closeText(state, state.inputText);

@@ -37,8 +37,8 @@ static_assert(everyProgramTextEndsInBlank());
 // The editor of the last row stands for the desktop's default application.
 constexpr std::string_view kDefaultApplication = "xdg-open";
 
-int start(Desktop& desktop, std::string_view program, const std::string& path, int show) {
-    return desktop.startProgram({std::string(program), path}, show);
+int start(UserSide& user, std::string_view program, const std::string& path, int show) {
+    return user.startProgram({std::string(program), path}, show);
 }
 
 bool goesOn(const ViewerRow& row, int result) {
@@ -48,22 +48,21 @@ bool goesOn(const ViewerRow& row, int result) {
 
 }  // namespace
 
-void viewerLauncher(const std::string& path, Desktop& desktop) {
+void viewerLauncher(const std::string& path, UserSide& user) {
     const std::string question =
         " Translation is in the file " + path + "\r" + "Do you wish to to view the translation?";
-    if (desktop.messageBox(question, "Done!", kMbYesNo) != kIdYes) return;
-    desktop.repaint();
+    if (user.messageBox(question, "Done!", kMbYesNo) != kIdYes) return;
+    user.repaint();
 
     for (const ViewerRow& row : kViewerChain) {
         std::string_view program = row.programText;
         program.remove_suffix(1);
-        int result = start(desktop, program, path, row.showCommand);
+        int result = start(user, program, path, row.showCommand);
         if (&row == &kViewerChain.back() && result == kStartFileNotFound) {
-            result = start(desktop, kDefaultApplication, path, row.showCommand);
+            result = start(user, kDefaultApplication, path, row.showCommand);
             if (result == kStartFileNotFound) {
-                desktop.messageBox(
-                    "WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.", "Hello!",
-                    kMbOk | kMbIconExclamation);
+                user.messageBox("WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.",
+                                "Hello!", kMbOk | kMbIconExclamation);
             }
             return;
         }

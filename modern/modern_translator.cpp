@@ -17,7 +17,7 @@
 
 namespace verbalix {
 
-const TranslationStyle modernStyle{7, "MODERN.TMP", &modernTranslator, false};
+const TranslationStyle modernStyle{"MODERN.TMP", &modernTranslator, false};
 
 namespace {
 
@@ -294,13 +294,19 @@ void modernTranslator(RunState& state) {
     }
     endOutputLine(state);
 
+    // The pieces of a long input line are written one after the other as one line. The
+    // first piece gives the indent and decides whether the line is blank, and with it the
+    // caveat; the paragraph state changes after the last, so every piece is scanned in
+    // the state that the line before left.
+    bool firstPiece = true;
+    bool lineBlank = false;
     Line input;
     ModernLine line;
     while (!state.ioFailed && !inputAtEnd(state)) {
-        readInputLine(state, input);
+        const LinePiece piece = readInputLine(state, input);
         line = input.view();
         expandTabs(line);
-        if (!isBlankLine(line.view())) {
+        if (firstPiece && !isBlankLine(line.view())) {
             int indent = 0;
             while (line.charAt(indent + 1) == ' ') ++indent;
             state.paragraphIndent = indent > kLargestCaveatIndent ? kFallbackIndent : indent;
@@ -311,16 +317,27 @@ void modernTranslator(RunState& state) {
         modernPhrasePass(line, phrases, state.random);
         modernWordScan(line, words, state.random, previousLineBlank);
 
-        const bool blank = isBlankLine(line.view());
-        if (blank && state.paragraphOpen) {
-            writeOutput(state,
-                        repeatChar(' ', static_cast<std::uint8_t>(state.paragraphIndent)).view());
-            writeOutput(state,
-                        caveats.entry(static_cast<int>(state.random.randomBelow(61)) + 1).view());
-            endOutputLine(state);
+        if (firstPiece) {
+            lineBlank = isBlankLine(line.view());
+            if (lineBlank && state.paragraphOpen) {
+                writeOutput(
+                    state,
+                    repeatChar(' ', static_cast<std::uint8_t>(state.paragraphIndent)).view());
+                writeOutput(
+                    state,
+                    caveats.entry(static_cast<int>(state.random.randomBelow(61)) + 1).view());
+                endOutputLine(state);
+            }
         }
-        previousLineBlank = blank;
-        state.paragraphOpen = !blank;
+        if (piece == LinePiece::more) {
+            writeOutput(state, line.view());
+            recordIoOutcome(state);
+            firstPiece = false;
+            continue;
+        }
+        previousLineBlank = lineBlank;
+        state.paragraphOpen = !lineBlank;
+        firstPiece = true;
 
         // The line and its line end in one write: the same bytes, flushes and outcome as
         // writeOutput and endOutputLine, one call fewer per line.
@@ -331,6 +348,8 @@ void modernTranslator(RunState& state) {
         recordIoOutcome(state);
     }
 
+    // A line whose next piece could not be read still ends before the closing block.
+    if (!firstPiece) endOutputLine(state);
     writeClosingRemark(state, remarks);
 }
 

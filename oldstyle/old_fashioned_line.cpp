@@ -81,8 +81,7 @@ struct WordScan {
     OldStyleLine& line;
     const OldFashionedWordTable& table;
     RandomSource& random;
-    bool& previousLineBlank;
-    bool dearestLordUsed = false;
+    OldFashionedScanState& scan;
     int wordStart = 1;
     int wordEnd = 2;
 
@@ -104,12 +103,12 @@ struct WordScan {
         const int c3 = line.charAt(wordStart - 3);
         const bool exclamation = c2 == '!' || c3 == '!';
         const bool fullStop = c2 == '.' || c3 == '.';
-        const bool sentenceStart = fullStop || (previousLineBlank && wordStart < 20);
+        const bool sentenceStart = fullStop || (scan.previousLineBlank && wordStart < 20);
         if (exclamation) {
             const unsigned r = random.randomBelow(100);
-            if (r < 26 && !dearestLordUsed) {
+            if (r < 26 && !scan.dearestLordUsed) {
                 insertInterjection(kDearestLord, true);
-                dearestLordUsed = true;
+                scan.dearestLordUsed = true;
                 return;
             }
         }
@@ -198,7 +197,7 @@ struct WordScan {
             if (wordStart > length) break;
             wordEnd = nextDelimiter(wordStart + 1);
             interjection();
-            previousLineBlank = false;
+            scan.previousLineBlank = false;
             if (replacement()) {
                 // Resume after the first run of word characters, so that the later words
                 // of a multi-word replacement are looked up in turn.
@@ -249,10 +248,16 @@ void applyOldFashionedPhrases(OldStyleLine& line) {
     }
 }
 
+void translateOldFashionedPiece(OldStyleLine& piece, const OldFashionedWordTable& table,
+                                RandomSource& random, OldFashionedScanState& scan) {
+    applyOldFashionedPhrases(piece);
+    WordScan{piece, table, random, scan}.run();
+}
+
 void translateOldFashionedLine(OldStyleLine& line, const OldFashionedWordTable& table,
                                RandomSource& random, bool& previousLineBlank) {
-    applyOldFashionedPhrases(line);
-    WordScan{line, table, random, previousLineBlank}.run();
+    OldFashionedScanState scan{previousLineBlank, false};
+    translateOldFashionedPiece(line, table, random, scan);
     previousLineBlank = isBlankLine(line.view());
 }
 

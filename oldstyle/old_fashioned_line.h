@@ -19,7 +19,20 @@ using OldStyleLine = LineString<kOldStyleLineWidth>;
 // the "person"/"people" compounds.
 void applyOldFashionedPhrases(OldStyleLine& line);
 
-// Translates the line in place: phrase pass, then every word. previousLineBlank tells
+// What the word scan carries from one piece of a long input line to the next, and from
+// one line to the next.
+struct OldFashionedScanState {
+    bool previousLineBlank = false;  // the line before was blank; the line's first word clears it
+    bool dearestLordUsed = false;    // "Dearest Lord!  " went into this line already
+};
+
+// Translates one piece of an input line in place (a line of up to 255 characters is one
+// piece): phrase pass, then every word. The caller does the line's bookkeeping after its
+// last piece.
+void translateOldFashionedPiece(OldStyleLine& piece, const OldFashionedWordTable& table,
+                                RandomSource& random, OldFashionedScanState& scan);
+
+// Translates a line that is one piece, bookkeeping included: previousLineBlank tells
 // whether the line written before was blank and is left telling whether this one is.
 void translateOldFashionedLine(OldStyleLine& line, const OldFashionedWordTable& table,
                                RandomSource& random, bool& previousLineBlank);

@@ -7,10 +7,11 @@
 #include "oldstyle/old_fashioned_line.h"
 #include "oldstyle/word_list.h"
 #include "platform/memory.h"
+#include "text/characters.h"
 
 namespace verbalix {
 
-const TranslationStyle oldFashionedStyle{6, "OLDSTYLE.TMP", &oldFashionedTranslator, true};
+const TranslationStyle oldFashionedStyle{"OLDSTYLE.TMP", &oldFashionedTranslator, true};
 
 namespace {
 
@@ -63,17 +64,30 @@ void oldFashionedTranslator(RunState& state) {
     addOldFashionedWordList(table);
     table.upperCaseKeys();
 
-    bool previousLineBlank = false;
+    OldFashionedScanState scan;
     writeLine(state, {});
 
+    // The pieces of a long input line are written one after the other as one line; the
+    // line counts as blank when its first piece is.
+    bool firstPiece = true;
+    bool lineBlank = false;
     Line input;
     OldStyleLine line;
     while (!inputAtEnd(state) && !state.ioFailed) {
-        readInputLine(state, input);
+        const LinePiece piece = readInputLine(state, input);
         recordIoOutcome(state);
         if (state.ioFailed) break;
         line = input.view();
-        translateOldFashionedLine(line, table, state.random, previousLineBlank);
+        translateOldFashionedPiece(line, table, state.random, scan);
+        if (firstPiece) lineBlank = isBlankLine(line.view());
+        if (piece == LinePiece::more) {
+            writeOutput(state, line.view());
+            recordIoOutcome(state);
+            firstPiece = false;
+            continue;
+        }
+        scan = {lineBlank, false};
+        firstPiece = true;
         writeTranslatedLine(state, line);
     }
     if (!state.ioFailed) writeClosing(state);

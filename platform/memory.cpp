@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -85,8 +86,8 @@ std::size_t SystemMemory::largestFreeBlock() {
     return largest == kUnknown ? std::numeric_limits<std::size_t>::max() / 2 : largest;
 }
 
-void* SystemMemory::allocate(std::size_t bytes) { return ::operator new(bytes, std::nothrow); }
+void* SystemMemory::allocate(std::size_t bytes) { return std::malloc(bytes); }
 
-void SystemMemory::release(void* block) noexcept { ::operator delete(block); }
+void SystemMemory::release(void* block) noexcept { std::free(block); }
 
 }  // namespace verbalix

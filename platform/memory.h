@@ -19,7 +19,8 @@ public:
     virtual void release(void* block) noexcept = 0;
 };
 
-// Estimates from MemAvailable and the process limits; allocates with non-throwing new.
+// Estimates from MemAvailable and the process limits. Allocates with malloc: a block
+// that cannot be had is the translator's own report, never the program's new-handler.
 class SystemMemory : public Memory {
 public:
     std::size_t largestFreeBlock() override;

@@ -2,6 +2,7 @@
 #include "platform/raw_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +12,11 @@
 namespace verbalix {
 namespace {
 
+// Same device and inode, and of the same kind: a name replaced by a FIFO may get the very
+// inode number that its file just gave up.
 bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
+           (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
 }
 
 // Why an output of this kind may not be opened, or 0. A device or FIFO is a fair output
@@ -39,7 +43,44 @@ int readingRefusal(const struct stat& input) {
     return 0;
 }
 
+// Gives path a new, empty file of its own in place of the linked one open under
+// linkedHandle (locked by the caller), whose other names keep their content. The new
+// file's handle, locked like any output; on failure -1 with error set. linkedHandle is
+// closed either way.
+int replaceLinkedFile(const std::string& path, int linkedHandle, int& error) {
+    int handle = -1;
+    if (::unlink(path.c_str()) != 0) {
+        error = errno;
+    } else {
+        // Exclusive: whatever took the name after the unlink is not ours to empty.
+        do {
+            handle =
+                ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        } while (handle < 0 && errno == EINTR);
+        if (handle < 0) {
+            error = errno;
+        } else if (::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            error = errno;
+        }
+    }
+    ::close(linkedHandle);
+    return handle;
+}
+
+int clearNonBlocking(int handle) {
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    return 0;
+}
+
 }  // namespace
+
+bool sameRegularFile(int handle, int otherHandle) {
+    struct stat a {};
+    struct stat b {};
+    return ::fstat(handle, &a) == 0 && ::fstat(otherHandle, &b) == 0 && S_ISREG(a.st_mode) &&
+           sameFile(a, b);
+}
 
 int PosixRawFiles::openForReading(const std::string& path) {
     // Look before opening: opening a device can already do something (rewind a tape).
@@ -64,32 +105,45 @@ int PosixRawFiles::openForReading(const std::string& path) {
 int PosixRawFiles::openForWriting(const std::string& path, int inputHandle, bool namedByUser) {
     // Look before opening, so that a FIFO beside the input is never waited on.
     struct stat before {};
-    if (::lstat(path.c_str(), &before) == 0) {
+    const bool existed = ::lstat(path.c_str(), &before) == 0;
+    if (existed) {
         if (const int error = refusal(before, inputHandle, namedByUser); error != 0) return -error;
     } else if (errno != ENOENT) {
         return -errno;
     }
-    // Open without truncating, then check again what was really opened: the name may have
-    // been replaced in between. Only then is an ordinary file emptied.
+    outputNameChecked(path);
+    // Open without truncating and, unless the user named a FIFO and so asked to wait for
+    // its reader, without blocking: a FIFO put in place of the name after the look must
+    // not hold the job for ever. Only what was looked at is accepted, and only then is an
+    // ordinary file emptied.
+    const bool waitForReader = existed && S_ISFIFO(before.st_mode);
+    const int flags =
+        O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (waitForReader ? 0 : O_NONBLOCK);
     int handle;
     do {
-        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        handle = ::open(path.c_str(), flags, 0666);
     } while (handle < 0 && errno == EINTR);
     if (handle < 0) return -errno;
     struct stat opened {};
     int error = ::fstat(handle, &opened) == 0 ? refusal(opened, inputHandle, namedByUser) : errno;
+    if (error == 0 && (existed ? !sameFile(before, opened) : !S_ISREG(opened.st_mode))) {
+        error = EINVAL;
+    }
     // An ordinary file is locked for the whole job before it is emptied, so that a second
     // job on the same output is refused instead of truncating or interleaving the first.
     // Only a lock held elsewhere refuses: a filesystem without locks still gets its file.
     if (error == 0 && S_ISREG(opened.st_mode)) {
         if (::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             error = errno;
+        } else if (opened.st_nlink > 1) {
+            handle = replaceLinkedFile(path, handle, error);
         } else if (::ftruncate(handle, 0) != 0) {
             error = errno;
         }
     }
+    if (error == 0 && !waitForReader) error = clearNonBlocking(handle);
     if (error != 0) {
-        ::close(handle);
+        if (handle >= 0) ::close(handle);
         return -error;
     }
     return handle;
@@ -117,6 +171,16 @@ long PosixRawFiles::write(int handle, const char* buffer, std::size_t size) {
         done += static_cast<std::size_t>(wrote);
     }
     return static_cast<long>(done);
+}
+
+bool PosixRawFiles::readWouldWait(int handle) {
+    // A regular file always polls readable; an invalid handle too, and its read then fails.
+    pollfd ready{handle, POLLIN, 0};
+    int result;
+    do {
+        result = ::poll(&ready, 1, 0);
+    } while (result < 0 && errno == EINTR);
+    return result == 0;
 }
 
 int PosixRawFiles::close(int handle) {

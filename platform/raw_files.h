@@ -21,7 +21,9 @@ public:
     // inode; -1 for no input), is a directory, or -- unless the user named the output
     // explicitly, where a device such as /dev/null is a fair choice -- is anything but a
     // regular file. A regular file is locked (flock) until its handle is closed and only
-    // then emptied; one that another job holds is refused (-EWOULDBLOCK).
+    // then emptied; one that another job holds is refused (-EWOULDBLOCK). A regular file
+    // with a second name is not emptied: its name is unlinked and a new file created, so
+    // that the other names keep their content.
     virtual int openForWriting(const std::string& path, int inputHandle, bool namedByUser) = 0;
     // Bytes read (0 at the end of the data).
     virtual long read(int handle, char* buffer, std::size_t size) = 0;
@@ -29,6 +31,9 @@ public:
     virtual long write(int handle, const char* buffer, std::size_t size) = 0;
     // 0, or a negative errno value; the handle is gone either way.
     virtual int close(int handle) = 0;
+    // True when a read of handle would wait for data still to come (an empty pipe or
+    // terminal); never for a regular file. The default suits handles whose data is there.
+    virtual bool readWouldWait(int /*handle*/) { return false; }
 };
 
 // The real thing, on POSIX file descriptors.
@@ -39,6 +44,15 @@ public:
     long read(int handle, char* buffer, std::size_t size) override;
     long write(int handle, const char* buffer, std::size_t size) override;
     int close(int handle) override;
+    bool readWouldWait(int handle) override;
+
+protected:
+    // Called between the look at an output's name and its open, where another process
+    // may replace what the name stands for; a test does that here.
+    virtual void outputNameChecked(const std::string& /*path*/) {}
 };
+
+// True when both descriptors are open on one regular file (same device and inode).
+bool sameRegularFile(int handle, int otherHandle);
 
 }  // namespace verbalix

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "job/desktop.h"
+#include "job/user_side.h"
 
 namespace verbalix {
 

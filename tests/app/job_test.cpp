@@ -3,6 +3,7 @@
 // answered by a script: the calls in their order, and the file written.
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -98,6 +99,19 @@ TEST_F(JobTest, OldFashionedJobRepaintsBeforeTranslatingAndAsksToView) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(JobTest, ABackslashInTheInputNameIsNoDirectory) {
+    writeFile("a\\b.txt", "I\r\n");
+    backend.files.push_back(QString::fromStdString(path("a\\b.txt")));
+    backend.answers.push_back(kIdNo);
+    click(kIdOldFashioned);
+
+    const std::string out = path("OLDSTYLE.TMP");
+    EXPECT_EQ(backend.log.back(), "box Done! 4  Translation is in the file " + out +
+                                      "\rDo you wish to to view the translation?");
+    EXPECT_EQ(readAll(out), kOldOutputOfI);
+    EXPECT_FALSE(QFile::exists(dir.filePath("a\\OLDSTYLE.TMP")));
+}
+
 TEST_F(JobTest, SecondJobOpensWhereTheFirstFileWasAndYesStartsTheViewer) {
     writeFile("a.txt", "I\r\n");
     writeFile("b.txt", "I");
@@ -127,7 +141,6 @@ TEST_F(JobTest, ModernJobSendsNoRepaintAndWritesTheDisclaimerFirst) {
     click(kIdModern);
 
     const std::string out = path("MODERN.TMP");
-#if VERBALIX_HAVE_MODERN
     EXPECT_THAT(backend.log,
                 ElementsAreArray({kFileCall, "box Done! 4  Translation is in the file " + out +
                                                  "\rDo you wish to to view the translation?"}));
@@ -135,11 +148,6 @@ TEST_F(JobTest, ModernJobSendsNoRepaintAndWritesTheDisclaimerFirst) {
         "\r\n        Please be aware that the following may, or may not, be\r\n"
         "        offensive to some readers.\r\n\r\n";
     EXPECT_EQ(readAll(out).substr(0, opening.size()), opening);
-#else
-    EXPECT_THAT(backend.log,
-                ElementsAreArray({std::string("box Hello! 48 The modern style is not available "
-                                              "in this build.")}));
-#endif
     EXPECT_FALSE(backend.wrongOwner);
 }
 

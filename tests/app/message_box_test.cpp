@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "app/controls/message_box.h"
-#include "job/desktop.h"
+#include "job/user_side.h"
 
 namespace verbalix {
 namespace {

@@ -2,11 +2,13 @@
 // verbalix-cli through its real binary: exit codes, messages, the file jobs of one run,
 // the filter, and agreement with the same jobs run through the library.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -15,20 +17,20 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "job/desktop.h"
 #include "job/run_state.h"
 #include "job/translation_job.h"
+#include "job/user_side.h"
+#include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
-#ifdef VERBALIX_HAVE_MODERN
-#include "modern/modern_translator.h"
-#endif
 
 extern char** environ;
 
@@ -52,6 +54,9 @@ void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// For a run's stdoutTo: the program starts with its standard output closed.
+const std::string kClosed = "<closed>";
 
 struct Outcome {
     int exitCode = -1;  // 128 + signal number when killed by a signal
@@ -80,7 +85,7 @@ protected:
     }
 
     // Runs the binary in work_ with stdin from stdinFrom and stdout captured, or sent to
-    // stdoutTo, or to the descriptor stdoutFd.
+    // stdoutTo (kClosed: no standard output at all), or to the descriptor stdoutFd.
     Outcome run(const std::vector<std::string>& args, const std::string& stdinFrom = "/dev/null",
                 const std::string& stdoutTo = {}, int stdoutFd = -1) {
         const std::string outPath = (root_ / "stdout").string();
@@ -93,6 +98,8 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
         if (stdoutFd >= 0) {
             posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+        } else if (stdoutTo == kClosed) {
+            posix_spawn_file_actions_addclose(&actions, 1);
         } else {
             const std::string target = stdoutTo.empty() ? outPath : stdoutTo;
             posix_spawn_file_actions_addopen(&actions, 1, target.c_str(),
@@ -175,6 +182,8 @@ constexpr CaseName caseName;
 
 const std::string kUsage = "verbalix-cli: ";
 const std::string kNoSpace = "Input/Output error (No space left on device)\n";
+const std::string kWriteErrorNoSpace = "verbalix-cli: write error: No space left on device\n";
+const std::string kWriteErrorClosed = "verbalix-cli: write error: Bad file descriptor\n";
 
 // clang-format off
 const MessageCase kMessageCases[] = {
@@ -208,6 +217,14 @@ const MessageCase kMessageCases[] = {
     {"Help", {"--help"}, 0, Match::contains, "--clock HH:MM:SS.CC", Match::exact, ""},
     {"Version", {"--version"}, 0, Match::exact, "verbalix-cli " VERBALIX_VERSION "\n",
      Match::exact, ""},
+    {"HelpOnFullStdout", {"--help"}, 1, Match::exact, "", Match::exact, kWriteErrorNoSpace,
+     "/dev/null", "/dev/full"},
+    {"VersionOnFullStdout", {"--version"}, 1, Match::exact, "", Match::exact,
+     kWriteErrorNoSpace, "/dev/null", "/dev/full"},
+    {"HelpOnClosedStdout", {"--help"}, 1, Match::exact, "", Match::exact, kWriteErrorClosed,
+     "/dev/null", kClosed},
+    {"VersionOnClosedStdout", {"--version"}, 1, Match::exact, "", Match::exact,
+     kWriteErrorClosed, "/dev/null", kClosed},
     {"MissingFile", {"old", "nosuch.txt"}, 1, Match::exact, "", Match::exact,
      "verbalix-cli: nosuch.txt: File not found (No such file or directory)\n"},
     {"DirectoryAsFile", {"old", "adir"}, 1, Match::exact, "", Match::exact,
@@ -222,10 +239,6 @@ const MessageCase kMessageCases[] = {
      "verbalix-cli: -: " + kNoSpace, "letter.txt", "/dev/full"},
     {"PathOnFullStdout", {"old", "empty.txt"}, 1, Match::exact, "", Match::exact,
      "verbalix-cli: -: " + kNoSpace, "/dev/null", "/dev/full"},
-#ifndef VERBALIX_HAVE_MODERN
-    {"ModernNotYetBuilt", {"modern", "letter.txt"}, 2, Match::exact, "", Match::contains,
-     "modern style is not available"},
-#endif
 };
 // clang-format on
 
@@ -276,6 +289,143 @@ TEST_F(CliTest, BrokenPipeEndsQuietly) {
     EXPECT_EQ(outcome.exitCode, 128 + SIGPIPE);
     EXPECT_EQ(outcome.err, "");
 }
+
+// ---------------------------------------------------------------------------------------
+// The filter answers each line as it comes, through pipes that the test keeps open.
+
+// verbalix-cli between two pipes that the test holds, with the test's stderr.
+class PipedCli {
+public:
+    PipedCli(const std::vector<std::string>& args, const fs::path& directory) {
+        int in[2];
+        int out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipes";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string workPath = directory.string();
+        posix_spawn_file_actions_addchdir_np(&actions, workPath.c_str());
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        std::vector<std::string> all{VERBALIX_CLI};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : all) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&pid_, VERBALIX_CLI, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        toProgram_ = in[1];
+        fromProgram_ = out[0];
+    }
+    PipedCli(const PipedCli&) = delete;
+    PipedCli& operator=(const PipedCli&) = delete;
+    ~PipedCli() {
+        if (toProgram_ >= 0) close(toProgram_);
+        if (fromProgram_ >= 0) close(fromProgram_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+
+    void send(std::string_view text) {
+        while (!text.empty()) {
+            const ssize_t wrote = write(toProgram_, text.data(), text.size());
+            if (wrote <= 0) return;
+            text.remove_prefix(static_cast<std::size_t>(wrote));
+        }
+    }
+
+    // All the program has written, once that holds `lineEnds` line ends; nothing when it
+    // ends or stays silent for half a minute before.
+    std::optional<std::string> outputWithLineEnds(std::size_t lineEnds) {
+        while (static_cast<std::size_t>(std::count(output_.begin(), output_.end(), '\n')) <
+               lineEnds) {
+            pollfd ready{fromProgram_, POLLIN, 0};
+            if (poll(&ready, 1, 30000) != 1 || !readSome()) return std::nullopt;
+        }
+        return output_;
+    }
+
+    // Closes the program's input; all it has written by its end, and its exit status.
+    std::pair<std::string, int> finish() {
+        close(toProgram_);
+        toProgram_ = -1;
+        while (readSome()) {
+        }
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return {output_, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+
+private:
+    bool readSome() {
+        char buffer[4096];
+        const ssize_t got = read(fromProgram_, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        output_.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    pid_t pid_ = 0;
+    int toProgram_ = -1;
+    int fromProgram_ = -1;
+    std::string output_;
+};
+
+// The text up to and with its n-th line end.
+std::string firstLines(const std::string& text, std::size_t n) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < n && end != std::string::npos; ++i) {
+        end = text.find('\n', i == 0 ? 0 : end + 1);
+    }
+    return end == std::string::npos ? text : text.substr(0, end + 1);
+}
+
+struct StreamingCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> lines;        // sent one at a time, as typed
+    std::vector<std::size_t> outputLines;  // output lines that must be out after each
+};
+
+// clang-format off
+const StreamingCase kStreamingCases[] = {
+    // The opening empty line, then one line for each.
+    {"Old", {"old", "--seed", "5"}, {"It was a bad day.", "You have my word!", "The end."},
+     {2, 3, 4}},
+    // The disclaimer's four lines; the caveat comes with the blank line that ends the
+    // paragraph.
+    {"Modern", {"modern", "--clock", "12:34:56.78"}, {"It was a bad day.", "", "The end."},
+     {5, 7, 8}},
+};
+// clang-format on
+
+class CliStreamingTest : public CliTest, public ::testing::WithParamInterface<StreamingCase> {};
+
+TEST_P(CliStreamingTest, EachLineIsAnsweredBeforeTheInputEnds) {
+    const StreamingCase& c = GetParam();
+    std::string text;
+    for (const std::string& line : c.lines) (text += line) += "\n";
+    writeFile(work_ / "typed.txt", text);
+    const Outcome whole = run(c.args, "typed.txt");
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+
+    PipedCli cli(c.args, work_);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        cli.send(c.lines[i] + "\n");
+        const std::optional<std::string> out = cli.outputWithLineEnds(c.outputLines[i]);
+        ASSERT_TRUE(out.has_value()) << "no answer to line " << i + 1 << " before the input ended";
+        EXPECT_EQ(*out, firstLines(whole.out, c.outputLines[i])) << "after line " << i + 1;
+    }
+    const auto [out, exitCode] = cli.finish();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(out, whole.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, CliStreamingTest, ::testing::ValuesIn(kStreamingCases), caseName);
 
 // ---------------------------------------------------------------------------------------
 // Empty inputs, whose whole output follows from the closing draw: from state 0 the draws
@@ -339,9 +489,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliEmptyInputTest, ::testing::ValuesIn(kEmptyInp
 // the binary equals the same jobs run through the library in one RunState.
 
 // Chooses the given files in turn and answers No to the completion question.
-class ScriptedDesktop : public Desktop {
+class ScriptedUserSide : public UserSide {
 public:
-    explicit ScriptedDesktop(std::deque<std::string> files) : files_(std::move(files)) {}
+    explicit ScriptedUserSide(std::deque<std::string> files) : files_(std::move(files)) {}
     std::string chooseInputFile(const FileDialogSettings&) override {
         std::string file = files_.front();
         files_.pop_front();
@@ -372,9 +522,7 @@ struct StyleCase {
 // clang-format off
 const StyleCase kStyles[] = {
     {"Old", "old", &oldFashionedStyle, "OLDSTYLE.TMP"},
-#ifdef VERBALIX_HAVE_MODERN
     {"Modern", "modern", &modernStyle, "MODERN.TMP"},
-#endif
 };
 // clang-format on
 
@@ -396,7 +544,7 @@ protected:
         RunOptions options;
         options.seed = seed;
         RunState state(Services{files, memory, clock}, options);
-        ScriptedDesktop desktop({inputs.begin(), inputs.end()});
+        ScriptedUserSide desktop({inputs.begin(), inputs.end()});
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             translationJob(*GetParam().translationStyle, desktop, state);
         }
@@ -477,7 +625,6 @@ TEST_P(CliTextTest, SeedSetsTheStartingState) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, CliTextTest, ::testing::ValuesIn(kStyles), caseName);
 
-#ifdef VERBALIX_HAVE_MODERN
 // An empty input in modern style draws only randomBelow(4) for the closing remark, right
 // after reseeding from the clock: state = second << 24 | hundredths << 16 | hour << 8 |
 // minute. Each remark is written as lines of eight blanks and a piece of known length.
@@ -521,7 +668,6 @@ TEST_P(CliClockTest, ClockChoosesTheClosingRemark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, CliClockTest, ::testing::ValuesIn(kClockCases), caseName);
-#endif
 
 }  // namespace
 }  // namespace verbalix

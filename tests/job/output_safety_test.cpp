@@ -14,7 +14,7 @@
 
 #include "job/translation_job.h"
 #include "support/fake_memory.h"
-#include "support/scripted_desktop.h"
+#include "support/scripted_user_side.h"
 #include "support/temp_dir.h"
 
 namespace verbalix {
@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using testing::FakeMemory;
-using testing::ScriptedDesktop;
+using testing::ScriptedUserSide;
 
 void copyTranslator(RunState& state) {
     state.outOfMemory = false;
@@ -36,7 +36,7 @@ void copyTranslator(RunState& state) {
     }
 }
 
-const TranslationStyle kOld{6, "OLDSTYLE.TMP", copyTranslator, true};
+const TranslationStyle kOld{"OLDSTYLE.TMP", copyTranslator, true};
 
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -71,11 +71,11 @@ struct OutputSafety : ::testing::Test {
     FakeMemory memory;
     FixedClock clock{{}};
     RunState state{{files, memory, clock}};
-    ScriptedDesktop desktop;
+    ScriptedUserSide desktop;
 };
 
 const std::string kCannotOpen =
-    ScriptedDesktop::describeMessageBox("Cannot open output file", "Hello!", 0x30);
+    ScriptedUserSide::describeMessageBox("Cannot open output file", "Hello!", 0x30);
 
 TEST_F(OutputSafety, AnOrdinaryOutputIsReplaced) {
     write(output, "an older translation that is longer\r\n");
@@ -125,8 +125,8 @@ TEST_F(OutputSafety, TheInputItselfIsNeverEmptied) {
 
 TEST_F(OutputSafety, ADirectoryIsNeitherInputNorOutput) {
     fs::create_directory(dir / "sub");
-    EXPECT_THAT(run(dir / "sub"),
-                ElementsAre(ScriptedDesktop::describeMessageBox("File not found", "Hello!", 0x30)));
+    EXPECT_THAT(run(dir / "sub"), ElementsAre(ScriptedUserSide::describeMessageBox(
+                                      "File not found", "Hello!", 0x30)));
 
     fs::create_directory(output);
     desktop.calls.clear();
@@ -137,7 +137,7 @@ TEST_F(OutputSafety, ADirectoryIsNeitherInputNorOutput) {
 TEST_F(OutputSafety, ADeviceIsAnOutputOnlyWhenTheUserNamedIt) {
     // /dev/full takes the open and fails the write: an I/O error, never a success.
     EXPECT_THAT(run(input, "/dev/full"), ElementsAre("repaint", "setWaitCursor", "restoreCursor",
-                                                     ScriptedDesktop::describeMessageBox(
+                                                     ScriptedUserSide::describeMessageBox(
                                                          "Input/Output error", "Hello!", 0x30)));
     EXPECT_EQ(state.lastError, ENOSPC);
 

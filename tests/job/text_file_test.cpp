@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,14 +45,19 @@ struct Files {
         openForWriting(state, state.outputText, "out");
         ASSERT_EQ(takeIoStatus(state), 0);
     }
-    // Reads as a translator does: while the input has not ended.
-    std::vector<std::string> readAll() {
-        std::vector<std::string> lines;
+    // Reads as a translator does, while the input has not ended: the input lines, each
+    // as the pieces it came in.
+    std::vector<std::vector<std::string>> readAll() {
+        std::vector<std::vector<std::string>> lines;
+        bool lineGoesOn = false;
         Line line;
         while (!inputAtEnd(state) && lines.size() < 100) {
-            readInputLine(state, line);
-            lines.push_back(line.str());
+            const LinePiece piece = readInputLine(state, line);
+            if (!lineGoesOn) lines.emplace_back();
+            lines.back().push_back(line.str());
+            lineGoesOn = piece == LinePiece::more;
         }
+        EXPECT_FALSE(lineGoesOn) << "the last piece of the input goes on";
         return lines;
     }
 
@@ -61,70 +68,99 @@ struct Files {
     RunState state;
 };
 
+using Pieces = std::vector<std::string>;
+
 struct LineCase {
     const char* name;
     std::string input;
-    std::vector<std::string> lines;
+    std::vector<Pieces> lines;  // each input line as the pieces it is read in
 };
 
 const std::string k255a = repeated("a", 255);
+const std::string kEAcute = "\xc3\xa9";        // two bytes
+const std::string kEuro = "\xe2\x82\xac";      // three bytes
+const std::string kClef = "\xf0\x9d\x84\x9e";  // four bytes
 
 const LineCase kLineCases[] = {
-    {"carriage returns", "ab\rcd\r", {"ab", "cd"}},
-    {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
-    {"lone LF", "ab\ncd\n", {"ab", "cd"}},
-    {"CR LF LF ends an empty line too", "ab\r\n\ncd\r\n", {"ab", "", "cd"}},
-    {"LF CR is two line ends", "ab\n\rcd", {"ab", "", "cd"}},
-    {"empty lines", "\r\r\n\n", {"", "", ""}},
-    {"last line without end", "ab\r\ncd", {"ab", "cd"}},
+    {"carriage returns", "ab\rcd\r", {{"ab"}, {"cd"}}},
+    {"CR LF", "ab\r\ncd\r\n", {{"ab"}, {"cd"}}},
+    {"lone LF", "ab\ncd\n", {{"ab"}, {"cd"}}},
+    {"CR LF LF ends an empty line too", "ab\r\n\ncd\r\n", {{"ab"}, {""}, {"cd"}}},
+    {"LF CR is two line ends", "ab\n\rcd", {{"ab"}, {""}, {"cd"}}},
+    {"empty lines", "\r\r\n\n", {{""}, {""}, {""}}},
+    {"last line without end", "ab\r\ncd", {{"ab"}, {"cd"}}},
     {"empty file", "", {}},
     {"Ctrl-Z mid-line ends the input",
      "ab\r\ncd\x1a"
      "ef\r\ngh\r\n",
-     {"ab", "cd"}},
-    {"Ctrl-Z after a line end", "ab\r\n\x1a\r\ncd", {"ab"}},
+     {{"ab"}, {"cd"}}},
+    {"Ctrl-Z after a line end", "ab\r\n\x1a\r\ncd", {{"ab"}}},
     {"Ctrl-Z first",
      "\x1a"
      "ab",
      {}},
     {"bytes pass unchanged",
      std::string("\0\x80\xff\t x\x0c\r\n", 9),
-     {std::string("\0\x80\xff\t x\x0c", 7)}},
+     {{std::string("\0\x80\xff\t x\x0c", 7)}}},
     // Tabs, other control bytes and 8-bit bytes around the stops, past the first 8 bytes.
     {"stops among control and 8-bit bytes",
      repeated("\x80\t\x19x", 5) + "\r" + repeated("y", 13) +
          "\x1a"
          "z",
-     {repeated("\x80\t\x19x", 5), repeated("y", 13)}},
+     {{repeated("\x80\t\x19x", 5)}, {repeated("y", 13)}}},
     {"300 characters without blanks",
      repeated("a", 300) + "\r\nnext\r\n",
-     {k255a, repeated("a", 45), "next"}},
+     {{k255a, repeated("a", 45)}, {"next"}}},
     // Blanks at 10, 20, ... 300: the first piece ends with the blank at 250.
     {"300 characters with blanks",
      repeated("abcdefghi ", 30) + "\r\nnext\r\n",
-     {repeated("abcdefghi ", 25), repeated("abcdefghi ", 5), "next"}},
+     {{repeated("abcdefghi ", 25), repeated("abcdefghi ", 5)}, {"next"}}},
     {"a tab breaks too",
      repeated("a", 100) + "\t" + repeated("b", 200) + "\n",
-     {repeated("a", 100) + "\t", repeated("b", 200)}},
+     {{repeated("a", 100) + "\t", repeated("b", 200)}}},
     {"1000 characters without line ends",
      repeated("x", 1000),
-     {repeated("x", 255), repeated("x", 255), repeated("x", 255), repeated("x", 235)}},
-    // The carried rest and what follows make a full line again, broken again.
-    {"carried rest fills the next line",
+     {{repeated("x", 255), repeated("x", 255), repeated("x", 255), repeated("x", 235)}}},
+    // The carried rest and what follows make a full piece again, broken again.
+    {"carried rest fills the next piece",
      " " + repeated("a", 600),
-     {" ", k255a, k255a, repeated("a", 90)}},
+     {{" ", k255a, k255a, repeated("a", 90)}}},
     {"carried rest before a Ctrl-Z",
      repeated("a", 250) + " " + repeated("b", 10) + "\x1a" + "zzz",
-     {repeated("a", 250) + " ", repeated("b", 10)}},
-    {"exactly 255 characters then CR LF", k255a + "\r\nx", {k255a, "x"}},
-    {"exactly 255 characters then LF", k255a + "\nx", {k255a, "x"}},
-    {"exactly 255 characters then the end", k255a, {k255a}},
+     {{repeated("a", 250) + " ", repeated("b", 10)}}},
+    {"exactly 255 characters then CR LF", k255a + "\r\nx", {{k255a}, {"x"}}},
+    {"exactly 255 characters then LF", k255a + "\nx", {{k255a}, {"x"}}},
+    {"exactly 255 characters then the end", k255a, {{k255a}}},
     {"exactly 255 characters then Ctrl-Z",
      k255a + "\x1a"
              "x",
-     {k255a}},
-    {"blank as the 255th character", repeated("a", 254) + " b", {repeated("a", 254) + " ", "b"}},
-    {"blank as the 256th character", k255a + " b", {k255a, " b"}},
+     {{k255a}}},
+    {"510 characters then CR LF", repeated("a", 510) + "\r\nx", {{k255a, k255a}, {"x"}}},
+    {"510 characters then the end", repeated("a", 510), {{k255a, k255a}}},
+    {"blank as the 255th character", repeated("a", 254) + " b", {{repeated("a", 254) + " ", "b"}}},
+    {"blank as the 256th character", k255a + " b", {{k255a, " b"}}},
+    // Without a blank, a UTF-8 character that the 255th byte would cut begins the next
+    // piece; one that ends at 255 stays.
+    {"two-byte characters cut at 255",
+     repeated(kEAcute, 150),
+     {{repeated(kEAcute, 127), repeated(kEAcute, 23)}}},
+    {"three-byte characters ending at 255",
+     repeated(kEuro, 100),
+     {{repeated(kEuro, 85), repeated(kEuro, 15)}}},
+    {"three-byte character cut after two bytes",
+     "a" + repeated(kEuro, 100),
+     {{"a" + repeated(kEuro, 84), repeated(kEuro, 16)}}},
+    {"four-byte character cut after three bytes",
+     repeated(kClef, 70),
+     {{repeated(kClef, 63), repeated(kClef, 7)}}},
+    // The piece is judged alone: a lead byte at 255 moves whatever follows it.
+    {"lone lead byte at 255", repeated("x", 254) + "\xe9yyy", {{repeated("x", 254), "\xe9yyy"}}},
+    {"continuation bytes without a lead stay",
+     repeated("\x80", 300),
+     {{repeated("\x80", 255), repeated("\x80", 45)}}},
+    {"a blank still breaks first",
+     repeated(kEAcute, 100) + " " + repeated(kEAcute, 100),
+     {{repeated(kEAcute, 100) + " ", repeated(kEAcute, 100)}}},
 };
 
 class TextFileAtBufferSize : public ::testing::TestWithParam<std::size_t> {};
@@ -291,8 +327,8 @@ TEST(TextFile, AttachedHandlesAreReadWrittenAndClosedThroughTheFiles) {
     const int out = files.disk.openForWriting("stdout", -1, true);
     attachForReading(files.state, files.state.inputText, in, "-");
     attachForWriting(files.state, files.state.outputText, out, "-");
-    for (const std::string& line : files.readAll()) {
-        writeOutput(files.state, line);
+    for (const Pieces& line : files.readAll()) {
+        writeOutput(files.state, line.front());
         endOutputLine(files.state);
     }
     closeText(files.state, files.state.inputText);
@@ -301,6 +337,111 @@ TEST(TextFile, AttachedHandlesAreReadWrittenAndClosedThroughTheFiles) {
     EXPECT_EQ(files.disk.files["stdout"], "one\r\ntwo\r\n");
     EXPECT_EQ(files.disk.openCount(), 0);
     EXPECT_EQ(files.faulty.calls(Call::close), 2);
+}
+
+// An input that arrives in chunks, as through a pipe: a read gives at most the rest of
+// the chunk at hand, and between chunks a read would wait for the next one (unless the
+// pipe is busy: then the next chunk is always there already). Each read notes what the
+// output file held when it began.
+class ArrivingInput : public MemoryFiles {
+public:
+    ArrivingInput(std::vector<std::string> chunks, bool busy)
+        : chunks_(std::move(chunks)), busy_(busy) {}
+
+    int openForReading(const std::string&) override { return kInput; }
+    long read(int handle, char* buffer, std::size_t size) override {
+        if (handle != kInput) return MemoryFiles::read(handle, buffer, size);
+        outputAtRead.push_back(files["out"]);
+        if (next_ == chunks_.size()) return 0;
+        const std::string& chunk = chunks_[next_];
+        const std::size_t taken = std::min(size, chunk.size() - at_);
+        std::memcpy(buffer, chunk.data() + at_, taken);
+        at_ += taken;
+        if (at_ == chunk.size()) {
+            ++next_;
+            at_ = 0;
+        }
+        return static_cast<long>(taken);
+    }
+    bool readWouldWait(int handle) override {
+        return handle == kInput && !busy_ && at_ == 0 && next_ < chunks_.size();
+    }
+    int close(int handle) override { return handle == kInput ? 0 : MemoryFiles::close(handle); }
+
+    std::vector<std::string> outputAtRead;
+
+private:
+    static constexpr int kInput = 100;
+    std::vector<std::string> chunks_;
+    bool busy_;
+    std::size_t next_ = 0;
+    std::size_t at_ = 0;
+};
+
+// Copies each line through as a translator would, until the input ends.
+void copyLines(RunState& state) {
+    Line line;
+    while (!inputAtEnd(state)) {
+        readInputLine(state, line);
+        writeOutput(state, line.view());
+        endOutputLine(state);
+    }
+}
+
+TEST(TextFile, WritesOutWhatIsTranslatedBeforeWaitingForInput) {
+    const std::vector<std::string> chunks{"one\n", "two\nthree\r\n", "four"};
+    struct Case {
+        const char* name;
+        bool busy;
+        std::vector<std::string> outputAtRead;  // one per read call, the last one at the end
+        int writes;
+    };
+    const Case cases[] = {
+        // Nothing buffered before the first read, so nothing to write; the last read finds
+        // the end without waiting, and closing writes the rest.
+        {"input that keeps the reader waiting",
+         false,
+         {"", "one\r\n", "one\r\ntwo\r\nthree\r\n", "one\r\ntwo\r\nthree\r\n"},
+         3},
+        // Input that is there already costs no write of its own.
+        {"a busy pipe", true, {"", "", "", ""}, 1},
+    };
+    for (const Case& c : cases) {
+        ArrivingInput files(chunks, c.busy);
+        FaultyFiles counted(files);
+        FakeMemory memory;
+        FixedClock clock{{}};
+        RunState state({counted, memory, clock});
+        openForReading(state, state.inputText, "in");
+        openForWriting(state, state.outputText, "out");
+        copyLines(state);
+        closeText(state, state.outputText);
+        EXPECT_EQ(takeIoStatus(state), 0) << c.name;
+        EXPECT_EQ(files.files["out"], "one\r\ntwo\r\nthree\r\nfour\r\n") << c.name;
+        EXPECT_THAT(files.outputAtRead, ElementsAreArray(c.outputAtRead)) << c.name;
+        EXPECT_EQ(counted.calls(Call::write), c.writes) << c.name;
+        closeText(state, state.inputText);
+    }
+}
+
+TEST(TextFile, AFailedWriteBeforeWaitingIsReportedAndNothingMoreIsRead) {
+    ArrivingInput files({"one\n", "two\n"}, false);
+    FaultyFiles faulty(files);
+    faulty.failCall(Call::write, 1, ENOSPC);
+    FakeMemory memory;
+    FixedClock clock{{}};
+    RunState state({faulty, memory, clock});
+    openForReading(state, state.inputText, "in");
+    openForWriting(state, state.outputText, "out");
+    Line line;
+    readInputLine(state, line);
+    writeOutput(state, line.view());
+    // The write before the wait fails: that counts as the end of the data.
+    EXPECT_TRUE(inputAtEnd(state));
+    EXPECT_EQ(state.ioStatus, ENOSPC);
+    EXPECT_EQ(files.outputAtRead.size(), 1u);
+    closeText(state, state.outputText);
+    closeText(state, state.inputText);
 }
 
 }  // namespace

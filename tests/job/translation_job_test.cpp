@@ -12,7 +12,7 @@
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
-#include "support/scripted_desktop.h"
+#include "support/scripted_user_side.h"
 
 namespace verbalix {
 namespace {
@@ -20,13 +20,13 @@ namespace {
 using testing::FakeMemory;
 using testing::FaultyFiles;
 using testing::MemoryFiles;
-using testing::ScriptedDesktop;
+using testing::ScriptedUserSide;
 using Call = FaultyFiles::Call;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 // Where the stand-in translator notes that it ran; set by each test's fixture.
-ScriptedDesktop* translatorWitness = nullptr;
+ScriptedUserSide* translatorWitness = nullptr;
 
 // Keeps the translators' contract and copies the input line by line.
 void copyTranslator(RunState& state) {
@@ -44,8 +44,8 @@ void copyTranslator(RunState& state) {
     }
 }
 
-const TranslationStyle kOld{6, "OLDSTYLE.TMP", copyTranslator, true};
-const TranslationStyle kModern{7, "MODERN.TMP", copyTranslator, false};
+const TranslationStyle kOld{"OLDSTYLE.TMP", copyTranslator, true};
+const TranslationStyle kModern{"MODERN.TMP", copyTranslator, false};
 
 const std::string kInput = "/texts/LETTER.TXT";
 const std::string kOutput = "/texts/OLDSTYLE.TMP";
@@ -54,7 +54,7 @@ const std::string kQuestion =
     "translation?\" \"Done!\" 0x4";
 
 std::string failure(const char* text) {
-    return ScriptedDesktop::describeMessageBox(text, "Hello!", 0x30);
+    return ScriptedUserSide::describeMessageBox(text, "Hello!", 0x30);
 }
 
 struct Job : ::testing::Test {
@@ -75,7 +75,7 @@ struct Job : ::testing::Test {
     FixedClock clock{{}};
     // A small buffer, so that the input takes several reads and the output several writes.
     RunState state{{faulty, memory, clock}, RunOptions{4, false, 0}};
-    ScriptedDesktop desktop;
+    ScriptedUserSide desktop;
 };
 
 TEST_F(Job, TranslatesAndOffersTheViewerInTheDocumentedOrder) {
@@ -240,7 +240,7 @@ TEST_F(Job, OutputNamedByTheCallerReplacesTheDerivedOne) {
     EXPECT_EQ(disk.files.count(kOutput), 0u);
     EXPECT_EQ(state.jobPath, "/elsewhere/result.txt");
     EXPECT_EQ(desktop.calls.back(),
-              ScriptedDesktop::describeMessageBox(
+              ScriptedUserSide::describeMessageBox(
                   " Translation is in the file /elsewhere/result.txt\rDo you wish to to view the "
                   "translation?",
                   "Done!", 4));
@@ -254,16 +254,18 @@ TEST_F(Job, ChoosingTheOutputItselfAsInputIsRefused) {
     EXPECT_EQ(disk.files[kOutput], "precious\r\n");
 }
 
-TEST(DeriveOutputPath, CutsAfterTheLastSlashOrBackslash) {
+TEST(DeriveOutputPath, CutsAfterTheLastSlash) {
     struct Case {
         const char* input;
         const char* output;
     };
+    // A backslash is an ordinary character of a name on this system.
     const Case cases[] = {
-        {"D:\\TEXTS\\A.TXT", "D:\\TEXTS\\OLDSTYLE.TMP"},
+        {"D:\\TEXTS\\A.TXT", "OLDSTYLE.TMP"},
+        {"a\\b.txt", "OLDSTYLE.TMP"},
         {"/home/u/texts/a.txt", "/home/u/texts/OLDSTYLE.TMP"},
         {"a/b\\c/d.txt", "a/b\\c/OLDSTYLE.TMP"},
-        {"a\\b/c\\d.txt", "a\\b/c\\OLDSTYLE.TMP"},
+        {"a\\b/c\\d.txt", "a\\b/OLDSTYLE.TMP"},
         {"C:LETTER.TXT", "OLDSTYLE.TMP"},  // a colon does not count
         {"LETTER.TXT", "OLDSTYLE.TMP"},
         {"/dir/", "/dir/OLDSTYLE.TMP"},

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "job/translation_job.h"
-#include "support/scripted_desktop.h"
+#include "support/scripted_user_side.h"
 
 namespace verbalix {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using testing::ScriptedDesktop;
+using testing::ScriptedUserSide;
 
 const std::string kPath = "/home/u/my texts/it's \"here\"/OLDSTYLE.TMP";
 
@@ -29,7 +29,7 @@ const std::vector<std::string> kChain = {
     "startProgram NOTEPAD.EXE " + kPath + " show=3",
     "startProgram xdg-open " + kPath + " show=3",
 };
-const std::string kNotFound = ScriptedDesktop::describeMessageBox(
+const std::string kNotFound = ScriptedUserSide::describeMessageBox(
     "WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.", "Hello!", 0x30);
 
 struct ChainCase {
@@ -65,13 +65,13 @@ class ViewerChain : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(ViewerChain, TriesRowsByTheirGoOnRules) {
     const ChainCase& c = GetParam();
-    ScriptedDesktop desktop;
+    ScriptedUserSide desktop;
     desktop.answers = {kIdYes};
     desktop.startResults = c.results;
     viewerLauncher(kPath, desktop);
 
     std::vector<std::string> expected = {
-        ScriptedDesktop::describeMessageBox(
+        ScriptedUserSide::describeMessageBox(
             " Translation is in the file " + kPath + "\rDo you wish to to view the translation?",
             "Done!", 4),
         "repaint"};
@@ -87,12 +87,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, ViewerChain, ::testing::ValuesIn(kChainCases),
 
 TEST(ViewerLauncher, AnythingButYesStartsNothing) {
     for (const int answer : {kIdNo, kIdOk, 0}) {
-        ScriptedDesktop desktop;
+        ScriptedUserSide desktop;
         desktop.answers = {answer};
         desktop.startResults["WINWORD.EXE"] = 33;
         viewerLauncher("OLDSTYLE.TMP", desktop);
         EXPECT_THAT(desktop.calls,
-                    ElementsAre(ScriptedDesktop::describeMessageBox(
+                    ElementsAre(ScriptedUserSide::describeMessageBox(
                         " Translation is in the file OLDSTYLE.TMP\rDo you wish to to view the "
                         "translation?",
                         "Done!", 4)))
@@ -102,7 +102,7 @@ TEST(ViewerLauncher, AnythingButYesStartsNothing) {
 
 TEST(ViewerLauncher, ALongPathIsNeverCut) {
     const std::string path = "/" + std::string(400, 'p') + "/OLDSTYLE.TMP";
-    ScriptedDesktop desktop;
+    ScriptedUserSide desktop;
     desktop.answers = {kIdYes};
     desktop.startResults["WINWORD.EXE"] = 33;
     viewerLauncher(path, desktop);

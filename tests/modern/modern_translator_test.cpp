@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "modern_fixture.h"
-#if VERBALIX_HAVE_OLDSTYLE
 #include "oldstyle/old_fashioned_translator.h"
-#endif
 
 namespace verbalix {
 namespace {
@@ -132,7 +130,6 @@ TEST(ModernCaveat, ParagraphStateCarriesOverToTheNextModernTranslation) {
               (std::vector<std::string>{caveat, "", "More", ""}));
 }
 
-#if VERBALIX_HAVE_OLDSTYLE
 // An old-fashioned job between two modern ones leaves the paragraph state alone, and
 // draws on from where the modern job left the random source.
 TEST(ModernCaveat, OldFashionedJobInBetweenKeepsParagraphStateAndContinuesTheDraws) {
@@ -162,7 +159,6 @@ TEST(ModernCaveat, OldFashionedJobInBetweenKeepsParagraphStateAndContinuesTheDra
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[4], caveat);
 }
-#endif
 
 // --- closing remark --------------------------------------------------------------------
 
@@ -245,18 +241,22 @@ TEST(ModernFailures, AFailedReadEndsTheLoopAndTheClosingRemarkIsStillWritten) {
     EXPECT_EQ(run.translate(crlfLines({"ab", "cd"})), dataFile("empty.out"));
     EXPECT_TRUE(run.state.ioFailed);
 
+    // A read that fails in the second piece of a long line: the first piece, written
+    // already, still ends as a line before the closing block's empty line.
+    ModernRun longLine(kNoon34, 1);
+    longLine.faulty.failCall(FaultyFiles::Call::read, 300, EIO);
+    const auto lines = splitLines(longLine.translate(std::string(400, 'x')));
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[4], std::string(255, 'x'));
+    EXPECT_EQ(lines[5], "");
+    EXPECT_TRUE(lines[6].starts_with("        ")) << lines[6];
+    EXPECT_TRUE(longLine.state.ioFailed);
+
     // Already failed on entry: no line is read at all.
     ModernRun failed(kNoon34);
     failed.state.ioFailed = true;
     EXPECT_EQ(failed.translate(crlfLines({"ab", "cd"})), dataFile("empty.out"));
     EXPECT_EQ(failed.faulty.calls(FaultyFiles::Call::read), 0);
-}
-
-TEST(ModernStyle, ButtonSevenWritesModernTmpWithoutRepaint) {
-    EXPECT_EQ(modernStyle.button, 7);
-    EXPECT_EQ(modernStyle.outputName, "MODERN.TMP");
-    EXPECT_EQ(modernStyle.translator, &modernTranslator);
-    EXPECT_FALSE(modernStyle.repaintBeforeTranslating);
 }
 
 }  // namespace

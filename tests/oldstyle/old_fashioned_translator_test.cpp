@@ -153,12 +153,5 @@ TEST(OldFashionedTranslator, StopsAtTheFirstFailure) {
     }
 }
 
-TEST(OldFashionedStyle, IsButtonSixWritingOldstyleTmp) {
-    EXPECT_EQ(oldFashionedStyle.button, 6);
-    EXPECT_EQ(oldFashionedStyle.outputName, "OLDSTYLE.TMP");
-    EXPECT_EQ(oldFashionedStyle.translator, &oldFashionedTranslator);
-    EXPECT_TRUE(oldFashionedStyle.repaintBeforeTranslating);
-}
-
 }  // namespace
 }  // namespace verbalix

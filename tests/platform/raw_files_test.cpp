@@ -2,6 +2,7 @@
 #include "platform/raw_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,12 +13,16 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+
 #include "support/temp_dir.h"
 
 namespace verbalix {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readFile;
+using testing::writeFile;
 
 struct RawFilesTest : ::testing::Test {
     RawFilesTest() { std::ofstream(dir / "in.txt") << "input text"; }
@@ -74,6 +79,107 @@ TEST_F(RawFilesTest, OutputRefusalsDependOnWhatTheNameIs) {
     EXPECT_EQ(text, "input text");
     EXPECT_EQ(fs::file_size(dir / "other.txt"), 0u);  // replaced as before
     files.close(input);
+}
+
+// Puts a FIFO in place of the output's name between the look and the open, as another
+// process could.
+class RacedFiles : public PosixRawFiles {
+public:
+    ~RacedFiles() override {
+        if (reader_ >= 0) ::close(reader_);
+    }
+
+protected:
+    void outputNameChecked(const std::string& path) override {
+        ::unlink(path.c_str());
+        ::mkfifo(path.c_str(), 0600);
+        // A reader, so that an open that waits for one does not hang the test.
+        reader_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+
+private:
+    int reader_ = -1;
+};
+
+TEST_F(RawFilesTest, AFifoPutInPlaceOfTheOutputAfterTheLookIsRefused) {
+    struct Case {
+        const char* name;
+        bool existed;  // an older output was there when the name was looked at
+        bool namedByUser;
+    };
+    const Case cases[] = {
+        {"older output", true, false},
+        {"named older output", true, true},
+        {"no output yet", false, false},
+        {"named, no output yet", false, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path output = dir / "OLDSTYLE.TMP";
+        fs::remove(output);
+        if (c.existed) writeFile(output, "older");
+        RacedFiles raced;
+        const int handle = raced.openForWriting(output.string(), -1, c.namedByUser);
+        if (handle >= 0) raced.close(handle);
+        EXPECT_EQ(handle, -EINVAL) << c.name;
+    }
+}
+
+TEST_F(RawFilesTest, AnOpenedOutputBlocksAsUsual) {
+    for (const auto& [path, named] : {std::pair{dir / "out.txt", false}, {"/dev/null", true}}) {
+        const int handle = files.openForWriting(path.string(), -1, named);
+        ASSERT_GE(handle, 0) << path;
+        EXPECT_EQ(::fcntl(handle, F_GETFL) & O_NONBLOCK, 0) << path;
+        files.close(handle);
+    }
+}
+
+TEST_F(RawFilesTest, AnOutputWithASecondNameIsReplacedAndTheOtherNameKept) {
+    for (const bool named : {false, true}) {
+        const fs::path other = dir / "important.txt";
+        const fs::path output = dir / "OLDSTYLE.TMP";
+        fs::remove(output);
+        writeFile(other, "important");
+        fs::create_hard_link(other, output);
+
+        const int handle = files.openForWriting(output.string(), -1, named);
+        ASSERT_GE(handle, 0) << named;
+        ASSERT_EQ(files.write(handle, "translation", 11), 11);
+        EXPECT_EQ(files.close(handle), 0);
+        EXPECT_EQ(readFile(other), "important") << named;
+        EXPECT_EQ(readFile(output), "translation") << named;
+        EXPECT_EQ(fs::hard_link_count(other), 1u) << named;
+        EXPECT_EQ(fs::hard_link_count(output), 1u) << named;
+    }
+}
+
+TEST_F(RawFilesTest, ALinkedOutputInUseIsNeitherReplacedNorEmptied) {
+    const fs::path other = dir / "important.txt";
+    const fs::path output = dir / "OLDSTYLE.TMP";
+    writeFile(other, "important");
+    fs::create_hard_link(other, output);
+    const int holder = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(files.openForWriting(output.string(), -1, false), -EWOULDBLOCK);
+    EXPECT_EQ(fs::hard_link_count(other), 2u);
+    EXPECT_EQ(readFile(output), "important");
+    ::close(holder);
+}
+
+TEST_F(RawFilesTest, SameRegularFileMeansOneOrdinaryFile) {
+    fs::create_hard_link(dir / "in.txt", dir / "hard");
+    std::ofstream(dir / "other.txt") << "other";
+    const int in = ::open((dir / "in.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    const int again = ::open((dir / "in.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int hard = ::open((dir / "hard").c_str(), O_RDONLY | O_CLOEXEC);
+    const int other = ::open((dir / "other.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int nullAgain = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    EXPECT_TRUE(sameRegularFile(in, again));
+    EXPECT_TRUE(sameRegularFile(in, hard));
+    EXPECT_FALSE(sameRegularFile(in, other));
+    EXPECT_FALSE(sameRegularFile(null, nullAgain));  // a terminal read and written is fine
+    EXPECT_FALSE(sameRegularFile(in, -1));
+    for (const int handle : {in, again, hard, other, null, nullAgain}) ::close(handle);
 }
 
 TEST_F(RawFilesTest, ADeviceMayBeReadAndWrittenAtOnce) {

@@ -8,9 +8,12 @@ shortcuts, so that a difference points at a rule rather than at an optimisation.
 The tables are not kept here: they come from the JSON that dump_tables prints.
 
 Platform rules that hold here as in the program: a lone LF also ends a line; a line of
-more than 255 characters is broken after the last blank or tab within its first 255
-characters (at 255 when there is none); input ends at the first Ctrl-Z; the line being
-translated never loses characters off its end; every other width stays as it is.
+more than 255 characters is read in pieces, each broken after the last blank or tab within
+its first 255 characters (where there is none, at 255 less a UTF-8 character that would be
+cut there), each piece translated as a line is, and the pieces written as one line, with
+the line's bookkeeping once, as the translators describe; input ends at the first Ctrl-Z;
+the line being translated never loses characters off its end; every other width stays as
+it is.
 
 Usage as a program:
     reference_translator.py TABLES.json old --seed N FILE...
@@ -185,8 +188,28 @@ class WordTable:
 
 # ---------------------------------------------------------------- text files
 
+def incomplete_utf8_tail(piece):
+    """How many bytes at the end begin a UTF-8 character that they do not complete."""
+    for back in range(1, 4):
+        if back > len(piece):
+            return 0
+        c = piece[-back]
+        if c & 0xC0 == 0x80:
+            continue
+        if 0xC2 <= c <= 0xDF:
+            announced = 2
+        elif 0xE0 <= c <= 0xEF:
+            announced = 3
+        elif 0xF0 <= c <= 0xF4:
+            announced = 4
+        else:
+            announced = 1
+        return back if announced > back else 0
+    return 0
+
+
 def read_lines(data):
-    """The lines that readInputLine gives, one after the other, for a whole file."""
+    """The input lines of a whole file, each as the list of pieces readInputLine gives."""
     end = data.find(bytes([CTRL_Z]))
     if end >= 0:
         data = data[:end]
@@ -210,16 +233,18 @@ def read_lines(data):
         logical.append(bytes(current))
     lines = []
     for line in logical:
+        pieces = []
         while len(line) > LINE_WIDTH:
             first = line[:LINE_WIDTH]
-            cut = LINE_WIDTH
+            cut = LINE_WIDTH - incomplete_utf8_tail(first)
             for position in range(LINE_WIDTH, 0, -1):
                 if first[position - 1] in (BLANK, TAB):
                     cut = position
                     break
-            lines.append(line[:cut])
+            pieces.append(line[:cut])
             line = line[cut:]
-        lines.append(line)
+        pieces.append(line)
+        lines.append(pieces)
     return lines
 
 
@@ -314,104 +339,111 @@ def old_translate(data, tables, random, line_end=b"\r\n"):
     out = Output(line_end)
     out.end_line()
 
-    for text in read_lines(data):
-        line = Line(text)
-        word_start = 1
-        old_phrase_pass(line, tables)
-        word_end = word_start + 1
-        while True:
-            if word_start > line.length() or word_end > line.length():
-                break
-            while word_start <= line.length() and not is_word_character(line.at(word_start)):
-                word_start += 1
-            if word_start > line.length():
-                break
+    for pieces in read_lines(data):
+        line_blank = None
+        for piece_number, text in enumerate(pieces):
+            line = Line(text)
+            word_start = 1
+            old_phrase_pass(line, tables)
             word_end = word_start + 1
-            while word_end <= line.length() and is_word_character(line.at(word_end)):
-                word_end += 1
+            while True:
+                if word_start > line.length() or word_end > line.length():
+                    break
+                while (word_start <= line.length()
+                       and not is_word_character(line.at(word_start))):
+                    word_start += 1
+                if word_start > line.length():
+                    break
+                word_end = word_start + 1
+                while word_end <= line.length() and is_word_character(line.at(word_end)):
+                    word_end += 1
 
-            def lower_case_rule():
-                first = line.at(word_start)
-                if first == ord("I") and line.at(word_start + 1) == BLANK:
-                    return
-                line.set(word_start, lower_case_letter(first))
+                def lower_case_rule():
+                    first = line.at(word_start)
+                    if first == ord("I") and line.at(word_start + 1) == BLANK:
+                        return
+                    line.set(word_start, lower_case_letter(first))
 
-            c2 = line.at(word_start - 2)
-            c3 = line.at(word_start - 3)
-            inserted = False
-            if c2 == ord("!") or c3 == ord("!"):
-                r = random.random_below(100)
-                if r < 26 and not dearest_lord_used:
-                    line.insert_text(tables.dearest_lord, word_start)
-                    word_start += 15
-                    word_end += 15
-                    lower_case_rule()
-                    dearest_lord_used = True
-                    inserted = True
-            full_stop = c2 == ord(".") or c3 == ord(".")
-            sentence_or_paragraph = full_stop or (previous_line_blank and word_start < 20)
-            if not inserted and sentence_or_paragraph:
-                r = random.random_below(100)
-                if r < 8:
-                    line.insert_text(tables.my_brethren, word_start)
-                    word_start += 13
-                    word_end += 13
-                    lower_case_rule()
-                    inserted = True
-            if not inserted and sentence_or_paragraph:
-                r = random.random_below(100)
-                if r < 9:
-                    line.insert_text(tables.verily, word_start)
-                    word_start += 8
-                    word_end += 8
-                    lower_case_rule()
-                    inserted = True
-            if not inserted and full_stop:
-                r = random.random_below(100)
-                if r < 9:
-                    line.insert_text(tables.amen, word_start)
-                    word_start += 7
-                    word_end += 7
-                    inserted = True
-            if not inserted and sentence_or_paragraph:
-                r = random.random_below(100)
-                if r < 9:
-                    line.insert_text(tables.praise_be, word_start)
-                    word_start += 19
-                    word_end += 19
-                    inserted = True
+                c2 = line.at(word_start - 2)
+                c3 = line.at(word_start - 3)
+                inserted = False
+                if c2 == ord("!") or c3 == ord("!"):
+                    r = random.random_below(100)
+                    if r < 26 and not dearest_lord_used:
+                        line.insert_text(tables.dearest_lord, word_start)
+                        word_start += 15
+                        word_end += 15
+                        lower_case_rule()
+                        dearest_lord_used = True
+                        inserted = True
+                full_stop = c2 == ord(".") or c3 == ord(".")
+                sentence_or_paragraph = full_stop or (previous_line_blank and word_start < 20)
+                if not inserted and sentence_or_paragraph:
+                    r = random.random_below(100)
+                    if r < 8:
+                        line.insert_text(tables.my_brethren, word_start)
+                        word_start += 13
+                        word_end += 13
+                        lower_case_rule()
+                        inserted = True
+                if not inserted and sentence_or_paragraph:
+                    r = random.random_below(100)
+                    if r < 9:
+                        line.insert_text(tables.verily, word_start)
+                        word_start += 8
+                        word_end += 8
+                        lower_case_rule()
+                        inserted = True
+                if not inserted and full_stop:
+                    r = random.random_below(100)
+                    if r < 9:
+                        line.insert_text(tables.amen, word_start)
+                        word_start += 7
+                        word_end += 7
+                        inserted = True
+                if not inserted and sentence_or_paragraph:
+                    r = random.random_below(100)
+                    if r < 9:
+                        line.insert_text(tables.praise_be, word_start)
+                        word_start += 19
+                        word_end += 19
+                        inserted = True
 
-            if previous_line_blank:
-                previous_line_blank = False
-            word = truncated(upper_case_text(line.copy_range(word_start, word_end - word_start)),
-                             LINE_WIDTH)
-            n = random.random_below(100)
+                if previous_line_blank:
+                    previous_line_blank = False
+                word = truncated(
+                    upper_case_text(line.copy_range(word_start, word_end - word_start)),
+                    LINE_WIDTH)
+                n = random.random_below(100)
 
-            def replace_word(replacement):
-                capital = line.at(word_start) is not None and 65 <= line.at(word_start) <= 90
-                line.delete_range(word_start, word_end - word_start)
-                line.insert_text(replacement, word_start)
-                if capital:
-                    line.set(word_start, upper_case_letter(line.at(word_start)))
+                def replace_word(replacement):
+                    capital = line.at(word_start) is not None and 65 <= line.at(word_start) <= 90
+                    line.delete_range(word_start, word_end - word_start)
+                    line.insert_text(replacement, word_start)
+                    if capital:
+                        line.set(word_start, upper_case_letter(line.at(word_start)))
 
-            if word == tables.therefore_word and line.at(word_end) == ord(","):
-                if n < 70:
-                    replace_word(tables.ergo if n < 30 else tables.thus)
-            elif word == tables.you_word and n < 70:
-                if n < 40:
-                    replace_word(tables.ye)
-            else:
-                i = table.lookup(word, 236)
-                if i != 0:
-                    replace_word(table.replacement(i))
+                if word == tables.therefore_word and line.at(word_end) == ord(","):
+                    if n < 70:
+                        replace_word(tables.ergo if n < 30 else tables.thus)
+                elif word == tables.you_word and n < 70:
+                    if n < 40:
+                        replace_word(tables.ye)
+                else:
+                    i = table.lookup(word, 236)
+                    if i != 0:
+                        replace_word(table.replacement(i))
 
-            while word_start <= line.length() and is_word_character(line.at(word_start)):
-                word_start += 1
-            word_end = word_start + 1
+                while word_start <= line.length() and is_word_character(line.at(word_start)):
+                    word_start += 1
+                word_end = word_start + 1
 
-        previous_line_blank = is_blank_line(line.value())
+            if piece_number == 0:
+                line_blank = is_blank_line(line.value())
+            out.write(line.value())
+        # The line's bookkeeping, once, after its last piece.
+        previous_line_blank = line_blank
         dearest_lord_used = False
-        out.write(line.value())
         out.end_line()
 
     r = random.random_below(100)
@@ -577,24 +609,28 @@ def modern_translate(data, tables, random, clock, paragraph, line_end=b"\r\n"):
     out.end_line()
     out.end_line()
 
-    for text in read_lines(data):
-        line = Line(text)
-        expand_tabs(line)
-        if not is_blank_line(line.value()):
-            blanks = 0
-            while line.at(blanks + 1) == BLANK:
-                blanks += 1
-            paragraph.indent = 8 if blanks > 16 else blanks
-        modern_phrase_pass(line, phrase_table, random)
-        modern_word_scan(line, table, tables, random, previous_line_blank)
-        blank = is_blank_line(line.value())
-        if blank and paragraph.open:
-            out.write(b" " * paragraph.indent)
-            out.write(caveats[random.random_below(61)])
-            out.end_line()
+    for pieces in read_lines(data):
+        blank = None
+        for piece_number, text in enumerate(pieces):
+            line = Line(text)
+            expand_tabs(line)
+            if piece_number == 0 and not is_blank_line(line.value()):
+                blanks = 0
+                while line.at(blanks + 1) == BLANK:
+                    blanks += 1
+                paragraph.indent = 8 if blanks > 16 else blanks
+            modern_phrase_pass(line, phrase_table, random)
+            modern_word_scan(line, table, tables, random, previous_line_blank)
+            if piece_number == 0:
+                blank = is_blank_line(line.value())
+                if blank and paragraph.open:
+                    out.write(b" " * paragraph.indent)
+                    out.write(caveats[random.random_below(61)])
+                    out.end_line()
+            out.write(line.value())
+        # The line's bookkeeping, once, after its last piece.
         previous_line_blank = blank
         paragraph.open = not blank
-        out.write(line.value())
         out.end_line()
 
     write_closing_remark(out, closing_remarks, random)

@@ -25,7 +25,7 @@
 #include "platform/program_start.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
-#include "support/scripted_desktop.h"
+#include "support/scripted_user_side.h"
 #include "support/temp_dir.h"
 
 namespace verbalix {
@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FakeMemory;
 using testing::FaultyFiles;
-using testing::ScriptedDesktop;
+using testing::ScriptedUserSide;
 using Call = FaultyFiles::Call;
 using testing::readFile;
 
@@ -48,18 +48,18 @@ void writeFile(const fs::path& path, const std::string& text, fs::perms perms = 
 // A scripted desktop whose file dialog can run something after the choice (the file may
 // go away before the job opens it) and whose program starts are real ones, recorded
 // with their results.
-class RealStartDesktop : public ScriptedDesktop {
+class RealStartDesktop : public ScriptedUserSide {
 public:
     std::function<void()> afterChoice;
     std::vector<std::pair<std::string, int>> results;  // program, result (33: started)
 
     std::string chooseInputFile(const FileDialogSettings& settings) override {
-        std::string chosen = ScriptedDesktop::chooseInputFile(settings);
+        std::string chosen = ScriptedUserSide::chooseInputFile(settings);
         if (afterChoice) afterChoice();
         return chosen;
     }
     int startProgram(const std::vector<std::string>& argv, int showCommand) override {
-        ScriptedDesktop::startProgram(argv, showCommand);
+        ScriptedUserSide::startProgram(argv, showCommand);
         const int result = verbalix::startProgram(argv, showCommand);
         results.emplace_back(argv[0], result > 31 ? kStartStarted : result);
         return result;
@@ -67,7 +67,7 @@ public:
 };
 
 std::string failure(const char* text) {
-    return ScriptedDesktop::describeMessageBox(text, "Hello!", 0x30);
+    return ScriptedUserSide::describeMessageBox(text, "Hello!", 0x30);
 }
 
 struct DesktopJob : ::testing::Test {
@@ -180,7 +180,7 @@ const Results kNothingFound = {
     {"NOTEPAD.EXE", 2},
     {"xdg-open", 2},
 };
-const std::string kNotFound = ScriptedDesktop::describeMessageBox(
+const std::string kNotFound = ScriptedUserSide::describeMessageBox(
     "WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.", "Hello!", 0x30);
 
 int countOf(const std::vector<std::string>& calls, const std::string& call) {

@@ -17,7 +17,7 @@
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
-#include "support/scripted_desktop.h"
+#include "support/scripted_user_side.h"
 
 namespace verbalix {
 namespace {
@@ -25,7 +25,7 @@ namespace {
 using testing::FakeMemory;
 using testing::FaultyFiles;
 using testing::MemoryFiles;
-using testing::ScriptedDesktop;
+using testing::ScriptedUserSide;
 using Call = FaultyFiles::Call;
 
 // A few lines with every kind of line end, words both translators replace, a sentence
@@ -59,13 +59,13 @@ struct JobRun {
     FakeMemory memory;
     FixedClock clock{kClock};
     RunState state;
-    ScriptedDesktop desktop;
+    ScriptedUserSide desktop;
 };
 
 enum class Ending { inputRefused, outputRefused, ioError, outOfMemory, completed };
 
 std::string failure(const char* text) {
-    return ScriptedDesktop::describeMessageBox(text, "Hello!", 0x30);
+    return ScriptedUserSide::describeMessageBox(text, "Hello!", 0x30);
 }
 
 // The whole conversation of a job that ends this way.
@@ -83,7 +83,7 @@ std::vector<std::string> expectedCalls(const TranslationStyle& style, const std:
     if (ending == Ending::ioError) {
         calls.push_back(failure("Input/Output error"));
     } else {
-        calls.push_back(ScriptedDesktop::describeMessageBox(
+        calls.push_back(ScriptedUserSide::describeMessageBox(
             " Translation is in the file " + output + "\rDo you wish to to view the translation?",
             "Done!", 0x4));
     }

@@ -18,26 +18,28 @@
 namespace verbalix {
 namespace {
 
-std::vector<std::string> readLines(const std::string& data, std::size_t bufferSize) {
+std::vector<reference::Piece> readPieces(const std::string& data, std::size_t bufferSize) {
     testing::MemoryFiles files;
     testing::FakeMemory memory;
     FixedClock clock({});
     RunState state({files, memory, clock}, RunOptions{bufferSize, false, 0});
     files.files["in"] = data;
     openForReading(state, state.inputText, "in");
-    std::vector<std::string> lines;
+    std::vector<reference::Piece> pieces;
     Line line;
-    while (!inputAtEnd(state) && lines.size() <= data.size()) {
-        readInputLine(state, line);
-        lines.push_back(line.str());
+    while (!inputAtEnd(state) && pieces.size() <= data.size()) {
+        const LinePiece piece = readInputLine(state, line);
+        pieces.push_back({line.str(), piece == LinePiece::more});
     }
     EXPECT_EQ(takeIoStatus(state), 0);
-    return lines;
+    return pieces;
 }
 
-// Random bytes, dense in line ends, blanks and tabs, with runs long enough to be broken.
+// Random bytes, dense in line ends, blanks, tabs and the bytes of UTF-8 characters, with
+// runs long enough to be broken.
 std::string randomData(std::mt19937& random) {
-    static constexpr std::string_view kBytes = "\r\n\r\n  \t\txy\xff";
+    static constexpr std::string_view kBytes =
+        "\r\n\r\n  \t\txy\xff\xc3\xa9\xe2\x82\xac\xf0\x9d\x84";
     std::string data;
     const int pieces = static_cast<int>(random() % 40);
     for (int i = 0; i < pieces; ++i) {
@@ -46,6 +48,8 @@ std::string randomData(std::mt19937& random) {
             data += std::string(200 + random() % 150, 'w');
         } else if (kind == 1) {
             data += std::string(random() % 300, 'w') + ' ' + std::string(random() % 300, 'v');
+        } else if (kind == 2) {
+            for (auto n = random() % 120; n > 0; --n) data += "\xc3\xa9\xe2\x82\xac";
         } else {
             data += kBytes[random() % kBytes.size()];
         }
@@ -61,13 +65,14 @@ TEST(LineReader, TakesTheLinesACharacterByCharacterReaderTakes) {
                                     "a\r\n\r\nb",
                                     std::string(255, 'x') + "\r\n",
                                     std::string(254, 'x') + " yz\n",
-                                    std::string(600, 't')};
+                                    std::string(600, 't'),
+                                    std::string(254, 'x') + "\xe2\x82\xac" + std::string(9, 'y')};
     inputs.push_back(testing::generatedText(8, 300));
     for (int i = 0; i < 400; ++i) inputs.push_back(randomData(random));
     for (const std::string& data : inputs) {
-        const std::vector<std::string> expected = reference::referenceLines(data);
+        const std::vector<reference::Piece> expected = reference::referencePieces(data);
         for (std::size_t bufferSize : {1, 2, 15, 16, 17, 128, 65536}) {
-            ASSERT_EQ(readLines(data, bufferSize), expected) << "buffer " << bufferSize;
+            ASSERT_TRUE(readPieces(data, bufferSize) == expected) << "buffer " << bufferSize;
         }
     }
 }

@@ -47,6 +47,7 @@ public:
         }
         return inner_.write(handle, buffer, size);
     }
+    bool readWouldWait(int handle) override { return inner_.readWouldWait(handle); }
     int close(int handle) override {
         const int error = fault(Call::close);
         const int result = inner_.close(handle);

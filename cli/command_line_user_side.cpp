@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/cli_desktop.h"
+#include "cli/command_line_user_side.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,18 +9,24 @@
 
 namespace verbalix {
 
-void reportFailure(std::string_view path, std::string_view text, int reason) {
+void reportFailure(std::string_view path, std::string_view text, std::string_view reason) {
     std::string message = "verbalix-cli: ";
     message.append(path).append(": ").append(text);
-    if (reason != 0) message.append(" (").append(std::strerror(reason)).append(")");
+    if (!reason.empty()) message.append(" (").append(reason).append(")");
     message.push_back('\n');
     std::fwrite(message.data(), 1, message.size(), stderr);
 }
 
-std::string CliDesktop::chooseInputFile(const FileDialogSettings&) { return inputFile_; }
+void reportFailure(std::string_view path, std::string_view text, int reason) {
+    reportFailure(path, text, reason != 0 ? std::strerror(reason) : "");
+}
 
-int CliDesktop::messageBox(std::string_view text, std::string_view, unsigned style) {
+std::string CommandLineUserSide::chooseInputFile(const FileDialogSettings&) { return inputFile_; }
+
+int CommandLineUserSide::messageBox(std::string_view text, std::string_view, unsigned style) {
     if ((style & kMbYesNo) == kMbYesNo) {
+        // After "Not enough memory" the output is empty, no result to name or to view.
+        if (state_.outOfMemory) return kIdNo;
         // The completion question: the job has just put the output path into jobPath.
         std::fwrite(state_.jobPath.data(), 1, state_.jobPath.size(), stdout);
         std::fputc('\n', stdout);
@@ -32,7 +38,7 @@ int CliDesktop::messageBox(std::string_view text, std::string_view, unsigned sty
     return kIdOk;
 }
 
-int CliDesktop::startProgram(const std::vector<std::string>& argv, int showCommand) {
+int CommandLineUserSide::startProgram(const std::vector<std::string>& argv, int showCommand) {
     return verbalix::startProgram(argv, showCommand);
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The Desktop of verbalix-cli: the chosen file is the FILE of the command line, messages
+// The UserSide of verbalix-cli: the chosen file is the FILE of the command line, messages
 // go to stderr and the completion question prints the output path and answers itself.
 #pragma once
 
@@ -7,18 +7,20 @@
 #include <string_view>
 #include <vector>
 
-#include "job/desktop.h"
 #include "job/run_state.h"
+#include "job/user_side.h"
 
 namespace verbalix {
 
 // Writes "verbalix-cli: PATH: TEXT" and, when reason is not 0, " (strerror(reason))".
 void reportFailure(std::string_view path, std::string_view text, int reason);
+// The same with a reason of our own in the parentheses.
+void reportFailure(std::string_view path, std::string_view text, std::string_view reason);
 
-class CliDesktop : public Desktop {
+class CommandLineUserSide : public UserSide {
 public:
     // view: the answer to the completion question is Yes, so the viewer chain runs.
-    CliDesktop(RunState& state, bool view) : state_(state), view_(view) {}
+    CommandLineUserSide(RunState& state, bool view) : state_(state), view_(view) {}
 
     // The file that the next job's file dialog "chooses".
     void setInputFile(std::string path) { inputFile_ = std::move(path); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Desktop: everything a translation job needs from the user's side of the screen. The
-// Qt program, the command-line tool and the scripted test fake each implement it.
+// UserSide: everything a translation job needs from the user's side: the file dialog, the
+// message boxes, the cursor and the start of a viewer. The Qt program, the command-line
+// tool and the scripted test fake each implement it.
 #pragma once
 
 #include <string>
@@ -30,9 +31,9 @@ struct FileDialogSettings {
     bool fileMustExist;
 };
 
-class Desktop {
+class UserSide {
 public:
-    virtual ~Desktop() = default;
+    virtual ~UserSide() = default;
 
     // The full path of the chosen file, or empty when the user cancelled.
     virtual std::string chooseInputFile(const FileDialogSettings& settings) = 0;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// ScriptedDesktop: a Desktop that answers from a script and records every call in order,
+// ScriptedUserSide: a UserSide that answers from a script and records every call in order,
 // so that a test can check the whole conversation of a job with the user.
 //
 // Each call is recorded as one readable line:
@@ -17,12 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "job/desktop.h"
+#include "job/user_side.h"
 #include "platform/program_start.h"
 
 namespace verbalix::testing {
 
-class ScriptedDesktop : public Desktop {
+class ScriptedUserSide : public UserSide {
 public:
     // --- the script ---
     // Answers of the file dialog in order; when they run out, the user cancels ("").
