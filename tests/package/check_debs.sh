@@ -3,7 +3,7 @@
 # The built Debian packages as the archive would judge them: lintian without an error or
 # a warning, the hardening flags on every compile and link line, each package with
 # exactly its files, the dependencies that keep Qt out of verbalix-cli, the version of
-# the sources, and an AppStream tree whose names agree.
+# the sources, an AppStream tree whose names agree and a valid desktop entry.
 # usage: check_debs.sh DEB_DIR     (the output directory of `make package`)
 set -u
 debs=$1
@@ -65,6 +65,8 @@ tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 dpkg-deb -x "$(deb verbalix)" "$tree"
 appstreamcli validate-tree --no-net "$tree" || fail "appstreamcli validate-tree"
+desktop=$(desktop-file-validate "$tree"/usr/share/applications/*.desktop 2>&1) &&
+    [ -z "$desktop" ] || fail "desktop-file-validate: $desktop"
 
 [ $status = 0 ] && echo "ok: $(ls "$debs"/*.deb | wc -l) packages"
 exit $status
