@@ -8,6 +8,8 @@
 # usage: install_test.sh DEB_DIR OUTDIR     (exit 77: skipped, not root)
 set -u
 export LC_ALL=C  # one collation for sort and comm
+# The system's own tools, python3 above all, not those of a user's PATH.
+export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 [ "$(id -u)" = 0 ] || { echo "skipped: installing packages needs root"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
 data=$here/../data/oldstyle
@@ -29,8 +31,14 @@ tmp=$(mktemp -d)
 chmod 755 "$tmp"
 cp "$1"/*.deb "$tmp"/
 purge() { apt-get purge -y -q -o DPkg::Lock::Timeout=300 "$@" >>"$tmp/apt.log" 2>&1; }
+# apt refuses the whole purge when it names a package that dpkg does not know, so after
+# a failure half-way only those that came in are named.
 cleanup() {
-    purge "${packages[@]}"
+    local package present=()
+    for package in "${packages[@]}"; do
+        ! known "$package" || present+=("$package")
+    done
+    [ ${#present[@]} = 0 ] || purge "${present[@]}" || cat "$tmp/apt.log"
     rm -rf "$tmp"
 }
 trap cleanup EXIT
