@@ -15,7 +15,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 	qt6-base-dev libgl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
 	desktop-file-utils appstream xdg-utils man-db groff-base dpkg-dev file time \
-	filters fortunes fortunes-min jargon-text bc python3 debhelper lintian blhc
+	filters fortunes fortunes-min jargon-text bc python3 bash-completion debhelper lintian \
+	blhc
 
 .PHONY: all setup build asan test demo bench fuzz install package package-check \
 	package-test clean

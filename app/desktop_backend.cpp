@@ -19,12 +19,13 @@ QString SystemDesktopBackend::chooseFile(QWidget* owner, const FileDialogSetting
     return files.isEmpty() ? QString() : files.front();
 }
 
-int SystemDesktopBackend::messageBox(QWidget* owner, std::string_view text,
-                                     std::string_view caption, unsigned style) {
+MessageBoxAnswer SystemDesktopBackend::messageBox(QWidget* owner, std::string_view text,
+                                                  std::string_view caption, unsigned style) {
     return showMessageBox(owner, text, caption, style);
 }
 
-int SystemDesktopBackend::startProgram(const std::vector<std::string>& argv, int showCommand) {
+StartResult SystemDesktopBackend::startProgram(const std::vector<std::string>& argv,
+                                               int showCommand) {
     return verbalix::startProgram(argv, showCommand);
 }
 

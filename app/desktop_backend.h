@@ -23,10 +23,10 @@ public:
     // directory.
     virtual QString chooseFile(QWidget* owner, const FileDialogSettings& settings,
                                const QString& directory) = 0;
-    // A modal box; owner null: a box of the whole program. Returns kIdOk, kIdYes...
-    virtual int messageBox(QWidget* owner, std::string_view text, std::string_view caption,
-                           unsigned style) = 0;
-    virtual int startProgram(const std::vector<std::string>& argv, int showCommand) = 0;
+    // A modal box; owner null: a box of the whole program. Returns the button pressed.
+    virtual MessageBoxAnswer messageBox(QWidget* owner, std::string_view text,
+                                        std::string_view caption, unsigned style) = 0;
+    virtual StartResult startProgram(const std::vector<std::string>& argv, int showCommand) = 0;
 };
 
 // The real dialogs and verbalix::startProgram.
@@ -34,9 +34,9 @@ class SystemDesktopBackend : public DesktopBackend {
 public:
     QString chooseFile(QWidget* owner, const FileDialogSettings& settings,
                        const QString& directory) override;
-    int messageBox(QWidget* owner, std::string_view text, std::string_view caption,
-                   unsigned style) override;
-    int startProgram(const std::vector<std::string>& argv, int showCommand) override;
+    MessageBoxAnswer messageBox(QWidget* owner, std::string_view text, std::string_view caption,
+                                unsigned style) override;
+    StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override;
 };
 
 }  // namespace verbalix

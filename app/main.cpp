@@ -13,6 +13,7 @@
 #include "app/display_check.h"
 #include "app/translator_app.h"
 #include "platform/out_of_memory.h"
+#include "verbalix/version.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QCoreApplication::setApplicationName(QStringLiteral("verbalix"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.1"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(
+        verbalix::kShortVersion.data(), static_cast<qsizetype>(verbalix::kShortVersion.size())));
     // The installed desktop entry's name: the window system finds the icon through it.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.verbalix.Verbalix"));
 

@@ -19,7 +19,8 @@ std::string QtDesktop::chooseInputFile(const FileDialogSettings& settings) {
     return QFile::encodeName(chosen).toStdString();
 }
 
-int QtDesktop::messageBox(std::string_view text, std::string_view caption, unsigned style) {
+MessageBoxAnswer QtDesktop::messageBox(std::string_view text, std::string_view caption,
+                                       unsigned style) {
     return backend_.messageBox(&owner_, text, caption, style);
 }
 
@@ -29,7 +30,7 @@ void QtDesktop::setWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor
 
 void QtDesktop::restoreCursor() { QApplication::restoreOverrideCursor(); }
 
-int QtDesktop::startProgram(const std::vector<std::string>& argv, int showCommand) {
+StartResult QtDesktop::startProgram(const std::vector<std::string>& argv, int showCommand) {
     return backend_.startProgram(argv, showCommand);
 }
 

@@ -17,13 +17,14 @@ public:
     QtDesktop(QWidget& owner, DesktopBackend& backend);
 
     std::string chooseInputFile(const FileDialogSettings& settings) override;
-    int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+    MessageBoxAnswer messageBox(std::string_view text, std::string_view caption,
+                                unsigned style) override;
     void repaint() override;
     // The hourglass over the whole program; the job blocks the event loop meanwhile, so
     // no input is taken until the cursor is restored.
     void setWaitCursor() override;
     void restoreCursor() override;
-    int startProgram(const std::vector<std::string>& argv, int showCommand) override;
+    StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override;
 
     const QString& lastDirectory() const { return lastDirectory_; }
 

@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fast_paths/reference_modern_lines.h"
+#include "fast_paths/reference_word_lookup.h"
+#include "modern/modern_line.h"
 #include "modern/modern_translator.h"
-#include "modern/phrase_pass.h"
 #include "modern/word_list.h"
 #include "modern/word_list_index.h"
-#include "speed/reference_modern_lines.h"
 #include "support/modern_line_tables.h"
 #include "text/characters.h"
 #include "text/random_source.h"
@@ -61,12 +62,12 @@ void modernWholeLine(benchmark::State& state) {
     RandomSource random;
     auto line = std::make_unique<ModernLine>();
     for (auto _ : state) {
-        *line = kTypicalLine;
         if constexpr (kFast) {
-            expandTabs(*line);
+            expandTabs(Line(kTypicalLine), *line);
             modernPhrasePass(*line, tables.phrases, random);
             modernWordScan(*line, tables.words, random, false);
         } else {
+            *line = kTypicalLine;
             reference::expandTabs(*line);
             reference::modernPhrases(*line, tables.phrases, random);
             reference::modernWords(*line, tables.words, random, false);
@@ -91,7 +92,8 @@ void modernLookup(benchmark::State& state) {
                     kModernWordIndex.findScanned(line->data(), line->length()));
             } else {
                 const Line key = upperCaseText(line->view());
-                benchmark::DoNotOptimize(tables.words.lookup(key.view(), kModernWordCount));
+                benchmark::DoNotOptimize(
+                    reference::lookup(tables.words, key.view(), kModernWordCount));
             }
         }
     }

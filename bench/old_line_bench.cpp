@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "fast_paths/reference_old_lines.h"
+#include "fast_paths/reference_word_lookup.h"
 #include "oldstyle/old_fashioned_line.h"
 #include "oldstyle/word_list.h"
 #include "oldstyle/word_list_index.h"
-#include "speed/reference_old_lines.h"
 #include "text/characters.h"
 #include "text/random_source.h"
 
@@ -21,10 +22,10 @@ using namespace verbalix;
 
 struct BuiltTable {
     BuiltTable() : table(entries) {
-        addOldFashionedWordList(table);
+        fillOldFashionedWordList(table);
         table.upperCaseKeys();
     }
-    std::vector<OldFashionedWordEntry> entries{kOldFashionedWordListCapacity};
+    std::vector<OldFashionedWordTable::Entry> entries{kOldFashionedWordCount};
     OldFashionedWordTable table;
 };
 
@@ -46,7 +47,7 @@ void oldFashionedLine(benchmark::State& state) {
     const BuiltTable built;
     RandomSource random;
     bool previousLineBlank = false;
-    auto line = std::make_unique<OldStyleLine>();
+    auto line = std::make_unique<OldFashionedLine>();
     for (auto _ : state) {
         *line = kTypicalLine;
         if constexpr (kFast) {
@@ -63,11 +64,11 @@ BENCHMARK(oldFashionedLine<false>)->Name("oldFashionedLine/reference");
 
 template <bool kFast>
 void oldFashionedPhrasePass(benchmark::State& state) {
-    auto line = std::make_unique<OldStyleLine>();
+    auto line = std::make_unique<OldFashionedLine>();
     for (auto _ : state) {
         *line = kTypicalLine;
         if constexpr (kFast) {
-            applyOldFashionedPhrases(*line);
+            oldFashionedPhrasePass(*line);
         } else {
             reference::oldPhrases(*line);
         }
@@ -82,17 +83,17 @@ BENCHMARK(oldFashionedPhrasePass<false>)->Name("oldFashionedPhrasePass/reference
 template <bool kFast>
 void oldFashionedLookup(benchmark::State& state) {
     const BuiltTable built;
-    std::vector<OldStyleLine> lines;
+    std::vector<OldFashionedLine> lines;
     for (std::string_view word : kWords) lines.emplace_back(word);
     for (auto _ : state) {
-        for (const OldStyleLine& line : lines) {
+        for (const OldFashionedLine& line : lines) {
             if constexpr (kFast) {
                 benchmark::DoNotOptimize(
                     kOldFashionedWordIndex.findScanned(line.data(), line.length()));
             } else {
                 const Line key = upperCaseText(line.view());
                 benchmark::DoNotOptimize(
-                    built.table.lookup(key.view(), kOldFashionedWordListCapacity));
+                    reference::lookup(built.table, key.view(), kOldFashionedWordCount));
             }
         }
     }

@@ -10,9 +10,14 @@
 # into $VERBALIX_CORPUS_DIR (default BUILD_DIR/corpus). Anchors: cat, /usr/games/jive
 # (Debian package filters) and a sed script of the old-fashioned phrase table.
 #
+# Besides the corpus as it comes (lines of at most 250 characters, CR LF and LF), the
+# script makes its paragraph form (corpus-para-crlf.txt: every paragraph, the lines between
+# blank lines, joined into one line by blanks), as word processors and Markdown keep text,
+# and times reading from a pipe (cat FILE | verbalix-cli) against reading the file.
+#
 # On the 100 MB corpus the outputs of both styles are also checked against the checksums
-# in bench/corpus_outputs.sha256 (the output before any speed work); a difference makes
-# the script fail. Needs bc and /usr/bin/time (Debian packages bc, time).
+# in bench/corpus_outputs.sha256; a difference makes the script fail. Needs bc and
+# /usr/bin/time (Debian packages bc, time).
 set -euo pipefail
 export LC_ALL=C
 
@@ -37,6 +42,13 @@ command -v bc >/dev/null || { echo "$0: bc missing (apt-get install bc)" >&2; ex
 
 echo "corpus: $corpus ($mb MB)"
 bash "$corpus_script" "$corpus" "$mb" >/dev/null
+paragraphs=$corpus/corpus-para-crlf.txt
+if [[ ! -f $paragraphs || $paragraphs -ot $corpus/corpus-lf.txt ]]; then
+    awk '/^[ \t]*$/ { if (open) print ""; open = 0; print; next }
+         { printf "%s%s", open ? " " : "", $0; open = 1 }
+         END { if (open) print "" }' "$corpus/corpus-lf.txt" | sed 's/$/\r/' > "$paragraphs.tmp"
+    mv "$paragraphs.tmp" "$paragraphs"
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -50,6 +62,14 @@ seconds() {
     end=$(date +%s%N)
     echo "scale=6; ($end - $start) / 1000000000" | bc
 }
+# The same with stdin from a pipe that cat fills.
+piped_seconds() {
+    local start end
+    start=$(date +%s%N)
+    cat "$input" | "$@" > /dev/null
+    end=$(date +%s%N)
+    echo "scale=6; ($end - $start) / 1000000000" | bc
+}
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 old=("$cli" old --seed 1)
@@ -59,10 +79,10 @@ anchor_jive=("$jive")
 anchor_sed=(sed -f "$work/phrases.sed")
 
 declare -A ratio
-printf '\n%-7s %-6s %-6s %12s %12s %10s\n' style corpus anchor "verbalix MB/s" "anchor MB/s" "time ratio"
+printf '\n%-7s %-9s %-6s %12s %12s %10s\n' style corpus anchor "verbalix MB/s" "anchor MB/s" "time ratio"
 for style in old modern; do
     declare -n run=$style
-    for ending in crlf lf; do
+    for ending in crlf lf para-crlf; do
         input=$corpus/corpus-$ending.txt
         bytes=$(stat -c %s "$input")
         for anchor in cat jive sed; do
@@ -79,7 +99,7 @@ for style in old modern; do
             am=$(median < "$work/a")
             rm_=$(median < "$work/r")
             ratio[$style-$ending-$anchor]=$rm_
-            printf '%-7s %-6s %-6s %12.1f %12.1f %10.3f\n' "$style" "$ending" "$anchor" \
+            printf '%-7s %-9s %-6s %12.1f %12.1f %10.3f\n' "$style" "$ending" "$anchor" \
                 "$(echo "$bytes / 1000000 / $vm" | bc -l)" "$(echo "$bytes / 1000000 / $am" | bc -l)" "$rm_"
             unset -n other
         done
@@ -104,13 +124,36 @@ for style in old modern; do
     unset -n run
 done
 
+# MB/s on the paragraph form against MB/s on the lines, and a pipe against the file.
+for style in old modern; do
+    declare -n run=$style
+    : > "$work/r"
+    : > "$work/p"
+    line_bytes=$(stat -c %s "$corpus/corpus-crlf.txt")
+    para_bytes=$(stat -c %s "$paragraphs")
+    for ((i = 0; i < pairs; i++)); do
+        input=$paragraphs
+        para=$(seconds "${run[@]}")
+        input=$corpus/corpus-crlf.txt
+        lines=$(seconds "${run[@]}")
+        piped=$(piped_seconds "${run[@]}")
+        echo "scale=6; ($para_bytes / $para) / ($line_bytes / $lines)" | bc >> "$work/r"
+        echo "scale=6; $piped / $lines" | bc >> "$work/p"
+    done
+    printf '%s: paragraph-form MB/s / line-form MB/s = %.3f (median of %d pairs)\n' \
+        "$style" "$(median < "$work/r")" "$pairs"
+    printf '%s: cat CR LF corpus | verbalix-cli time / verbalix-cli < CR LF corpus time = %.3f (median of %d pairs)\n' \
+        "$style" "$(median < "$work/p")" "$pairs"
+    unset -n run
+done
+
 echo
 echo "peak RSS (KiB):"
 for style in old modern; do
     declare -n run=$style
-    for file in small-crlf.txt corpus-crlf.txt; do
+    for file in small-crlf.txt corpus-crlf.txt corpus-para-crlf.txt; do
         rss=$("$timer" -f %M "${run[@]}" < "$corpus/$file" 2>&1 >/dev/null | tail -n 1)
-        printf '  %-7s %-16s %8s\n' "$style" "$file" "$rss"
+        printf '  %-7s %-20s %8s\n' "$style" "$file" "$rss"
     done
     unset -n run
 done
@@ -137,11 +180,15 @@ echo "outputs (sha256):"
 outputs_differ=0
 for style in old modern; do
     declare -n run=$style
-    for file in corpus-crlf.txt corpus-lf.txt small-crlf.txt; do
-        sum=$("${run[@]}" < "$corpus/$file" | sha256sum | cut -d' ' -f1)
+    for file in corpus-crlf.txt corpus-lf.txt small-crlf.txt corpus-para-crlf.txt pipe:corpus-crlf.txt; do
+        if [[ $file == pipe:* ]]; then
+            sum=$(cat "$corpus/${file#pipe:}" | "${run[@]}" | sha256sum | cut -d' ' -f1)
+        else
+            sum=$("${run[@]}" < "$corpus/$file" | sha256sum | cut -d' ' -f1)
+        fi
         verdict="(recorded for the 100 MB corpus only)"
         if ((mb == 100)); then
-            expected=$(awk -v s="$style" -v f="$file" '$2 == s && $3 == f { print $1 }' \
+            expected=$(awk -v s="$style" -v f="${file#pipe:}" '$2 == s && $3 == f { print $1 }' \
                 "$repo/bench/corpus_outputs.sha256")
             if [[ $sum == "$expected" ]]; then
                 verdict="same as before"
@@ -150,7 +197,7 @@ for style in old modern; do
                 outputs_differ=1
             fi
         fi
-        printf '  %-7s %-16s %s %s\n' "$style" "$file" "$sum" "$verdict"
+        printf '  %-7s %-25s %s %s\n' "$style" "$file" "$sum" "$verdict"
     done
     unset -n run
 done
@@ -158,4 +205,6 @@ done
 echo
 printf 'time ratio against jive (CR LF corpus, median of %d pairs): old %.3f modern %.3f\n' \
     "$pairs" "${ratio[old-crlf-jive]}" "${ratio[modern-crlf-jive]}"
+printf 'time ratio against jive (paragraph form, median of %d pairs): old %.3f modern %.3f\n' \
+    "$pairs" "${ratio[old-para-crlf-jive]}" "${ratio[modern-para-crlf-jive]}"
 exit "$outputs_differ"

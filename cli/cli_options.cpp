@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "text/characters.h"
+#include "verbalix/version.h"
 
 namespace verbalix {
 namespace {
@@ -36,10 +37,10 @@ bool flushedStandardOutput() {
     return false;
 }
 
-int usageError(const std::string& message) {
+ExitStatus usageError(const std::string& message) {
     std::cerr << "verbalix-cli: " << message << "\n"
               << "Try 'verbalix-cli --help' for more information.\n";
-    return kExitUsage;
+    return ExitStatus::usage;
 }
 
 // The first "--NAME=" with nothing after the "=" for an option of app that takes a value,
@@ -93,7 +94,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         "to standard output.\n"
         "Exit status: 0 when every translation succeeded, 1 when one failed, 2 for a usage "
         "error.");
-    app.set_version_flag("--version", std::string("verbalix-cli ") + VERBALIX_VERSION,
+    app.set_version_flag("--version", "verbalix-cli " + std::string(kVersion),
                          "Print the version and exit");
 
     std::string styleName;
@@ -140,8 +141,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         errno = 0;
-        if (app.exit(error) != 0) return {std::nullopt, kExitUsage};
-        return {std::nullopt, flushedStandardOutput() ? kExitSuccess : kExitFailure};
+        if (app.exit(error) != 0) return {std::nullopt, ExitStatus::usage};
+        return {std::nullopt, flushedStandardOutput() ? ExitStatus::success : ExitStatus::failure};
     }
 
     options.style = styleName == "modern" ? CliStyle::modern : CliStyle::oldFashioned;
@@ -169,7 +170,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     if (options.view && options.toStandardOutput()) {
         return {std::nullopt, usageError("--view needs a translation written to a file")};
     }
-    return {std::move(options), kExitSuccess};
+    return {std::move(options), ExitStatus::success};
 }
 
 }  // namespace verbalix

@@ -12,9 +12,12 @@
 
 namespace verbalix {
 
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;  // a job reported a failure
-inline constexpr int kExitUsage = 2;    // the command line was wrong
+// The status verbalix-cli ends with.
+enum class ExitStatus {
+    success = 0,
+    failure = 1,  // a job reported a failure
+    usage = 2,    // the command line was wrong
+};
 
 enum class CliStyle { oldFashioned, modern };
 
@@ -38,8 +41,8 @@ std::optional<TimeOfDay> parseClock(std::string_view text);
 std::optional<std::uint32_t> parseSeed(std::string_view text);
 
 struct ParsedCommandLine {
-    std::optional<CliOptions> options;  // none: the program ends with exitCode
-    int exitCode = kExitSuccess;
+    std::optional<CliOptions> options;  // none: the program ends with exitStatus
+    ExitStatus exitStatus = ExitStatus::success;
 };
 
 // Parses the arguments. Help and version go to stdout (exit 0, or 1 when writing them

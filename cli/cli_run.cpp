@@ -4,9 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/command_line_user_side.h"
-#include "job/text_file.h"
 #include "job/translation_job.h"
 #include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
@@ -27,9 +28,20 @@ const TranslationStyle& styleOf(CliStyle style) {
 
 }  // namespace
 
-int runFileJobs(const CliOptions& options, const TranslationStyle& style, RunState& state) {
+ExitStatus runJobs(const CliOptions& options, const TranslationStyle& style, RunState& state) {
+    JobFiles where;
+    if (options.filter()) where.inputHandle = kStandardInput;
+    if (options.toStandardOutput()) {
+        where.outputHandle = kStandardOutput;
+    } else {
+        where.outputPath = options.outputPath;
+    }
+    // A filter is one job on standard input; it chooses no file.
+    const std::vector<std::string> inputs =
+        options.filter() ? std::vector<std::string>{kStandardName} : options.files;
+
     CommandLineUserSide user(state, options.view);
-    for (const std::string& file : options.files) {
+    for (const std::string& file : inputs) {
         state.lastError = 0;
         if (file.empty()) {
             // An empty name would read as a cancelled file dialog: a silent success.
@@ -39,66 +51,18 @@ int runFileJobs(const CliOptions& options, const TranslationStyle& style, RunSta
             continue;
         }
         user.setInputFile(file);
-        translationJob(style, user, state, options.outputPath);
+        translationJob(style, user, state, where);
     }
     int stdoutError = user.stdoutError();
     if (stdoutError == 0 && std::fflush(stdout) != 0) stdoutError = errno;
     if (stdoutError != 0) {
         reportFailure(kStandardName, "Input/Output error", stdoutError);
-        return kExitFailure;
+        return ExitStatus::failure;
     }
-    return user.failed() ? kExitFailure : kExitSuccess;
+    return user.failed() ? ExitStatus::failure : ExitStatus::success;
 }
 
-int runToStandardOutput(const CliOptions& options, const TranslationStyle& style, RunState& state) {
-    state.lastError = 0;
-    const bool fromFile = !options.filter();
-    if (fromFile) {
-        state.jobPath = options.files[0];
-        openForReading(state, state.inputText, state.jobPath);
-        if (takeIoStatus(state) != 0) {
-            reportFailure(state.jobPath, "File not found", state.lastError);
-            return kExitFailure;
-        }
-    } else {
-        attachForReading(state, state.inputText, kStandardInput, kStandardName);
-    }
-    // Appending to the input itself (`>> a.txt`) would read our own output back and grow
-    // the file until the disk is full.
-    if (sameRegularFile(state.inputText.handle, kStandardOutput)) {
-        reportFailure(fromFile ? options.files[0] : kStandardName, "Cannot open output file",
-                      "input file is output file");
-        closeText(state, state.inputText);
-        recordIoOutcome(state);
-        return kExitFailure;
-    }
-    state.jobPath = kStandardName;
-    attachForWriting(state, state.outputText, kStandardOutput, kStandardName);
-
-    bool failed = false;
-    if (takeIoStatus(state) != 0) {
-        reportFailure(state.jobPath, "Cannot open output file", state.lastError);
-        failed = true;
-    } else {
-        style.translator(state);
-        if (state.outOfMemory) {
-            reportFailure(state.jobPath, "Not enough memory", 0);
-            failed = true;
-        }
-        closeText(state, state.outputText);
-        // Losing the last buffer or the close is a failure like any other write.
-        const bool closingFailed = takeIoStatus(state) != 0;
-        if (state.ioFailed || closingFailed) {
-            reportFailure(state.jobPath, "Input/Output error", state.lastError);
-            failed = true;
-        }
-    }
-    closeText(state, state.inputText);
-    recordIoOutcome(state);
-    return failed ? kExitFailure : kExitSuccess;
-}
-
-int runCli(const CliOptions& options) {
+ExitStatus runCli(const CliOptions& options) {
     PosixRawFiles files;
     SystemMemory memory;
     SystemClock systemClock;
@@ -111,9 +75,7 @@ int runCli(const CliOptions& options) {
     runOptions.seed = options.seed;
     RunState state(Services{files, memory, clock}, runOptions);
 
-    const TranslationStyle& style = styleOf(options.style);
-    if (options.toStandardOutput()) return runToStandardOutput(options, style, state);
-    return runFileJobs(options, style, state);
+    return runJobs(options, styleOf(options.style), state);
 }
 
 }  // namespace verbalix

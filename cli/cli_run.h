@@ -8,15 +8,12 @@
 
 namespace verbalix {
 
-// Each FILE as one job, exactly as a click on the style's button would run it. Returns
-// the exit status: 0 when no job reported a failure, else 1.
-int runFileJobs(const CliOptions& options, const TranslationStyle& style, RunState& state);
-
-// One translation to stdout, from stdin or from the one FILE, with the job's reports of
-// memory and I/O failures. Returns the exit status.
-int runToStandardOutput(const CliOptions& options, const TranslationStyle& style, RunState& state);
+// Each FILE as one job, exactly as a click on the style's button would run it, or the
+// one job of a filter; the translation goes to standard output when the options say so.
+// Returns success when no job reported a failure.
+ExitStatus runJobs(const CliOptions& options, const TranslationStyle& style, RunState& state);
 
 // The whole program after the command line has been read.
-int runCli(const CliOptions& options);
+ExitStatus runCli(const CliOptions& options);
 
 }  // namespace verbalix

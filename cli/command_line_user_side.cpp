@@ -23,22 +23,28 @@ void reportFailure(std::string_view path, std::string_view text, int reason) {
 
 std::string CommandLineUserSide::chooseInputFile(const FileDialogSettings&) { return inputFile_; }
 
-int CommandLineUserSide::messageBox(std::string_view text, std::string_view, unsigned style) {
+MessageBoxAnswer CommandLineUserSide::messageBox(std::string_view text, std::string_view,
+                                                 unsigned style) {
     if ((style & kMbYesNo) == kMbYesNo) {
         // After "Not enough memory" the output is empty, no result to name or to view.
-        if (state_.outOfMemory) return kIdNo;
+        if (state_.outOfMemory) return MessageBoxAnswer::no;
         // The completion question: the job has just put the output path into jobPath.
         std::fwrite(state_.jobPath.data(), 1, state_.jobPath.size(), stdout);
         std::fputc('\n', stdout);
         if (std::fflush(stdout) != 0 && stdoutError_ == 0) stdoutError_ = errno;
-        return view_ ? kIdYes : kIdNo;
+        return view_ ? MessageBoxAnswer::yes : MessageBoxAnswer::no;
     }
     failed_ = true;
-    reportFailure(state_.jobPath, text, state_.lastError);
-    return kIdOk;
+    if (state_.refusalReason.empty()) {
+        reportFailure(state_.jobPath, text, state_.lastError);
+    } else {
+        reportFailure(state_.jobPath, text, state_.refusalReason);
+    }
+    return MessageBoxAnswer::ok;
 }
 
-int CommandLineUserSide::startProgram(const std::vector<std::string>& argv, int showCommand) {
+StartResult CommandLineUserSide::startProgram(const std::vector<std::string>& argv,
+                                              int showCommand) {
     return verbalix::startProgram(argv, showCommand);
 }
 

@@ -30,11 +30,12 @@ public:
     int stdoutError() const { return stdoutError_; }
 
     std::string chooseInputFile(const FileDialogSettings& settings) override;
-    int messageBox(std::string_view text, std::string_view caption, unsigned style) override;
+    MessageBoxAnswer messageBox(std::string_view text, std::string_view caption,
+                                unsigned style) override;
     void repaint() override {}
     void setWaitCursor() override {}
     void restoreCursor() override {}
-    int startProgram(const std::vector<std::string>& argv, int showCommand) override;
+    StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override;
 
 private:
     RunState& state_;

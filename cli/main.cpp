@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     // Before anything is opened, so that no file lands on a closed standard stream.
     if (!verbalix::holdClosedStandardStreams()) {
         std::fputs("verbalix-cli: /dev/null cannot be opened\n", stderr);
-        return verbalix::kExitFailure;
+        return static_cast<int>(verbalix::ExitStatus::failure);
     }
     // A reader that goes away (`| head`) ends us quietly, as it does other filters, even
     // when the parent left SIGPIPE ignored.
@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
     // an I/O error, and the next FILE is still translated.
     std::signal(SIGXFSZ, SIG_IGN);
     const verbalix::ParsedCommandLine parsed = verbalix::parseCommandLine(argc, argv);
-    if (!parsed.options) return parsed.exitCode;
-    return verbalix::runCli(*parsed.options);
+    if (!parsed.options) return static_cast<int>(parsed.exitStatus);
+    return static_cast<int>(verbalix::runCli(*parsed.options));
 }

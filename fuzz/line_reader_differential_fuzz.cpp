@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fast_paths/reference_line_reader.h"
 #include "fuzz_support.h"
-#include "speed/reference_line_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;

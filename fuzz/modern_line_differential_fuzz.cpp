@@ -8,9 +8,9 @@
 #include <memory>
 #include <string_view>
 
+#include "fast_paths/reference_modern_lines.h"
 #include "fuzz_support.h"
 #include "modern/modern_translator.h"
-#include "speed/reference_modern_lines.h"
 #include "support/modern_line_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,9 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t end = rest.find('\n');
         const Line piece(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        *fastLine = piece.view();
         *referenceLine = piece.view();
-        expandTabs(*fastLine);
+        expandTabs(piece, *fastLine);
         reference::expandTabs(*referenceLine);
         VERBALIX_FUZZ_CHECK(fastLine->view() == referenceLine->view(), "modern tabs");
         modernPhrasePass(*fastLine, tables.phrases, fast);

@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "fast_paths/reference_old_lines.h"
 #include "fuzz_support.h"
 #include "oldstyle/old_fashioned_line.h"
-#include "speed/reference_old_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
-    static std::vector<OldFashionedWordEntry> storage(kOldFashionedWordListCapacity);
+    static std::vector<OldFashionedWordTable::Entry> storage(kOldFashionedWordCount);
     static OldFashionedWordTable* table = [] {
         static OldFashionedWordTable built(storage);
-        addOldFashionedWordList(built);
+        fillOldFashionedWordList(built);
         built.upperCaseKeys();
         return &built;
     }();
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RandomSource reference(input.seed);
     bool fastBlank = input.clock.hour % 2 == 1;
     bool referenceBlank = fastBlank;
-    auto fastLine = std::make_unique<OldStyleLine>();
-    auto referenceLine = std::make_unique<OldStyleLine>();
+    auto fastLine = std::make_unique<OldFashionedLine>();
+    auto referenceLine = std::make_unique<OldFashionedLine>();
     std::string_view rest = input.text;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         *fastLine = piece.view();
         *referenceLine = piece.view();
-        applyOldFashionedPhrases(*fastLine);
+        oldFashionedPhrasePass(*fastLine);
         reference::oldPhrases(*referenceLine);
         VERBALIX_FUZZ_CHECK(fastLine->view() == referenceLine->view(), "old phrase pass");
         *fastLine = piece.view();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fast_paths/reference_word_lookup.h"
 #include "fuzz_support.h"
 #include "modern/word_list.h"
 #include "modern/word_list_index.h"
@@ -21,13 +22,13 @@ using namespace verbalix;
 
 struct Tables {
     Tables() {
-        addOldFashionedWordList(old);
+        fillOldFashionedWordList(old);
         old.upperCaseKeys();
         fillModernWordList(modern);
         modern.upperCaseKeys();
     }
-    std::vector<OldFashionedWordEntry> oldStorage =
-        std::vector<OldFashionedWordEntry>(kOldFashionedWordListCapacity);
+    std::vector<OldFashionedWordTable::Entry> oldStorage =
+        std::vector<OldFashionedWordTable::Entry>(kOldFashionedWordCount);
     std::vector<ModernWordTable::Entry> modernStorage =
         std::vector<ModernWordTable::Entry>(kModernWordCount);
     OldFashionedWordTable old{oldStorage};
@@ -37,11 +38,11 @@ struct Tables {
 void check(const Tables& tables, std::string_view word) {
     const Line key = upperCaseText(word);
     VERBALIX_FUZZ_CHECK(kOldFashionedWordIndex.find(word) ==
-                            tables.old.lookup(key.view(), kOldFashionedWordListCapacity),
+                            reference::lookup(tables.old, key.view(), kOldFashionedWordCount),
                         "old index");
-    VERBALIX_FUZZ_CHECK(
-        kModernWordIndex.find(word) == tables.modern.lookup(key.view(), kModernWordCount),
-        "modern index");
+    VERBALIX_FUZZ_CHECK(kModernWordIndex.find(word) ==
+                            reference::lookup(tables.modern, key.view(), kModernWordCount),
+                        "modern index");
 }
 
 }  // namespace

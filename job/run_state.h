@@ -50,6 +50,8 @@ struct RunState {
     // errno of the latest failure, kept after the status is taken so that a front end can
     // name the reason in its message.
     int lastError = 0;
+    // The reason of a refusal that no errno names, or empty; a job starts without one.
+    std::string_view refusalReason;
     bool ioFailed = false;
     bool outOfMemory = false;
 

@@ -277,4 +277,17 @@ void endOutputLine(RunState& state) { writeOutput(state, state.lineEnd); }
 
 void recordIoOutcome(RunState& state) { state.ioFailed = takeIoStatus(state) != 0; }
 
+void writeLineAndEnd(RunState& state, char* text, std::size_t length, std::size_t capacity) {
+    const std::string_view end = state.lineEnd;
+    if (capacity - length >= end.size()) {
+        // One or two bytes: a loop, not a call of memcpy.
+        for (std::size_t i = 0; i < end.size(); ++i) text[length + i] = end[i];
+        writeOutput(state, {text, length + end.size()});
+    } else {
+        writeOutput(state, {text, length});
+        endOutputLine(state);
+    }
+    recordIoOutcome(state);
+}
+
 }  // namespace verbalix

@@ -70,4 +70,14 @@ void writeOutput(RunState& state, std::string_view text);
 void endOutputLine(RunState& state);
 void recordIoOutcome(RunState& state);
 
+// A translated line, its line end and recordIoOutcome in one step: the same bytes, flushes
+// and outcome as writeOutput, endOutputLine and recordIoOutcome, with one write instead
+// of two where the line end fits in the buffer behind the text (which it may overwrite).
+void writeLineAndEnd(RunState& state, char* text, std::size_t length, std::size_t capacity);
+template <int W>
+void writeLineAndEnd(RunState& state, LineString<W>& line) {
+    writeLineAndEnd(state, line.data(), static_cast<std::size_t>(line.length()),
+                    static_cast<std::size_t>(W));
+}
+
 }  // namespace verbalix

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "job/translation_job.h"
 
+#include <string>
 #include <string_view>
 
 #include "job/text_file.h"
+#include "platform/raw_files.h"
 
 namespace verbalix {
 namespace {
@@ -11,8 +13,32 @@ namespace {
 constexpr std::string_view kFailureCaption = "Hello!";
 constexpr unsigned kFailureStyle = kMbOk | kMbIconExclamation;
 
+const std::string kStreamName = "-";
+
 void reportFailure(UserSide& user, std::string_view text) {
     user.messageBox(text, kFailureCaption, kFailureStyle);
+}
+
+// Opens or attaches the job's output and makes state.jobPath its name; false when that
+// failed or was refused (state.jobPath then still names the input).
+bool openOutput(const TranslationStyle& style, RunState& state, const JobFiles& files) {
+    if (files.outputHandle >= 0) {
+        // Appending to the input itself (`>> a.txt`) would read our own output back and
+        // grow the file until the disk is full.
+        if (sameRegularFile(state.inputText.handle, files.outputHandle)) {
+            state.refusalReason = "input file is output file";
+            return false;
+        }
+        state.jobPath = kStreamName;
+        attachForWriting(state, state.outputText, files.outputHandle, state.jobPath);
+    } else if (!files.outputPath.empty()) {
+        state.jobPath = files.outputPath;
+        openForWriting(state, state.outputText, state.jobPath, true);
+    } else {
+        deriveOutputPath(state, style);
+        openForWriting(state, state.outputText, state.jobPath);
+    }
+    return takeIoStatus(state) == 0;
 }
 
 }  // namespace
@@ -38,24 +64,22 @@ std::string deriveOutputPath(RunState& state, const TranslationStyle& style) {
 }
 
 void translationJob(const TranslationStyle& style, UserSide& user, RunState& state,
-                    const std::string& outputPath) {
-    state.jobPath = user.chooseInputFile(inputFileDialogSettings());
-    if (state.jobPath.empty()) return;
-
-    openForReading(state, state.inputText, state.jobPath);
-    if (takeIoStatus(state) != 0) {
-        reportFailure(user, "File not found");
-        return;
-    }
-
-    const bool namedByUser = !outputPath.empty();
-    if (namedByUser) {
-        state.jobPath = outputPath;
+                    const JobFiles& files) {
+    state.refusalReason = {};
+    if (files.inputHandle >= 0) {
+        state.jobPath = kStreamName;
+        attachForReading(state, state.inputText, files.inputHandle, state.jobPath);
     } else {
-        deriveOutputPath(state, style);
+        state.jobPath = user.chooseInputFile(inputFileDialogSettings());
+        if (state.jobPath.empty()) return;
+        openForReading(state, state.inputText, state.jobPath);
+        if (takeIoStatus(state) != 0) {
+            reportFailure(user, "File not found");
+            return;
+        }
     }
-    openForWriting(state, state.outputText, state.jobPath, namedByUser);
-    if (takeIoStatus(state) != 0) {
+
+    if (!openOutput(style, state, files)) {
         reportFailure(user, "Cannot open output file");
     } else {
         if (style.repaintBeforeTranslating) user.repaint();
@@ -70,7 +94,7 @@ void translationJob(const TranslationStyle& style, UserSide& user, RunState& sta
         const bool closingFailed = takeIoStatus(state) != 0;
         if (state.ioFailed || closingFailed) {
             reportFailure(user, "Input/Output error");
-        } else {
+        } else if (files.outputHandle < 0) {
             viewerLauncher(state.jobPath, user);
         }
     }

@@ -17,10 +17,18 @@ const FileDialogSettings& inputFileDialogSettings();
 // output name.
 std::string deriveOutputPath(RunState& state, const TranslationStyle& style);
 
-// The whole job; every outcome is reported to the user. A non-empty outputPath is
-// written instead of the style's file beside the input (the command line's -o).
+// Where a job reads and writes instead of the desktop program's places (the file the user
+// chooses, the style's file beside it): the command line's choices. An open handle goes
+// by the name "-".
+struct JobFiles {
+    int inputHandle = -1;    // >= 0: read this handle (standard input); no file is chosen
+    std::string outputPath;  // not empty: write this file (-o)
+    int outputHandle = -1;   // >= 0: write this handle (standard output); nothing to view
+};
+
+// The whole job; every outcome is reported to the user.
 void translationJob(const TranslationStyle& style, UserSide& user, RunState& state,
-                    const std::string& outputPath = {});
+                    const JobFiles& files = {});
 
 // The completion question and, on Yes, the viewer chain.
 void viewerLauncher(const std::string& path, UserSide& user);

@@ -37,13 +37,13 @@ static_assert(everyProgramTextEndsInBlank());
 // The editor of the last row stands for the desktop's default application.
 constexpr std::string_view kDefaultApplication = "xdg-open";
 
-int start(UserSide& user, std::string_view program, const std::string& path, int show) {
+StartResult start(UserSide& user, std::string_view program, const std::string& path, int show) {
     return user.startProgram({std::string(program), path}, show);
 }
 
-bool goesOn(const ViewerRow& row, int result) {
-    return result == kStartFileNotFound ||
-           (row.goOnWhenPathNotFound && result == kStartPathNotFound);
+bool goesOn(const ViewerRow& row, StartResult result) {
+    return result == StartResult::fileNotFound ||
+           (row.goOnWhenPathNotFound && result == StartResult::pathNotFound);
 }
 
 }  // namespace
@@ -51,16 +51,16 @@ bool goesOn(const ViewerRow& row, int result) {
 void viewerLauncher(const std::string& path, UserSide& user) {
     const std::string question =
         " Translation is in the file " + path + "\r" + "Do you wish to to view the translation?";
-    if (user.messageBox(question, "Done!", kMbYesNo) != kIdYes) return;
+    if (user.messageBox(question, "Done!", kMbYesNo) != MessageBoxAnswer::yes) return;
     user.repaint();
 
     for (const ViewerRow& row : kViewerChain) {
         std::string_view program = row.programText;
         program.remove_suffix(1);
-        int result = start(user, program, path, row.showCommand);
-        if (&row == &kViewerChain.back() && result == kStartFileNotFound) {
+        StartResult result = start(user, program, path, row.showCommand);
+        if (&row == &kViewerChain.back() && result == StartResult::fileNotFound) {
             result = start(user, kDefaultApplication, path, row.showCommand);
-            if (result == kStartFileNotFound) {
+            if (result == StartResult::fileNotFound) {
                 user.messageBox("WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.",
                                 "Hello!", kMbOk | kMbIconExclamation);
             }

@@ -1,42 +1,34 @@
 // SPDX-License-Identifier: MIT
-// The line that the modern translator rewrites, and why it is as wide as it is.
-//
-// Openers, hedges, tab expansion and long euphemisms make a line grow; the line is wide
-// enough that none of them ever pushes text off its end. Every other field keeps its
-// width. The width follows from a worst-case bound over the tables:
-//
-// 1. Input: at most kLineWidth (255) characters, each counting as one unit of "cost".
-// 2. Tabs: each becomes kTabBlanks blanks, so a blank from a tab costs 1/8. These blanks
-//    never take part in a phrase (every phrase has single inner blanks between non-blanks
-//    and a blank from a tab always has another one beside it) nor in a word.
-// 3. Phrase pass: a replacement of r characters spreads the cost of the characters it
-//    consumes over its r characters. Every occurrence of a phrase holds at least c input
-//    characters that no earlier replacement produced (c follows from how the replacements
-//    can overlap later phrases, proven in the modern tests), so no character costs less
-//    than kPhraseCostFloor, the least c / r over the rows (3 / 28, "dead people").
-//    The total cost stays at most 255, so the line holds at most 255 / floor characters.
-// 4. Word scan: each word of k letters plus the delimiter after it gains at most the
-//    longest opener or hedge (with its two blanks) and the longest growth of a key of
-//    k letters into its replacement.
-//
-// modern_translator.cpp computes this bound from the tables and static_asserts that
-// kModernLineWidth covers it.
+// One line through the modern translation: tab expansion, phrase pass, then the word scan
+// with its openers, hedges and word-list replacements. No input or output happens here.
 #pragma once
 
+#include "modern/phrase_table.h"
+#include "modern/word_list.h"
 #include "text/line_string.h"
+#include "text/random_source.h"
 
 namespace verbalix {
 
-inline constexpr int kTabBlanks = 8;
-
-struct CostFloor {
-    int numerator;
-    int denominator;
-};
-inline constexpr CostFloor kPhraseCostFloor{3, 28};
-
+// The line being translated is wide enough that an opener, a hedge, a tab or a longer
+// replacement never pushes text off its end: line_growth_bound.h proves that a
+// 255-character input piece stays below this width.
 inline constexpr int kModernLineWidth = 43008;
-
+inline constexpr int kTabBlanks = 8;
 using ModernLine = LineString<kModernLineWidth>;
+
+// line := piece with every tab as exactly eight blanks, whatever its column.
+void expandTabs(const Line& piece, ModernLine& line);
+
+// The man/men endings, the phrase rows, the first '!' and the chance of a '?'. Takes
+// exactly one number from random on every call. The table is the one that
+// fillModernPhraseTable fills: which rows can occur in a line is found out once, from the
+// rows of kModernPhraseRows, and only those rows are searched.
+void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random);
+
+// Openers and hedges before sentences and one lookup per word, as the line is scanned
+// from left to right. previousLineBlank decides the capital of a replaced "I".
+void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource& random,
+                    bool previousLineBlank);
 
 }  // namespace verbalix

@@ -5,8 +5,8 @@
 
 #include "job/run_state.h"
 #include "job/translation_style.h"
+#include "modern/fixed_texts.h"
 #include "modern/modern_line.h"
-#include "modern/remark_tables.h"
 #include "modern/word_list.h"
 #include "text/random_source.h"
 
@@ -25,16 +25,6 @@ void modernTranslator(RunState& state);
 
 // Button 7, "MODERN.TMP", no repaint before translating.
 extern const TranslationStyle modernStyle;
-
-// The steps of one line, exposed so that they can be tried on their own.
-
-// Every tab becomes exactly eight blanks, whatever its column.
-void expandTabs(ModernLine& line);
-
-// Openers and hedges before sentences and one lookup per word, as the line is scanned
-// from left to right. previousLineBlank decides the capital of a replaced "I".
-void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource& random,
-                    bool previousLineBlank);
 
 // An empty line, the chosen remark wrapped at 65 columns behind eight blanks, an empty
 // line.

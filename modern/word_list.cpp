@@ -6,14 +6,15 @@ namespace {
 
 constexpr bool fitsWidths() {
     for (const WordRow& row : kModernWordList) {
-        if (row.key.size() > kModernKeyWidth) return false;
-        if (row.replacement.size() > kModernReplacementWidth) return false;
+        if (row.key.size() > kModernWordWidth) return false;
+        if (row.replacement.size() > kModernWordWidth) return false;
     }
     return true;
 }
 static_assert(fitsWidths(), "no modern key or replacement may be cut");
 
-// The binary search needs ascending upper-cased keys. The only exceptions are the two
+// The row a word finds is the one a binary search finds, which needs ascending
+// upper-cased keys. The only exceptions are the two
 // keys that occur twice in adjacent rows, DEAF (rows 43, 44) and MUTE (167, 168).
 constexpr bool ascendingExceptRepeats() {
     for (int row = 2; row <= kModernWordCount; ++row) {
@@ -25,7 +26,6 @@ constexpr bool ascendingExceptRepeats() {
     return true;
 }
 static_assert(ascendingExceptRepeats());
-static_assert(kModernWordList[42].key == "deaf" && kModernWordList[166].key == "mute");
 
 }  // namespace
 

@@ -1,28 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The modern vocabulary: plain words and the euphemisms that replace them.
 //
-// The rows are searched by the binary search of WordTable, so their order decides which
-// row a repeated key finds (DEAF finds row 43, MUTE row 168). Keep the order and the odd
+// A word finds the row that a binary search over the upper-cased keys finds (the word
+// index, word_list_index.h, gives that row without the search), so the order of the rows
+// decides which row a repeated key finds (DEAF finds row 43, MUTE row 168). Keep the order and the odd
 // spellings exactly as they are: they are part of the translations.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "text/word_row.h"
 #include "text/word_table.h"
 
 namespace verbalix {
 
-struct WordRow {
-    std::string_view key;
-    std::string_view replacement;
-};
-
 inline constexpr int kModernWordCount = 245;
-inline constexpr int kModernKeyWidth = 60;
-inline constexpr int kModernReplacementWidth = 60;
+inline constexpr int kModernWordWidth = 60;  // key and replacement fields
 
-using ModernWordTable = WordTable<kModernKeyWidth, kModernReplacementWidth>;
+using ModernWordTable = WordTable<kModernWordWidth, kModernWordWidth>;
 
 inline constexpr std::array<WordRow, kModernWordCount> kModernWordList{{
     {"actress", "actor"},

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The hash index over the modern word list: the entry that the table's binary search
-// would find for a word (DEAF row 43, MUTE row 168), in one or two probes and without
-// upper-casing a copy.
+// The hash index over the modern word list: the row a word finds (for the repeated keys
+// the one a binary search over the list hits: DEAF row 43, MUTE row 168), in one or two
+// probes and without upper-casing a copy.
 #pragma once
 
 #include <array>
@@ -17,8 +17,6 @@ inline constexpr std::size_t kModernLongestKey = 16;
 
 using ModernWordIndex = WordIndex<kModernWordCount, kModernLongestKey>;
 
-// Same answer as words.lookup(upperCaseText(word), 245) on the table that
-// fillModernWordList and upperCaseKeys build.
 inline constexpr ModernWordIndex kModernWordIndex = ModernWordIndex(keysOf(kModernWordList));
 static_assert(kModernWordIndex.built() && kModernWordIndex.foldsExactly());
 static_assert(kModernWordIndex.find("deaf") == 43 && kModernWordIndex.find("Mute") == 168);

@@ -32,7 +32,7 @@
 #include "text/characters.h"
 #include "text/line_string.h"
 
-namespace verbalix::line_growth {
+namespace verbalix::old_fashioned_growth {
 
 inline constexpr double kPhraseWeight = 6.5;
 
@@ -42,17 +42,17 @@ constexpr bool isWordByte(char c) { return isWordCharacter(static_cast<unsigned 
 
 // The weight of the characters each phrase row inserts; a weight below 1 means that
 // kPhraseWeight does not suffice.
-constexpr std::array<double, kOldFashionedPhraseTable.size()> phraseRowWeights() {
-    std::array<double, kOldFashionedPhraseTable.size()> weights{};
-    for (std::size_t k = 0; k < kOldFashionedPhraseTable.size(); ++k) {
-        const PhraseRow& row = kOldFashionedPhraseTable[k];
+constexpr std::array<double, kOldFashionedPhraseRows.size()> phraseRowWeights() {
+    std::array<double, kOldFashionedPhraseRows.size()> weights{};
+    for (std::size_t k = 0; k < kOldFashionedPhraseRows.size(); ++k) {
+        const PhraseRow& row = kOldFashionedPhraseRows[k];
         const bool selfOverlap = phrase_table_checks::canOverlap(row.phrase, row.replacement);
-        std::array<double, kPhraseFieldWidth> least{};
+        std::array<double, kOldFashionedPhraseWidth> least{};
         double total = 0;
         for (std::size_t t = 0; t < row.phrase.size(); ++t) {
             least[t] = kPhraseWeight;
             for (std::size_t j = 0; j < k; ++j) {
-                if (holds(kOldFashionedPhraseTable[j].replacement, row.phrase[t])) {
+                if (holds(kOldFashionedPhraseRows[j].replacement, row.phrase[t])) {
                     least[t] = std::min(least[t], weights[j]);
                 }
             }
@@ -93,8 +93,8 @@ constexpr bool phraseWeightSuffices() {
     return true;
 }
 
-constexpr std::string_view replacementOf(const WordListRow& row, EthForm& storage) {
-    if (!row.followsEthRule()) return row.replacement;
+constexpr std::string_view replacementOf(const WordRow& row, EthForm& storage) {
+    if (!followsEthRule(row)) return row.replacement;
     storage = ethForm(row.key);
     return storage.view();
 }
@@ -127,7 +127,7 @@ constexpr bool rescansNothing(std::string_view replacement) {
 
 // Growth of the line when `row` replaces a word, with the words of the replacement that
 // are looked up again; -1000 when those replacements would be scanned yet again.
-constexpr int wordRowGrowth(const WordListRow& row) {
+constexpr int wordRowGrowth(const WordRow& row) {
     EthForm storage;
     const std::string_view replacement = replacementOf(row, storage);
     int growth = static_cast<int>(replacement.size()) - static_cast<int>(row.key.size());
@@ -151,14 +151,14 @@ constexpr int wordRowGrowth(const WordListRow& row) {
 // The most a word of `length` characters can grow through its replacement.
 constexpr int wordGrowth(std::size_t length) {
     int most = 0;
-    for (const WordListRow& row : kOldFashionedWordList) {
+    for (const WordRow& row : kOldFashionedWordList) {
         if (row.key.size() == length) most = std::max(most, wordRowGrowth(row));
     }
     return most;
 }
 
 constexpr bool wordGrowthKnown() {
-    for (const WordListRow& row : kOldFashionedWordList) {
+    for (const WordRow& row : kOldFashionedWordList) {
         if (wordRowGrowth(row) == -1000) return false;
     }
     return true;
@@ -168,7 +168,7 @@ constexpr bool wordGrowthKnown() {
 // is looked up again starts at least three characters into its replacement, so that the
 // two characters before it are the replacement's own.
 constexpr bool insertsNoInterjectionTrigger() {
-    for (const WordListRow& row : kOldFashionedWordList) {
+    for (const WordRow& row : kOldFashionedWordList) {
         EthForm storage;
         const std::string_view replacement = replacementOf(row, storage);
         if (holds(replacement, '.') || holds(replacement, '!')) return false;
@@ -217,4 +217,4 @@ static_assert(insertsNoInterjectionTrigger());
 static_assert(kThereforeWord.size() >= std::max(kErgo.size(), kThus.size()) &&
               kYouWord.size() >= kYe.size());
 
-}  // namespace verbalix::line_growth
+}  // namespace verbalix::old_fashioned_growth

@@ -12,12 +12,12 @@ namespace verbalix {
 // The line being translated is wide enough that an interjection or a longer replacement
 // never pushes text off its end: line_growth_bound.h proves that a 255-character input
 // line stays below this width (the bound comes to about 12000 characters).
-inline constexpr int kOldStyleLineWidth = 16384;
-using OldStyleLine = LineString<kOldStyleLineWidth>;
+inline constexpr int kOldFashionedLineWidth = 16384;
+using OldFashionedLine = LineString<kOldFashionedLineWidth>;
 
 // Rewrites the fixed phrases anywhere in the line, then the "Over"/"over" contractions and
 // the "person"/"people" compounds.
-void applyOldFashionedPhrases(OldStyleLine& line);
+void oldFashionedPhrasePass(OldFashionedLine& line);
 
 // What the word scan carries from one piece of a long input line to the next, and from
 // one line to the next.
@@ -29,12 +29,12 @@ struct OldFashionedScanState {
 // Translates one piece of an input line in place (a line of up to 255 characters is one
 // piece): phrase pass, then every word. The caller does the line's bookkeeping after its
 // last piece.
-void translateOldFashionedPiece(OldStyleLine& piece, const OldFashionedWordTable& table,
+void translateOldFashionedPiece(OldFashionedLine& piece, const OldFashionedWordTable& table,
                                 RandomSource& random, OldFashionedScanState& scan);
 
 // Translates a line that is one piece, bookkeeping included: previousLineBlank tells
 // whether the line written before was blank and is left telling whether this one is.
-void translateOldFashionedLine(OldStyleLine& line, const OldFashionedWordTable& table,
+void translateOldFashionedLine(OldFashionedLine& line, const OldFashionedWordTable& table,
                                RandomSource& random, bool& previousLineBlank);
 
 }  // namespace verbalix

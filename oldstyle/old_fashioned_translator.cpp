@@ -3,7 +3,6 @@
 
 #include "job/text_file.h"
 #include "oldstyle/fixed_texts.h"
-#include "oldstyle/line_growth_bound.h"
 #include "oldstyle/old_fashioned_line.h"
 #include "oldstyle/word_list.h"
 #include "platform/memory.h"
@@ -34,34 +33,22 @@ void writeClosing(RunState& state) {
     writeLine(state, {});
 }
 
-// A translated line and its line end in one write: the same bytes, the same buffer
-// flushes and the same outcome as writeLine, one call fewer per line. The line has room
-// for the line end behind the longest text a translation can make.
-static_assert(line_growth::longestTranslatedLine() + 2 <= kOldStyleLineWidth);
-void writeTranslatedLine(RunState& state, OldStyleLine& line) {
-    const int length = line.length();
-    appendText(line, state.lineEnd);
-    writeOutput(state, line.view());
-    line.setLength(length);
-    recordIoOutcome(state);
-}
-
 }  // namespace
 
 void oldFashionedTranslator(RunState& state) {
-    if (state.services.memory.largestFreeBlock() < kOldFashionedMinimumFreeBlock) {
+    if (state.services.memory.largestFreeBlock() < kOldFashionedMemoryNeeded) {
         state.outOfMemory = true;
         return;
     }
     state.outOfMemory = false;
-    HeapBlock<OldFashionedWordEntry> block(state.services.memory, kOldFashionedWordListCapacity);
+    HeapBlock<OldFashionedWordTable::Entry> block(state.services.memory, kOldFashionedWordCount);
     if (!block.ok()) {
         // The estimate promised more than the heap gave: as if the test had failed.
         state.outOfMemory = true;
         return;
     }
     OldFashionedWordTable table(block.items());
-    addOldFashionedWordList(table);
+    fillOldFashionedWordList(table);
     table.upperCaseKeys();
 
     OldFashionedScanState scan;
@@ -72,7 +59,7 @@ void oldFashionedTranslator(RunState& state) {
     bool firstPiece = true;
     bool lineBlank = false;
     Line input;
-    OldStyleLine line;
+    OldFashionedLine line;
     while (!inputAtEnd(state) && !state.ioFailed) {
         const LinePiece piece = readInputLine(state, input);
         recordIoOutcome(state);
@@ -88,7 +75,7 @@ void oldFashionedTranslator(RunState& state) {
         }
         scan = {lineBlank, false};
         firstPiece = true;
-        writeTranslatedLine(state, line);
+        writeLineAndEnd(state, line);
     }
     if (!state.ioFailed) writeClosing(state);
 }

@@ -10,7 +10,7 @@
 namespace verbalix {
 
 // Below this many bytes in one block the translator does nothing but say so.
-inline constexpr std::size_t kOldFashionedMinimumFreeBlock = 20000;
+inline constexpr std::size_t kOldFashionedMemoryNeeded = 20000;
 
 // Reads state.inputText line by line and writes the translation to state.outputText,
 // opening with an empty line and closing, at random, with a blessing. Sets outOfMemory

@@ -10,8 +10,10 @@
 
 namespace verbalix {
 
+inline constexpr int kOldFashionedPhraseCount = 38;
+
 // Case-sensitive, punctuation included; applied row by row before the words are scanned.
-inline constexpr std::array<PhraseRow, 38> kOldFashionedPhraseTable{{
+inline constexpr std::array<PhraseRow, kOldFashionedPhraseCount> kOldFashionedPhraseRows{{
     {"In this way", "thus"},
     {"in this way", "thus"},
     {"so that", "thus"},
@@ -53,14 +55,14 @@ inline constexpr std::array<PhraseRow, 38> kOldFashionedPhraseTable{{
 }};
 
 // Both texts of a row fit the table's 20-character fields.
-inline constexpr int kPhraseFieldWidth = 20;
+inline constexpr int kOldFashionedPhraseWidth = 20;
 
 namespace phrase_table_checks {
 
 constexpr bool fieldsFit() {
-    for (const PhraseRow& row : kOldFashionedPhraseTable) {
-        if (row.phrase.empty() || row.phrase.size() > kPhraseFieldWidth) return false;
-        if (row.replacement.size() > kPhraseFieldWidth) return false;
+    for (const PhraseRow& row : kOldFashionedPhraseRows) {
+        if (row.phrase.empty() || row.phrase.size() > kOldFashionedPhraseWidth) return false;
+        if (row.replacement.size() > kOldFashionedPhraseWidth) return false;
     }
     return true;
 }
@@ -90,7 +92,7 @@ constexpr bool canOverlap(std::string_view phrase, std::string_view text) {
 // replacement lacks: each repetition then uses up a character the row did not insert.
 // ("so that" -> "thus" repeats on "so thato that", for one.)
 constexpr bool rowsTerminate() {
-    for (const PhraseRow& row : kOldFashionedPhraseTable) {
+    for (const PhraseRow& row : kOldFashionedPhraseRows) {
         bool lacksOne = false;
         for (char c : row.phrase) {
             lacksOne = lacksOne || row.replacement.find(c) == std::string_view::npos;
@@ -104,7 +106,5 @@ constexpr bool rowsTerminate() {
 
 static_assert(phrase_table_checks::fieldsFit());
 static_assert(phrase_table_checks::rowsTerminate());
-static_assert(kOldFashionedPhraseTable[7].phrase.size() == 4 &&
-              kOldFashionedPhraseTable[7].replacement.size() == 5);
 
 }  // namespace verbalix

@@ -3,9 +3,9 @@
 
 namespace verbalix {
 
-void addOldFashionedWordList(OldFashionedWordTable& table) {
-    for (const WordListRow& row : kOldFashionedWordList) {
-        if (row.followsEthRule()) {
+void fillOldFashionedWordList(OldFashionedWordTable& table) {
+    for (const WordRow& row : kOldFashionedWordList) {
+        if (followsEthRule(row)) {
             const EthForm form = ethForm(row.key);
             table.addPair(row.key, form.view());
         } else {

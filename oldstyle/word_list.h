@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The old-fashioned word list: 236 key/replacement rows, searched by binary search.
+// The old-fashioned word list: 236 key/replacement rows, looked up through the word index
+// (word_list_index.h).
 //
 // The rows are kept in the order of the table, which is strictly ascending byte order of
-// the upper-cased keys; the checks below prove that, and the row counts, at compile time.
+// the upper-cased keys; the checks below prove that at compile time.
 // Most rows are verb forms whose replacement follows the -eth rule; they are written as
 // eth(key) and their replacement is made from the key when the table is built.
 #pragma once
@@ -12,24 +13,20 @@
 #include <string_view>
 
 #include "text/characters.h"
+#include "text/word_row.h"
 #include "text/word_table.h"
 
 namespace verbalix {
 
-inline constexpr int kOldFashionedWordListCapacity = 236;
+inline constexpr int kOldFashionedWordCount = 236;
 inline constexpr int kOldFashionedWordWidth = 30;  // key and replacement fields
 
 using OldFashionedWordTable = WordTable<kOldFashionedWordWidth, kOldFashionedWordWidth>;
-using OldFashionedWordEntry = OldFashionedWordTable::Entry;
 
-struct WordListRow {
-    std::string_view key;
-    std::string_view replacement;  // empty for a row that follows the -eth rule
+// A row whose replacement is empty follows the -eth rule.
+constexpr bool followsEthRule(const WordRow& row) { return row.replacement.empty(); }
 
-    constexpr bool followsEthRule() const { return replacement.empty(); }
-};
-
-constexpr WordListRow eth(std::string_view key) { return {key, {}}; }
+constexpr WordRow eth(std::string_view key) { return {key, {}}; }
 
 // A replacement made by the -eth rule, held in fixed storage.
 struct EthForm {
@@ -58,7 +55,7 @@ constexpr EthForm ethForm(std::string_view key) {
 }
 
 // The rows in table order.
-inline constexpr std::array<WordListRow, kOldFashionedWordListCapacity> kOldFashionedWordList{{
+inline constexpr std::array<WordRow, kOldFashionedWordCount> kOldFashionedWordList{{
     eth("abides"),
     eth("accepts"),
     {"against", "'gainst"},
@@ -307,35 +304,27 @@ constexpr bool keysStrictlyAscending() {
     return true;
 }
 
-constexpr int ethRuleRows() {
-    int n = 0;
-    for (const WordListRow& row : kOldFashionedWordList) n += row.followsEthRule() ? 1 : 0;
-    return n;
-}
-
 // Every text fits its 30-character field, so nothing is cut when the table is built, and
 // every -eth key ends in "s" as the rule needs.
 constexpr bool fieldsFit() {
-    for (const WordListRow& row : kOldFashionedWordList) {
+    for (const WordRow& row : kOldFashionedWordList) {
         if (row.key.empty() || row.key.size() > kOldFashionedWordWidth) return false;
         const std::string_view replacement =
-            row.followsEthRule() ? ethForm(row.key).view() : row.replacement;
+            followsEthRule(row) ? ethForm(row.key).view() : row.replacement;
         if (replacement.size() > kOldFashionedWordWidth) return false;
         const auto last = lowerCaseLetter(static_cast<unsigned char>(row.key.back()));
-        if (row.followsEthRule() && last != 's') return false;
+        if (followsEthRule(row) && last != 's') return false;
     }
     return true;
 }
 
 }  // namespace word_list_checks
 
-static_assert(kOldFashionedWordList.size() == 236);
-static_assert(word_list_checks::ethRuleRows() == 79);
 static_assert(word_list_checks::keysStrictlyAscending());
 static_assert(word_list_checks::fieldsFit());
 
-// Adds the 236 rows in table order (the -eth replacements made here), for a table whose
-// storage holds exactly kOldFashionedWordListCapacity entries.
-void addOldFashionedWordList(OldFashionedWordTable& table);
+// Adds the rows in table order (the -eth replacements made here), for a table whose
+// storage holds exactly kOldFashionedWordCount entries.
+void fillOldFashionedWordList(OldFashionedWordTable& table);
 
 }  // namespace verbalix

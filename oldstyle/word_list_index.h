@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The hash index over the old-fashioned word list: the entry that the table's binary
-// search would find for a word, in one or two probes and without upper-casing a copy.
+// The hash index over the old-fashioned word list: the row a word finds, in one or two
+// probes and without upper-casing a copy.
 #pragma once
 
 #include <array>
@@ -14,10 +14,10 @@ namespace verbalix {
 
 inline constexpr std::size_t kOldFashionedLongestKey = 16;
 
-using OldFashionedWordIndex = WordIndex<kOldFashionedWordListCapacity, kOldFashionedLongestKey>;
+using OldFashionedWordIndex = WordIndex<kOldFashionedWordCount, kOldFashionedLongestKey>;
 
-// Same answer as table.lookup(upperCaseText(word), 236) on the table that
-// addOldFashionedWordList and upperCaseKeys build.
+// A key occurs once in this list, so the row is the one whose key equals the word
+// upper-cased.
 inline constexpr OldFashionedWordIndex kOldFashionedWordIndex =
     OldFashionedWordIndex(keysOf(kOldFashionedWordList));
 static_assert(kOldFashionedWordIndex.built() && kOldFashionedWordIndex.foldsExactly());

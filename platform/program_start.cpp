@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "text/characters.h"
@@ -19,11 +20,6 @@ extern char** environ;
 
 namespace verbalix {
 namespace {
-
-// Old program-start results for failures other than a missing file or directory.
-constexpr int kStartAccessDenied = 5;
-constexpr int kStartOutOfMemory = 8;
-constexpr int kStartInvalidProgram = 11;
 
 // "C:\WINWORD\WINWORD.EXE" and the like name a place that has no counterpart here.
 bool isDosPath(std::string_view name) {
@@ -44,18 +40,18 @@ bool isDirectory(const std::string& path) {
 }
 
 // Finds the file that would run for name, as the shell would: the name itself when it
-// holds a '/', else the first executable file of that name along PATH. 0 or a result.
-int findProgram(const std::string& name, std::string& found) {
-    if (name.empty()) return kStartFileNotFound;
+// holds a '/', else the first executable file of that name along PATH. None when found.
+std::optional<StartResult> findProgram(const std::string& name, std::string& found) {
+    if (name.empty()) return StartResult::fileNotFound;
     if (name.find('/') != std::string::npos) {
         if (isProgramFile(name)) {
             found = name;
-            return 0;
+            return std::nullopt;
         }
         struct stat info {};
-        if (::stat(name.c_str(), &info) == 0) return kStartAccessDenied;
+        if (::stat(name.c_str(), &info) == 0) return StartResult::accessDenied;
         const std::string directory = name.substr(0, name.rfind('/') + 1);
-        return isDirectory(directory) ? kStartFileNotFound : kStartPathNotFound;
+        return isDirectory(directory) ? StartResult::fileNotFound : StartResult::pathNotFound;
     }
     const char* variable = std::getenv("PATH");
     const std::string_view path = variable != nullptr ? variable : "/usr/local/bin:/usr/bin:/bin";
@@ -69,29 +65,29 @@ int findProgram(const std::string& name, std::string& found) {
         candidate += name;
         if (isProgramFile(candidate)) {
             found = std::move(candidate);
-            return 0;
+            return std::nullopt;
         }
-        if (end == path.size()) return kStartFileNotFound;
+        if (end == path.size()) return StartResult::fileNotFound;
         begin = end + 1;
     }
 }
 
-int resultOfSpawnError(int error) {
+StartResult resultOfSpawnError(int error) {
     switch (error) {
         case ENOENT:
-            return kStartFileNotFound;
+            return StartResult::fileNotFound;
         case ENOTDIR:
-            return kStartPathNotFound;
+            return StartResult::pathNotFound;
         case EACCES:
         case EPERM:
-            return kStartAccessDenied;
+            return StartResult::accessDenied;
         case ENOMEM:
         case EAGAIN:
-            return kStartOutOfMemory;
+            return StartResult::outOfMemory;
         case ENOEXEC:
-            return kStartInvalidProgram;
+            return StartResult::invalidProgram;
         default:
-            return kStartOtherFailure;
+            return StartResult::otherFailure;
     }
 }
 
@@ -117,13 +113,13 @@ void reapInBackground(pid_t child) {
 
 }  // namespace
 
-int startProgram(const std::vector<std::string>& argv, int /*showCommand*/) {
+StartResult startProgram(const std::vector<std::string>& argv, int /*showCommand*/) {
     // The show command has no meaning without the old window system: a viewer opens its
     // windows as it likes.
-    if (argv.empty()) return kStartOtherFailure;
-    if (isDosPath(argv[0])) return kStartPathNotFound;
+    if (argv.empty()) return StartResult::otherFailure;
+    if (isDosPath(argv[0])) return StartResult::pathNotFound;
     std::string program;
-    if (const int result = findProgram(argv[0], program); result != 0) return result;
+    if (const std::optional<StartResult> failure = findProgram(argv[0], program)) return *failure;
 
     std::vector<char*> arguments;
     arguments.reserve(argv.size() + 1);
@@ -133,7 +129,7 @@ int startProgram(const std::vector<std::string>& argv, int /*showCommand*/) {
 
     // Its own session, so that the viewer outlives a terminal's Ctrl-C; signals as new.
     posix_spawnattr_t attributes;
-    if (::posix_spawnattr_init(&attributes) != 0) return kStartOutOfMemory;
+    if (::posix_spawnattr_init(&attributes) != 0) return StartResult::outOfMemory;
     sigset_t none;
     sigset_t defaults;
     sigemptyset(&none);
@@ -151,7 +147,7 @@ int startProgram(const std::vector<std::string>& argv, int /*showCommand*/) {
     ::posix_spawnattr_destroy(&attributes);
     if (error != 0) return resultOfSpawnError(error);
     reapInBackground(child);
-    return kStartStarted;
+    return StartResult::started;
 }
 
 }  // namespace verbalix

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "resources/dialog_template.h"
+#include "verbalix/version.h"
 
 namespace verbalix {
 
@@ -30,7 +31,7 @@ inline constexpr std::array<ControlTemplate, 11> kDialog100Controls{{
     {100, ControlKind::bitmapButton, "Button", {115, 69, 88, 56}, 0x50008000},
     {9, ControlKind::shadeFrame, "", {111, 65, 95, 64}, 0x50000001},
     {10, ControlKind::shadeFrame, "", {17, 65, 82, 64}, 0x50000001},
-    {kNoId, ControlKind::staticText, "v2.1", {49, 95, 16, 8}, 0x50020000},
+    {kNoId, ControlKind::staticText, kVersionLabel, {49, 95, 16, 8}, 0x50020000},
 }};
 
 inline constexpr DialogTemplate kDialog100{

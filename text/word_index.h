@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // WordIndex: a hash index over the keys of a word list that answers, for any word, the
-// entry number that WordTable::lookup's binary search answers for it, without the search.
+// row that a binary search over the upper-cased keys answers for it, without the search.
 //
 // The index is built at compile time from the list's rows. For each distinct upper-cased
-// key it stores the result of the documented binary search for that key (the same
-// midpoints, the same tie-break), so where a key occurs twice the index gives the row the
-// search hits (DEAF row 43, MUTE row 168 in the modern list), and a key the search would
+// key it stores the result of that binary search for the key (fixed midpoints, a fixed
+// tie-break), so where a key occurs twice the index gives the row the search hits (DEAF row 43, MUTE row 168 in the modern list), and a key the search would
 // miss in an unsorted list gives 0 here too. A word equal to no key gives 0, as the search
 // does: it only ever returns an entry whose key equals the word.
 //
@@ -41,8 +40,7 @@ class WordIndex {
     static_assert(MaxKeyLength <= 16, "a key is compared as two 8-byte numbers");
 
 public:
-    // keys[i] is the key of entry i + 1, in any case; searched as WordTable::lookup does
-    // over entries 1..N after upperCaseKeys().
+    // keys[i] is the key of entry i + 1, in any case; compared upper-cased.
     constexpr explicit WordIndex(const std::array<std::string_view, N>& keys) {
         // Kept cheap enough for the compilers' default limits on constant evaluation.
         std::array<bool, 256> used{};
@@ -239,7 +237,8 @@ private:
         return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
     }
 
-    // The binary search of WordTable::lookup over entries 1..N, step for step.
+    // The binary search over entries 1..N that decides a word's row: lo = 1, hi = N,
+    // mid = (lo + hi) / 2 until lo >= hi, then entry lo if it is equal.
     constexpr std::uint16_t searchedEntry(std::string_view key) const {
         std::uint16_t lo = 1;
         auto hi = static_cast<std::uint16_t>(N);

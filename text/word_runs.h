@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "text/character_table.h"
+#include "text/line_string.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -75,6 +76,19 @@ inline int findWordCharacter(const char* text, int from, int size, int capacity)
 // 0-based: the first index at or after from that holds no word character, or size.
 inline int findWordDelimiter(const char* text, int from, int size, int capacity) {
     return word_runs_detail::findRun(text, from, size, capacity, false);
+}
+
+// The word cursor of the word scans, 1-based on a line: the first position at or after
+// from that holds a word character; length + 1 when there is none.
+template <int W>
+int nextWordCharacter(const LineString<W>& line, int from) {
+    return 1 + findWordCharacter(line.data(), from - 1, line.length(), W);
+}
+
+// The first position at or after from that holds no word character, or length + 1.
+template <int W>
+int nextWordDelimiter(const LineString<W>& line, int from) {
+    return 1 + findWordDelimiter(line.data(), from - 1, line.length(), W);
 }
 
 }  // namespace verbalix

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// WordTable: a fixed-capacity table of key/replacement pairs searched by binary search.
+// WordTable: a fixed-capacity table of key/replacement pairs, filled at the start of a
+// translation in storage the translator took for it.
 //
-// Entries keep the order in which they were added; the table is never sorted. The search
-// is the documented one on purpose: where a key occurs twice, which row it finds depends
-// on the exact sequence of midpoints, and the translations depend on that row.
+// Entries keep the order in which they were added; the table is never sorted. A word's
+// row is found by the word index of its list (word_index.h), built from the same rows.
 #pragma once
 
 #include <cstdint>
@@ -54,26 +54,6 @@ public:
     const LineString<KeyWidth>& key(int number) const { return entries_[number - 1].key; }
     const LineString<ReplacementWidth>& replacement(int number) const {
         return entries_[number - 1].replacement;
-    }
-
-    // Binary search over entries 1..n for an equal key: the entry number, or 0.
-    // n must lie within 1..count(); any other n gives 0 rather than reading an empty entry.
-    int lookup(std::string_view key, int n) const {
-        if (n < 1 || n > count_) return 0;
-        if (static_cast<int>(key.size()) > KeyWidth) return 0;  // can never match
-        std::uint16_t lo = 1;
-        auto hi = static_cast<std::uint16_t>(n);
-        while (lo < hi) {
-            const auto mid = static_cast<std::uint16_t>((lo + hi) / 2);
-            const int order = compareText(entries_[mid - 1].key.view(), key);
-            if (order == 0) return mid;
-            if (order < 0) {
-                lo = static_cast<std::uint16_t>(mid + 1);
-            } else {
-                hi = static_cast<std::uint16_t>(mid - 1);
-            }
-        }
-        return compareText(entries_[lo - 1].key.view(), key) == 0 ? lo : 0;
     }
 
 private:

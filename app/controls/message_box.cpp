@@ -33,16 +33,16 @@ constexpr std::array<QMessageBox::Icon, 5> kIcons{QMessageBox::NoIcon, QMessageB
 
 struct Answer {
     Button button;
-    int id;
+    MessageBoxAnswer answer;
 };
 constexpr std::array<Answer, 7> kAnswers{{
-    {Button::Ok, kIdOk},
-    {Button::Cancel, 2},
-    {Button::Abort, 3},
-    {Button::Retry, 4},
-    {Button::Ignore, 5},
-    {Button::Yes, kIdYes},
-    {Button::No, kIdNo},
+    {Button::Ok, MessageBoxAnswer::ok},
+    {Button::Cancel, MessageBoxAnswer::cancel},
+    {Button::Abort, MessageBoxAnswer::abort},
+    {Button::Retry, MessageBoxAnswer::retry},
+    {Button::Ignore, MessageBoxAnswer::ignore},
+    {Button::Yes, MessageBoxAnswer::yes},
+    {Button::No, MessageBoxAnswer::no},
 }};
 
 }  // namespace
@@ -58,11 +58,11 @@ MessageBoxLook messageBoxLook(unsigned style) {
     return {set.buttons, set.first, icon};
 }
 
-int messageBoxAnswer(QMessageBox::StandardButton button) {
+MessageBoxAnswer messageBoxAnswer(QMessageBox::StandardButton button) {
     for (const Answer& a : kAnswers) {
-        if (a.button == button) return a.id;
+        if (a.button == button) return a.answer;
     }
-    return 2;  // closed without any button: as Cancel
+    return MessageBoxAnswer::cancel;  // closed without any button
 }
 
 QString messageBoxText(std::string_view text) {
@@ -86,8 +86,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::string_view tex
     return box;
 }
 
-int showMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
-                   unsigned style) {
+MessageBoxAnswer showMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
+                                unsigned style) {
     std::unique_ptr<QMessageBox> box = makeMessageBox(owner, text, caption, style);
     box->exec();
     QAbstractButton* clicked = box->clickedButton();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Message boxes with the old window-system style bits: the low four bits choose the
-// buttons, the next four the icon, and the answer is the old button number (kIdOk...).
+// buttons, the next four the icon, and the answer names the button pressed.
 #pragma once
 
 #include <QMessageBox>
@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string_view>
+
+#include "job/user_side.h"
 
 namespace verbalix {
 
@@ -18,9 +20,9 @@ struct MessageBoxLook {
 };
 
 MessageBoxLook messageBoxLook(unsigned style);
-// The old button number for a pressed button; a box closed without one (Escape or the
+// The answer for a pressed button; a box closed without one (Escape or the
 // window's close button on a box that has no escape) counts as its escape button.
-int messageBoxAnswer(QMessageBox::StandardButton button);
+MessageBoxAnswer messageBoxAnswer(QMessageBox::StandardButton button);
 // Bytes as UTF-8; a carriage return, alone or before a line feed, becomes a line break.
 QString messageBoxText(std::string_view text);
 
@@ -29,6 +31,7 @@ QString messageBoxText(std::string_view text);
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::string_view text,
                                             std::string_view caption, unsigned style);
 // Shows the box, waits for the user and returns the answer.
-int showMessageBox(QWidget* owner, std::string_view text, std::string_view caption, unsigned style);
+MessageBoxAnswer showMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
+                                unsigned style);
 
 }  // namespace verbalix

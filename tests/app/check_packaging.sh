@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Checks an installable file with the tool made for it. Exit 77: the tool is missing.
-# usage: check_packaging.sh desktop FILE | metainfo FILE | man FILE
+# usage: check_packaging.sh desktop FILE | metainfo FILE VERSION | man FILE
 set -u
 what=$1
 arg=$2
@@ -15,7 +15,10 @@ desktop)
     ;;
 metainfo)
     need appstreamcli
-    appstreamcli validate --no-net "$arg"
+    appstreamcli validate --no-net "$arg" || exit 1
+    # The newest release listed is the one being built.
+    newest=$(grep -m1 -o '<release version="[^"]*"' "$arg")
+    [ "$newest" = "<release version=\"$3\"" ] || { echo "newest release: $newest, not $3"; exit 1; }
     ;;
 man)
     need man

@@ -19,6 +19,7 @@
 #include "app/translator_app.h"
 #include "resources/dialog_100.h"
 #include "tests/app/scripted_backend.h"
+#include "verbalix/version.h"
 
 namespace verbalix {
 namespace {
@@ -119,7 +120,9 @@ TEST_F(MainDialogTest, HasTheTemplatesControlsInOrderAtTheirScaledPlaces) {
     auto* exit = static_cast<QPushButton*>(widget(kIdExit, ControlKind::pushButton));
     EXPECT_EQ(help->text(), "Help");
     EXPECT_EQ(exit->text(), "Exit");
-    EXPECT_EQ(static_cast<QLabel*>(built[10].widget)->text(), "v2.1");
+    EXPECT_EQ(static_cast<QLabel*>(built[10].widget)->text(),
+              "v" + QString::fromUtf8(kShortVersion.data(),
+                                      static_cast<qsizetype>(kShortVersion.size())));
 }
 
 TEST_F(MainDialogTest, ConvertButtonsHaveFacesTooltipsAndNamesButNoText) {

@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <fstream>
-#include <iterator>
 
 #include <gmock/gmock.h>
 
@@ -18,6 +17,7 @@
 #include "platform/program_start.h"
 #include "resources/dialog_100.h"
 #include "tests/app/scripted_backend.h"
+#include "tests/support/temp_dir.h"
 
 namespace verbalix {
 namespace {
@@ -27,11 +27,6 @@ using ::testing::ElementsAreArray;
 const std::string kFileCall =
     "file Select Ascii text file to translate | All Files (*.*)=*.* DOC Files (*.doc)=*.doc "
     "TXT Files (*.txt)=*.txt | txt must-exist";
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Writes "paint" into the backend's log whenever the whole dialog is painted (a button
 // that is pressed repaints only its own part).
@@ -86,14 +81,14 @@ const std::string kOldOutputOfI = "\r\nI\r\n\r\n\r\nMay God bless thee\r\n\r\n\r
 TEST_F(JobTest, OldFashionedJobRepaintsBeforeTranslatingAndAsksToView) {
     writeFile("in.txt", "I\r\n");
     backend.files.push_back(QString::fromStdString(path("in.txt")));
-    backend.answers.push_back(kIdNo);
+    backend.answers.push_back(MessageBoxAnswer::no);
     click(kIdOldFashioned);
 
     const std::string out = path("OLDSTYLE.TMP");
     EXPECT_THAT(backend.log, ElementsAreArray({kFileCall, std::string("paint"),
                                                "box Done! 4  Translation is in the file " + out +
                                                    "\rDo you wish to to view the translation?"}));
-    EXPECT_EQ(readAll(out), kOldOutputOfI);
+    EXPECT_EQ(testing::readFile(out), kOldOutputOfI);
     EXPECT_FALSE(backend.wrongOwner);
     EXPECT_FALSE(backend.cursorBusyDuringPrompt);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -102,13 +97,13 @@ TEST_F(JobTest, OldFashionedJobRepaintsBeforeTranslatingAndAsksToView) {
 TEST_F(JobTest, ABackslashInTheInputNameIsNoDirectory) {
     writeFile("a\\b.txt", "I\r\n");
     backend.files.push_back(QString::fromStdString(path("a\\b.txt")));
-    backend.answers.push_back(kIdNo);
+    backend.answers.push_back(MessageBoxAnswer::no);
     click(kIdOldFashioned);
 
     const std::string out = path("OLDSTYLE.TMP");
     EXPECT_EQ(backend.log.back(), "box Done! 4  Translation is in the file " + out +
                                       "\rDo you wish to to view the translation?");
-    EXPECT_EQ(readAll(out), kOldOutputOfI);
+    EXPECT_EQ(testing::readFile(out), kOldOutputOfI);
     EXPECT_FALSE(QFile::exists(dir.filePath("a\\OLDSTYLE.TMP")));
 }
 
@@ -116,8 +111,8 @@ TEST_F(JobTest, SecondJobOpensWhereTheFirstFileWasAndYesStartsTheViewer) {
     writeFile("a.txt", "I\r\n");
     writeFile("b.txt", "I");
     backend.files = {QString::fromStdString(path("a.txt")), QString::fromStdString(path("b.txt"))};
-    backend.answers = {kIdNo, kIdYes};
-    backend.starts = {kStartStarted};
+    backend.answers = {MessageBoxAnswer::no, MessageBoxAnswer::yes};
+    backend.starts = {StartResult::started};
     click(kIdOldFashioned);
     backend.log.clear();
     click(kIdOldFashioned);
@@ -129,7 +124,7 @@ TEST_F(JobTest, SecondJobOpensWhereTheFirstFileWasAndYesStartsTheViewer) {
                                   "box Done! 4  Translation is in the file " + out +
                                       "\rDo you wish to to view the translation?",
                                   std::string("paint"), "start WINWORD.EXE " + out + " 3"}));
-    EXPECT_EQ(readAll(out), kOldOutputOfI);
+    EXPECT_EQ(testing::readFile(out), kOldOutputOfI);
     ASSERT_EQ(backend.directories.size(), 2u);
     EXPECT_EQ(backend.directories[1], dir.path());
 }
@@ -137,7 +132,7 @@ TEST_F(JobTest, SecondJobOpensWhereTheFirstFileWasAndYesStartsTheViewer) {
 TEST_F(JobTest, ModernJobSendsNoRepaintAndWritesTheDisclaimerFirst) {
     writeFile("in.txt", "");
     backend.files.push_back(QString::fromStdString(path("in.txt")));
-    backend.answers.push_back(kIdNo);
+    backend.answers.push_back(MessageBoxAnswer::no);
     click(kIdModern);
 
     const std::string out = path("MODERN.TMP");
@@ -147,7 +142,7 @@ TEST_F(JobTest, ModernJobSendsNoRepaintAndWritesTheDisclaimerFirst) {
     const std::string opening =
         "\r\n        Please be aware that the following may, or may not, be\r\n"
         "        offensive to some readers.\r\n\r\n";
-    EXPECT_EQ(readAll(out).substr(0, opening.size()), opening);
+    EXPECT_EQ(testing::readFile(out).substr(0, opening.size()), opening);
     EXPECT_FALSE(backend.wrongOwner);
 }
 

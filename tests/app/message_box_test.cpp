@@ -65,17 +65,18 @@ TEST(MessageBox, IsModalToItsOwnerAndShowsPlainText) {
 }
 
 // The real box, answered by a click or a key while it waits.
-TEST(MessageBox, ReturnsTheOldNumberOfTheButtonPressed) {
+TEST(MessageBox, ReturnsTheButtonPressed) {
     const struct {
         unsigned style;
         Button press;  // NoButton: Escape
-        int answer;
+        MessageBoxAnswer answer;
     } cases[] = {
-        {kMbYesNo, Button::Yes, kIdYes},
-        {kMbYesNo, Button::No, kIdNo},
-        {kMbYesNo, Button::NoButton, kIdNo},  // Escape is No: never a Yes by accident
-        {kMbOk | kMbIconExclamation, Button::Ok, kIdOk},
-        {kMbOk | kMbIconExclamation, Button::NoButton, kIdOk},
+        {kMbYesNo, Button::Yes, MessageBoxAnswer::yes},
+        {kMbYesNo, Button::No, MessageBoxAnswer::no},
+        // Escape is No: never a Yes by accident.
+        {kMbYesNo, Button::NoButton, MessageBoxAnswer::no},
+        {kMbOk | kMbIconExclamation, Button::Ok, MessageBoxAnswer::ok},
+        {kMbOk | kMbIconExclamation, Button::NoButton, MessageBoxAnswer::ok},
     };
     for (const auto& c : cases) {
         QTimer::singleShot(0, [press = c.press] {

@@ -17,9 +17,9 @@ namespace verbalix::testing {
 
 class ScriptedBackend : public DesktopBackend {
 public:
-    std::deque<QString> files;  // answers of the file dialog ("" = cancel)
-    std::deque<int> answers;    // answers of the boxes (kIdOk when none is left)
-    std::deque<int> starts;     // results of program starts (kStartFileNotFound when none)
+    std::deque<QString> files;             // answers of the file dialog ("" = cancel)
+    std::deque<MessageBoxAnswer> answers;  // answers of the boxes (ok when none is left)
+    std::deque<StartResult> starts;        // results of program starts (file not found when none)
     std::vector<std::string> log;
     std::vector<QString> directories;  // where each file dialog opened
     QWidget* expectedOwner = nullptr;
@@ -43,23 +43,23 @@ public:
         return chosen;
     }
 
-    int messageBox(QWidget* owner, std::string_view text, std::string_view caption,
-                   unsigned style) override {
+    MessageBoxAnswer messageBox(QWidget* owner, std::string_view text, std::string_view caption,
+                                unsigned style) override {
         note(owner);
         log.push_back("box " + std::string(caption) + " " + std::to_string(style) + " " +
                       std::string(text));
-        if (answers.empty()) return 1;
-        const int answer = answers.front();
+        if (answers.empty()) return MessageBoxAnswer::ok;
+        const MessageBoxAnswer answer = answers.front();
         answers.pop_front();
         return answer;
     }
 
-    int startProgram(const std::vector<std::string>& argv, int showCommand) override {
+    StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override {
         std::string line = "start";
         for (const std::string& a : argv) line += " " + a;
         log.push_back(line + " " + std::to_string(showCommand));
-        if (starts.empty()) return 2;
-        const int result = starts.front();
+        if (starts.empty()) return StartResult::fileNotFound;
+        const StartResult result = starts.front();
         starts.pop_front();
         return result;
     }

@@ -105,7 +105,7 @@ TEST(ParseCommandLine, UsageErrorsEndTheProgramWithTheirMessage) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         const Parsed parsed = parse(c.args);
         EXPECT_FALSE(parsed.result.options);
-        EXPECT_EQ(parsed.result.exitCode, kExitUsage);
+        EXPECT_EQ(parsed.result.exitStatus, ExitStatus::usage);
         const std::string first = parsed.err.substr(0, parsed.err.find('\n'));
         EXPECT_TRUE(first.starts_with("verbalix-cli: ")) << parsed.err;
         if (!c.message.empty()) {

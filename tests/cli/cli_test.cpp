@@ -10,10 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +28,9 @@
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
+#include "support/scripted_user_side.h"
+#include "support/temp_dir.h"
+#include "verbalix/version.h"
 
 extern char** environ;
 
@@ -45,15 +45,9 @@ const std::string kBlessed = "\r\n\r\n\r\nMay God bless thee\r\n\r\n\r\n";
 const std::string kUnblessed = "\r\n\r\n";
 const std::string kBlessedLf = "\n\n\nMay God bless thee\n\n\n";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testing::readFile;
+using testing::ScriptedUserSide;
+using testing::writeFile;
 
 // For a run's stdoutTo: the program starts with its standard output closed.
 const std::string kClosed = "<closed>";
@@ -67,9 +61,7 @@ struct Outcome {
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "verbalix-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(root_.empty());
         work_ = root_ / "work";
         fs::create_directories(work_ / "adir");
         writeFile(work_ / "letter.txt", readFile(VERBALIX_SAMPLE));
@@ -77,7 +69,6 @@ protected:
             writeFile(work_ / dir / "empty.txt", "");
         }
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // A path as the program sees it: relative ones lie in the working directory.
     fs::path inWork(const std::string& path) const {
@@ -132,7 +123,8 @@ protected:
         return outcome;
     }
 
-    fs::path root_;
+    testing::TempDir temp_{"cli"};
+    fs::path root_ = temp_.path();
     fs::path work_;
     std::vector<std::string> environment_;  // empty: the test's own
 };
@@ -215,7 +207,7 @@ const MessageCase kMessageCases[] = {
     {"ClockLargest", {"old", "--clock", "23:59:59.99", "empty.txt"}, 0, Match::exact,
      "OLDSTYLE.TMP\n", Match::exact, ""},
     {"Help", {"--help"}, 0, Match::contains, "--clock HH:MM:SS.CC", Match::exact, ""},
-    {"Version", {"--version"}, 0, Match::exact, "verbalix-cli " VERBALIX_VERSION "\n",
+    {"Version", {"--version"}, 0, Match::exact, "verbalix-cli " + std::string(kVersion) + "\n",
      Match::exact, ""},
     {"HelpOnFullStdout", {"--help"}, 1, Match::exact, "", Match::exact, kWriteErrorNoSpace,
      "/dev/null", "/dev/full"},
@@ -488,30 +480,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliEmptyInputTest, ::testing::ValuesIn(kEmptyInp
 // A real text: every way of naming input and output gives the same bytes, and a run of
 // the binary equals the same jobs run through the library in one RunState.
 
-// Chooses the given files in turn and answers No to the completion question.
-class ScriptedUserSide : public UserSide {
-public:
-    explicit ScriptedUserSide(std::deque<std::string> files) : files_(std::move(files)) {}
-    std::string chooseInputFile(const FileDialogSettings&) override {
-        std::string file = files_.front();
-        files_.pop_front();
-        return file;
-    }
-    int messageBox(std::string_view text, std::string_view, unsigned) override {
-        messages.emplace_back(text);
-        return kIdNo;
-    }
-    void repaint() override {}
-    void setWaitCursor() override {}
-    void restoreCursor() override {}
-    int startProgram(const std::vector<std::string>&, int) override { return 2; }
-
-    std::vector<std::string> messages;
-
-private:
-    std::deque<std::string> files_;
-};
-
 struct StyleCase {
     const char* name;
     std::string style;
@@ -544,11 +512,16 @@ protected:
         RunOptions options;
         options.seed = seed;
         RunState state(Services{files, memory, clock}, options);
-        ScriptedUserSide desktop({inputs.begin(), inputs.end()});
+        ScriptedUserSide user;
+        user.chosenFiles = {inputs.begin(), inputs.end()};
         for (std::size_t i = 0; i < inputs.size(); ++i) {
-            translationJob(*GetParam().translationStyle, desktop, state);
+            translationJob(*GetParam().translationStyle, user, state);
         }
-        EXPECT_EQ(desktop.messages.size(), inputs.size());  // only the completion questions
+        // Only the completion questions, each answered No.
+        const auto boxes =
+            std::count_if(user.calls.begin(), user.calls.end(),
+                          [](const auto& call) { return call.starts_with("messageBox"); });
+        EXPECT_EQ(boxes, static_cast<std::ptrdiff_t>(inputs.size()));
     }
 
     std::string outputIn(const std::string& dir) const {

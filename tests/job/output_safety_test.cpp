@@ -59,7 +59,7 @@ struct OutputSafety : ::testing::Test {
     // The calls after the file dialog.
     std::vector<std::string> run(const fs::path& chosen, const std::string& outputPath = {}) {
         desktop.chosenFiles = {chosen.string()};
-        translationJob(kOld, desktop, state, outputPath);
+        translationJob(kOld, desktop, state, JobFiles{.outputPath = outputPath});
         EXPECT_EQ(state.inputText.mode, TextFile::Mode::closed);
         EXPECT_EQ(state.outputText.mode, TextFile::Mode::closed);
         return {desktop.calls.begin() + 1, desktop.calls.end()};

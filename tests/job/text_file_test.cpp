@@ -14,9 +14,12 @@
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
+#include "support/test_texts.h"
 
 namespace verbalix {
 namespace {
+
+using testing::repeated;
 
 using testing::FakeMemory;
 using testing::FaultyFiles;
@@ -24,12 +27,6 @@ using testing::MemoryFiles;
 using Call = FaultyFiles::Call;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-std::string repeated(std::string_view piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
 
 // A run state over in-memory files, with faults at hand.
 struct Files {
@@ -189,6 +186,24 @@ TEST_P(TextFileAtBufferSize, WritesBytesUnchangedWithTheChosenLineEnd) {
         EXPECT_EQ(takeIoStatus(files.state), 0);
         const std::string end = lf ? "\n" : "\r\n";
         EXPECT_EQ(files.disk.files["out"], text + end + end);
+    }
+}
+
+// The one-write form gives the same bytes as the two writes, also for a line that fills
+// its buffer, where the line end has no room behind the text.
+TEST_P(TextFileAtBufferSize, WriteLineAndEndGivesTheSameBytesAsTwoWrites) {
+    for (const bool lf : {false, true}) {
+        for (const std::string& text :
+             {std::string("abc"), std::string("abcdefgh"), std::string()}) {
+            Files files(GetParam(), lf);
+            files.openOutput();
+            LineString<8> line(text);
+            writeLineAndEnd(files.state, line);
+            EXPECT_FALSE(files.state.ioFailed);
+            EXPECT_EQ(line, text);
+            closeText(files.state, files.state.outputText);
+            EXPECT_EQ(files.disk.files["out"], text + (lf ? "\n" : "\r\n")) << text;
+        }
     }
 }
 

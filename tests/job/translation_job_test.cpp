@@ -66,7 +66,7 @@ struct Job : ::testing::Test {
     ~Job() override { translatorWitness = nullptr; }
 
     void run(const TranslationStyle& style = kOld, const std::string& outputPath = {}) {
-        translationJob(style, desktop, state, outputPath);
+        translationJob(style, desktop, state, JobFiles{.outputPath = outputPath});
     }
 
     MemoryFiles disk;
@@ -79,8 +79,8 @@ struct Job : ::testing::Test {
 };
 
 TEST_F(Job, TranslatesAndOffersTheViewerInTheDocumentedOrder) {
-    desktop.answers = {kIdYes};
-    desktop.startResults["WINWORD.EXE"] = 33;
+    desktop.answers = {MessageBoxAnswer::yes};
+    desktop.startResults["WINWORD.EXE"] = StartResult::started;
     run();
     EXPECT_THAT(desktop.calls, ElementsAre("chooseInputFile", "repaint", "setWaitCursor",
                                            "translator", "restoreCursor", kQuestion, "repaint",

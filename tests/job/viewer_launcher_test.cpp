@@ -34,28 +34,33 @@ const std::string kNotFound = ScriptedUserSide::describeMessageBox(
 
 struct ChainCase {
     const char* name;
-    std::map<std::string, int> results;  // every other program is not found (2)
-    int starts;                          // how many rows of kChain are tried
-    bool message;                        // the final message after them
+    std::map<std::string, StartResult> results;  // every other program is not found
+    int starts;                                  // how many rows of kChain are tried
+    bool message;                                // the final message after them
 };
 
 const ChainCase kChainCases[] = {
-    {"FirstRowStarts", {{"WINWORD.EXE", 33}}, 1, false},
-    {"FirstRowPathNotFoundEnds", {{"WINWORD.EXE", 3}}, 1, false},
-    {"FirstRowOtherFailureEnds", {{"WINWORD.EXE", 11}}, 1, false},
+    {"FirstRowStarts", {{"WINWORD.EXE", StartResult::started}}, 1, false},
+    {"FirstRowPathNotFoundEnds", {{"WINWORD.EXE", StartResult::pathNotFound}}, 1, false},
+    {"FirstRowOtherFailureEnds", {{"WINWORD.EXE", StartResult::invalidProgram}}, 1, false},
     {"FixedPathRowsGoOnAtPathNotFound",
-     {{"C:\\WINWORD\\WINWORD.EXE", 3}, {"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", 3}, {"WRITE.EXE", 40}},
+     {{"C:\\WINWORD\\WINWORD.EXE", StartResult::pathNotFound},
+      {"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", StartResult::pathNotFound},
+      {"WRITE.EXE", StartResult::started}},
      4,
      false},
-    {"FixedPathRowOtherFailureEnds", {{"C:\\WINWORD\\WINWORD.EXE", 31}}, 2, false},
-    {"FixedPathRowStarts", {{"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", 33}}, 3, false},
-    {"WriteRowPathNotFoundEnds", {{"WRITE.EXE", 3}}, 4, false},
-    {"WordpadStarts", {{"WORDPAD.EXE", 32}}, 5, false},
-    {"BreezewOtherFailureEnds", {{"BREEZEW.EXE", 5}}, 6, false},
-    {"NotepadStarts", {{"NOTEPAD.EXE", 33}}, 7, false},
-    {"NotepadPathNotFoundEnds", {{"NOTEPAD.EXE", 3}}, 7, false},
-    {"DefaultApplicationStarts", {{"xdg-open", 33}}, 8, false},
-    {"DefaultApplicationFailsOtherwise", {{"xdg-open", 1}}, 8, false},
+    {"FixedPathRowOtherFailureEnds",
+     {{"C:\\WINWORD\\WINWORD.EXE", StartResult::otherFailure}},
+     2,
+     false},
+    {"FixedPathRowStarts", {{"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", StartResult::started}}, 3, false},
+    {"WriteRowPathNotFoundEnds", {{"WRITE.EXE", StartResult::pathNotFound}}, 4, false},
+    {"WordpadStarts", {{"WORDPAD.EXE", StartResult::started}}, 5, false},
+    {"BreezewOtherFailureEnds", {{"BREEZEW.EXE", StartResult::accessDenied}}, 6, false},
+    {"NotepadStarts", {{"NOTEPAD.EXE", StartResult::started}}, 7, false},
+    {"NotepadPathNotFoundEnds", {{"NOTEPAD.EXE", StartResult::pathNotFound}}, 7, false},
+    {"DefaultApplicationStarts", {{"xdg-open", StartResult::started}}, 8, false},
+    {"DefaultApplicationFailsOtherwise", {{"xdg-open", StartResult::otherFailure}}, 8, false},
     {"NothingFound", {}, 8, true},
 };
 
@@ -66,7 +71,7 @@ class ViewerChain : public ::testing::TestWithParam<ChainCase> {};
 TEST_P(ViewerChain, TriesRowsByTheirGoOnRules) {
     const ChainCase& c = GetParam();
     ScriptedUserSide desktop;
-    desktop.answers = {kIdYes};
+    desktop.answers = {MessageBoxAnswer::yes};
     desktop.startResults = c.results;
     viewerLauncher(kPath, desktop);
 
@@ -86,25 +91,26 @@ INSTANTIATE_TEST_SUITE_P(Rows, ViewerChain, ::testing::ValuesIn(kChainCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ViewerLauncher, AnythingButYesStartsNothing) {
-    for (const int answer : {kIdNo, kIdOk, 0}) {
+    for (const MessageBoxAnswer answer :
+         {MessageBoxAnswer::no, MessageBoxAnswer::ok, MessageBoxAnswer::cancel}) {
         ScriptedUserSide desktop;
         desktop.answers = {answer};
-        desktop.startResults["WINWORD.EXE"] = 33;
+        desktop.startResults["WINWORD.EXE"] = StartResult::started;
         viewerLauncher("OLDSTYLE.TMP", desktop);
         EXPECT_THAT(desktop.calls,
                     ElementsAre(ScriptedUserSide::describeMessageBox(
                         " Translation is in the file OLDSTYLE.TMP\rDo you wish to to view the "
                         "translation?",
                         "Done!", 4)))
-            << answer;
+            << static_cast<int>(answer);
     }
 }
 
 TEST(ViewerLauncher, ALongPathIsNeverCut) {
     const std::string path = "/" + std::string(400, 'p') + "/OLDSTYLE.TMP";
     ScriptedUserSide desktop;
-    desktop.answers = {kIdYes};
-    desktop.startResults["WINWORD.EXE"] = 33;
+    desktop.answers = {MessageBoxAnswer::yes};
+    desktop.startResults["WINWORD.EXE"] = StartResult::started;
     viewerLauncher(path, desktop);
     ASSERT_EQ(desktop.started.size(), 1u);
     EXPECT_EQ(desktop.started[0][1], path);

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modern/line_growth_bound.h"
 #include "modern/modern_line.h"
-#include "modern/phrase_pass.h"
 #include "modern_fixture.h"
 
 namespace verbalix {
@@ -119,9 +119,11 @@ TEST(ModernLineWidth, NoPhraseCharacterCostsLessThanTheFloor) {
     for (int row = 1; row <= kModernPhraseCount; ++row) {
         const int input = fewestInputCharacters(row, fragments);
         const int length = static_cast<int>(kModernPhraseRows[row - 1].replacement.size());
-        EXPECT_GE(input * kPhraseCostFloor.denominator, kPhraseCostFloor.numerator * length)
+        EXPECT_GE(input * modern_growth::kPhraseCostFloor.denominator,
+                  modern_growth::kPhraseCostFloor.numerator * length)
             << kModernPhraseRows[row - 1].phrase;
-        if (input * kPhraseCostFloor.denominator == kPhraseCostFloor.numerator * length) {
+        if (input * modern_growth::kPhraseCostFloor.denominator ==
+            modern_growth::kPhraseCostFloor.numerator * length) {
             ++attained;
         }
     }

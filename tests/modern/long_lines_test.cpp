@@ -9,40 +9,23 @@
 #include <string_view>
 #include <vector>
 
-#include "modern/remark_tables.h"
+#include "modern/fixed_texts.h"
 #include "modern_fixture.h"
 
 namespace verbalix {
 namespace {
 
+using testing::crlfLines;
 using testing::ModernRun;
 using testing::repeated;
-
-std::string crlfLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) (text += line) += "\r\n";
-    return text;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2) {
-        lines.push_back(text.substr(from, at - from));
-    }
-    if (from < text.size()) lines.push_back(text.substr(from) + "<no line end>");
-    return lines;
-}
+using testing::splitCrlfLines;
+using testing::withoutLastBlank;
 
 // Without a full stop no sentence starts: the translation of these is fixed.
 constexpr std::string_view kUnit = "the cat has a bald tree ";
 constexpr std::string_view kUnitTranslated = "the cat has a hair disadvantaged tree ";
 constexpr int kParagraphUnits = 42;  // 1007 characters
 
-std::string withoutLastBlank(std::string text) {
-    text.pop_back();
-    return text;
-}
 const std::string kParagraph = withoutLastBlank(repeated(kUnit, kParagraphUnits));
 const std::string kParagraphTranslated =
     withoutLastBlank(repeated(kUnitTranslated, kParagraphUnits));
@@ -70,7 +53,7 @@ bool sameLine(const std::string& actual, const std::string& expected) {
 // The lines between the disclaimer block (four lines) and the closing block (an empty
 // line, the remark's lines, an empty line).
 std::vector<std::string> bodyOf(const std::string& output) {
-    std::vector<std::string> lines = splitLines(output);
+    std::vector<std::string> lines = splitCrlfLines(output);
     if (lines.size() < 4 + 5) return lines;
     auto closing = lines.end() - 2;
     while (closing != lines.begin() + 4 && !closing->empty()) --closing;

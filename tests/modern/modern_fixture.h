@@ -14,14 +14,15 @@
 
 #include "job/run_state.h"
 #include "job/text_file.h"
+#include "modern/modern_line.h"
 #include "modern/modern_translator.h"
-#include "modern/phrase_pass.h"
 #include "modern/word_list.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/in_memory_run.h"
 #include "support/memory_files.h"
 #include "support/modern_line_tables.h"
+#include "support/test_texts.h"
 
 namespace verbalix::testing {
 
@@ -87,23 +88,11 @@ using LineTables = testing::ModernLineTables;
 // One line through tab expansion, the phrase pass and the word scan.
 inline std::string rewriteLine(const LineTables& tables, std::string_view input,
                                RandomSource& random, bool previousLineBlank = false) {
-    auto line = std::make_unique<ModernLine>(input);
-    expandTabs(*line);
+    auto line = std::make_unique<ModernLine>();
+    expandTabs(Line(input), *line);
     modernPhrasePass(*line, tables.phrases, random);
     modernWordScan(*line, tables.words, random, previousLineBlank);
     return line->str();
-}
-
-inline std::string repeated(std::string_view piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
-inline std::string crlfLines(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) (text += line) += "\r\n";
-    return text;
 }
 
 inline std::string dataFile(const std::string& name) {

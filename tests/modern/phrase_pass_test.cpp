@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "modern/phrase_pass.h"
+#include "modern/modern_line.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +99,8 @@ TEST(ModernPhraseTable, FilledInRowOrderAndIgnoresRowsBeyondItsCapacity) {
     std::vector<PhrasePair> one(1);
     ModernPhraseTable small(one);
     small.addPhrasePair(std::string(45, 'p'), std::string(41, 'r'));
-    EXPECT_EQ(small.row(1).phrase.length(), kPhraseWidth);
-    EXPECT_EQ(small.row(1).replacement.length(), kPhraseWidth);
+    EXPECT_EQ(small.row(1).phrase.length(), kModernPhraseWidth);
+    EXPECT_EQ(small.row(1).replacement.length(), kModernPhraseWidth);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "modern/word_list_index.h"
 #include "modern_fixture.h"
 
 namespace verbalix {
@@ -21,7 +22,7 @@ TEST(ModernWordList, EveryKeyFindsItsOwnRowExceptTheHiddenRepeats) {
         int expected = row;
         if (row == 44) expected = 43;    // DEAF
         if (row == 167) expected = 168;  // MUTE
-        EXPECT_EQ(tables.words.lookup(key, kModernWordCount), expected) << key;
+        EXPECT_EQ(kModernWordIndex.find(key), expected) << key;
     }
 }
 
@@ -50,8 +51,7 @@ TEST(ModernWordList, LookupsOfScannedWords) {
     };
     const LineTables tables;
     for (const Case& c : cases) {
-        const Line key = upperCaseText(c.word);
-        const int row = tables.words.lookup(key.view(), kModernWordCount);
+        const int row = kModernWordIndex.find(c.word);
         EXPECT_EQ(row, c.row) << c.word;
         if (row != 0) {
             EXPECT_EQ(tables.words.replacement(row), c.replacement) << c.word;

@@ -102,8 +102,8 @@ TEST(ModernTabs, EveryTabBecomesEightBlanks) {
         {"no tabs", "no tabs"},
     };
     for (const Case& c : cases) {
-        auto line = std::make_unique<ModernLine>(c.input);
-        expandTabs(*line);
+        auto line = std::make_unique<ModernLine>();
+        expandTabs(Line(c.input), *line);
         EXPECT_EQ(line->str(), c.expected) << c.input;
     }
 }

@@ -41,18 +41,18 @@ std::uint32_t advanced(std::uint32_t state, int draws) {
 class LineTranslation : public ::testing::Test {
 protected:
     LineTranslation() : table(entries) {
-        addOldFashionedWordList(table);
+        fillOldFashionedWordList(table);
         table.upperCaseKeys();
     }
 
     std::string translate(std::string_view input, std::uint32_t state, bool& previousLineBlank) {
         random.setState(state);
-        OldStyleLine line(input);
+        OldFashionedLine line(input);
         translateOldFashionedLine(line, table, random, previousLineBlank);
         return line.str();
     }
 
-    std::vector<OldFashionedWordEntry> entries{kOldFashionedWordListCapacity};
+    std::vector<OldFashionedWordTable::Entry> entries{kOldFashionedWordCount};
     OldFashionedWordTable table;
     RandomSource random;
 };

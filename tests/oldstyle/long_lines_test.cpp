@@ -13,22 +13,15 @@
 
 #include "oldstyle/old_fashioned_translator.h"
 #include "support/in_memory_run.h"
+#include "support/test_texts.h"
 #include "text/random_source.h"
 
 namespace verbalix {
 namespace {
 
-std::string repeated(std::string_view piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
-std::string crlfLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) (text += line) += "\r\n";
-    return text;
-}
+using testing::crlfLines;
+using testing::repeated;
+using testing::withoutLastBlank;
 
 // One word in five is replaced by one word: every word takes exactly one draw.
 constexpr std::string_view kUnit = "the dog has a bone ";
@@ -36,10 +29,6 @@ constexpr std::string_view kUnitTranslated = "the dog hath a bone ";
 constexpr int kUnitWords = 5;
 constexpr int kParagraphUnits = 53;  // 1006 characters
 
-std::string withoutLastBlank(std::string text) {
-    text.pop_back();
-    return text;
-}
 const std::string kParagraph = withoutLastBlank(repeated(kUnit, kParagraphUnits));
 const std::string kParagraphTranslated =
     withoutLastBlank(repeated(kUnitTranslated, kParagraphUnits));

@@ -4,15 +4,12 @@
 #include <string>
 
 #include "oldstyle/old_fashioned_line.h"
+#include "support/test_texts.h"
 
 namespace verbalix {
 namespace {
 
-std::string repeated(std::string_view piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
+using testing::repeated;
 
 struct PhraseCase {
     const char* name;
@@ -54,8 +51,8 @@ const PhraseCase kPhraseCases[] = {
 class PhrasePass : public ::testing::TestWithParam<PhraseCase> {};
 
 TEST_P(PhrasePass, RewritesTheLine) {
-    OldStyleLine line(GetParam().input);
-    applyOldFashionedPhrases(line);
+    OldFashionedLine line(GetParam().input);
+    oldFashionedPhrasePass(line);
     EXPECT_EQ(line.str(), GetParam().output);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "oldstyle/word_list.h"
 
+#include "oldstyle/word_list_index.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,24 +38,23 @@ TEST(EthRule, MakesTheDocumentedForms) {
 class BuiltWordList : public ::testing::Test {
 protected:
     BuiltWordList() : table(entries) {
-        addOldFashionedWordList(table);
+        fillOldFashionedWordList(table);
         table.upperCaseKeys();
     }
-    std::vector<OldFashionedWordEntry> entries{kOldFashionedWordListCapacity};
+    std::vector<OldFashionedWordTable::Entry> entries{kOldFashionedWordCount};
     OldFashionedWordTable table;
 };
 
-// Any fault in the order or the upper-casing makes the binary search miss some row.
+// Any fault in the order or the upper-casing makes some row unreachable.
 TEST_F(BuiltWordList, EveryKeyFindsItsOwnRow) {
-    ASSERT_EQ(table.count(), kOldFashionedWordListCapacity);
-    for (int i = 1; i <= kOldFashionedWordListCapacity; ++i) {
-        EXPECT_EQ(table.lookup(table.key(i).view(), kOldFashionedWordListCapacity), i)
-            << table.key(i).str();
+    ASSERT_EQ(table.count(), kOldFashionedWordCount);
+    for (int i = 1; i <= kOldFashionedWordCount; ++i) {
+        EXPECT_EQ(kOldFashionedWordIndex.find(table.key(i).view()), i) << table.key(i).str();
     }
 }
 
 struct LookupCase {
-    std::string_view word;  // upper-cased, as the translator searches
+    std::string_view word;
     std::string_view replacement;
 };
 
@@ -76,7 +77,7 @@ const LookupCase kLookups[] = {
 
 TEST_F(BuiltWordList, ReplacementsAreStoredAsWritten) {
     for (const LookupCase& c : kLookups) {
-        const int i = table.lookup(c.word, kOldFashionedWordListCapacity);
+        const int i = kOldFashionedWordIndex.find(c.word);
         ASSERT_NE(i, 0) << c.word;
         EXPECT_EQ(table.replacement(i).view(), c.replacement) << c.word;
     }
@@ -84,10 +85,10 @@ TEST_F(BuiltWordList, ReplacementsAreStoredAsWritten) {
 
 TEST_F(BuiltWordList, MissesWordsThatAreNoKeys) {
     const std::string longWord = "ABIDES" + std::string(30, 'S');
-    for (std::string_view word : {"ABIDE", "ZZZ", "A", "", "abides", "HAS ", "THEE"}) {
-        EXPECT_EQ(table.lookup(word, kOldFashionedWordListCapacity), 0) << word;
+    for (std::string_view word : {"ABIDE", "ZZZ", "A", "", "HAS ", "THEE"}) {
+        EXPECT_EQ(kOldFashionedWordIndex.find(word), 0) << word;
     }
-    EXPECT_EQ(table.lookup(longWord, kOldFashionedWordListCapacity), 0);
+    EXPECT_EQ(kOldFashionedWordIndex.find(longWord), 0);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # The built Debian packages as the archive would judge them: lintian without an error or
 # a warning, the hardening flags on every compile and link line, each package with
 # exactly its files, the dependencies that keep Qt out of verbalix-cli, the version of
-# the sources, an AppStream tree whose names agree and a valid desktop entry.
+# the sources in packages and man pages, an AppStream tree whose names agree and a valid
+# desktop entry.
 # usage: check_debs.sh DEB_DIR     (the output directory of `make package`)
 set -u
 debs=$1
@@ -64,6 +65,12 @@ done
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 dpkg-deb -x "$(deb verbalix)" "$tree"
+dpkg-deb -x "$(deb verbalix-cli)" "$tree"
+for page in "$tree"/usr/share/man/man*/*.gz; do
+    header=$(zcat "$page" | grep -m1 '^\.TH')
+    grep -q " ${version%.*}" <<<"$header" ||
+        fail "${page##*/} without the version ${version%.*}: $header"
+done
 appstreamcli validate-tree --no-net "$tree" || fail "appstreamcli validate-tree"
 desktop=$(desktop-file-validate "$tree"/usr/share/applications/*.desktop 2>&1) &&
     [ -z "$desktop" ] || fail "desktop-file-validate: $desktop"

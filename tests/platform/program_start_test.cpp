@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace verbalix {
 namespace {
@@ -53,92 +56,83 @@ std::vector<Child> childrenAfterTheyEnd() {
     return children();
 }
 
-struct TempDir {
-    TempDir() {
-        char pattern[] = "/tmp/verbalix-start-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path file(const char* name, const char* text, fs::perms perms) const {
-        const fs::path at = path / name;
-        std::ofstream(at) << text;
-        fs::permissions(at, perms);
-        return at;
-    }
-    fs::path path;
-};
+// A file in dir with the given text and permissions.
+fs::path fileIn(const testing::TempDir& dir, const char* name, const char* text, fs::perms perms) {
+    const fs::path at = dir.path() / name;
+    testing::writeFile(at, text);
+    fs::permissions(at, perms);
+    return at;
+}
 
-bool isOtherFailure(int result) {
-    return result >= 0 && result < 32 && result != kStartFileNotFound &&
-           result != kStartPathNotFound;
+bool isOtherFailure(StartResult result) {
+    return result != StartResult::started && result != StartResult::fileNotFound &&
+           result != StartResult::pathNotFound;
 }
 
 TEST(StartProgram, GivesTheOldResultsForEachKindOfName) {
-    TempDir dir;
+    testing::TempDir dir{"start"};
     const auto exec = fs::perms::owner_all;
-    const fs::path plain = dir.file("plain", "just text\n", fs::perms::owner_read);
-    const fs::path garbage = dir.file("garbage", "\x01\x02 not a program\n", exec);
+    const fs::path plain = fileIn(dir, "plain", "just text\n", fs::perms::owner_read);
+    const fs::path garbage = fileIn(dir, "garbage", "\x01\x02 not a program\n", exec);
     struct Case {
         std::vector<std::string> argv;
-        int expected;  // -1: some other failure below 32
+        std::optional<StartResult> expected;  // none: some other failure
     };
     const Case cases[] = {
-        {{"verbalix-no-such-program"}, kStartFileNotFound},
-        {{"C:\\WINWORD\\WINWORD.EXE", "x"}, kStartPathNotFound},
-        {{"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", "x"}, kStartPathNotFound},
-        {{"c:notepad.exe"}, kStartPathNotFound},
-        {{"/verbalix-no-such-dir/program"}, kStartPathNotFound},
-        {{(dir.path / "missing").string()}, kStartFileNotFound},
-        {{plain.string()}, -1},
-        {{garbage.string()}, -1},
-        {{}, -1},
+        {{"verbalix-no-such-program"}, StartResult::fileNotFound},
+        {{"C:\\WINWORD\\WINWORD.EXE", "x"}, StartResult::pathNotFound},
+        {{"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", "x"}, StartResult::pathNotFound},
+        {{"c:notepad.exe"}, StartResult::pathNotFound},
+        {{"/verbalix-no-such-dir/program"}, StartResult::pathNotFound},
+        {{(dir.path() / "missing").string()}, StartResult::fileNotFound},
+        {{plain.string()}, std::nullopt},
+        {{garbage.string()}, std::nullopt},
+        {{}, std::nullopt},
     };
     for (const Case& c : cases) {
-        const int result = startProgram(c.argv, kShowNormal);
+        const StartResult result = startProgram(c.argv, kShowNormal);
         const std::string name = c.argv.empty() ? "(none)" : c.argv[0];
-        if (c.expected < 0) {
-            EXPECT_TRUE(isOtherFailure(result)) << name << " gave " << result;
+        if (!c.expected) {
+            EXPECT_TRUE(isOtherFailure(result)) << name << " gave " << static_cast<int>(result);
         } else {
-            EXPECT_EQ(result, c.expected) << name;
+            EXPECT_EQ(result, *c.expected) << name;
         }
     }
     EXPECT_TRUE(childrenAfterTheyEnd().empty());
 }
 
 TEST(StartProgram, StartsFromPathAndLeavesNoZombie) {
-    EXPECT_GT(startProgram({"true"}, kShowMaximized), 31);
-    EXPECT_GT(startProgram({"true", "an argument"}, kShowNormal), 31);
+    EXPECT_EQ(startProgram({"true"}, kShowMaximized), StartResult::started);
+    EXPECT_EQ(startProgram({"true", "an argument"}, kShowNormal), StartResult::started);
     for (const Child& child : childrenAfterTheyEnd()) {
         ADD_FAILURE() << "child " << child.pid << " left in state " << child.state;
     }
 }
 
 TEST(StartProgram, LooksNamesUpOnPathExactly) {
-    TempDir dir;
-    dir.file("WINWORD.EXE", "#!/bin/sh\nexit 0\n", fs::perms::owner_all);
-    dir.file("WRITE.EXE", "#!/bin/sh\nexit 0\n", fs::perms::owner_read);  // not runnable
+    testing::TempDir dir{"start"};
+    fileIn(dir, "WINWORD.EXE", "#!/bin/sh\nexit 0\n", fs::perms::owner_all);
+    fileIn(dir, "WRITE.EXE", "#!/bin/sh\nexit 0\n", fs::perms::owner_read);  // not runnable
     const char* saved = std::getenv("PATH");
     const std::string oldPath = saved != nullptr ? saved : "";
-    ::setenv("PATH", dir.path.c_str(), 1);
-    EXPECT_GT(startProgram({"WINWORD.EXE", "x"}, kShowMaximized), 31);
-    EXPECT_EQ(startProgram({"winword.exe", "x"}, kShowMaximized), kStartFileNotFound);
-    EXPECT_EQ(startProgram({"WRITE.EXE", "x"}, kShowMaximized), kStartFileNotFound);
-    EXPECT_EQ(startProgram({"true"}, kShowMaximized), kStartFileNotFound);
+    ::setenv("PATH", dir.path().c_str(), 1);
+    EXPECT_EQ(startProgram({"WINWORD.EXE", "x"}, kShowMaximized), StartResult::started);
+    EXPECT_EQ(startProgram({"winword.exe", "x"}, kShowMaximized), StartResult::fileNotFound);
+    EXPECT_EQ(startProgram({"WRITE.EXE", "x"}, kShowMaximized), StartResult::fileNotFound);
+    EXPECT_EQ(startProgram({"true"}, kShowMaximized), StartResult::fileNotFound);
     ::setenv("PATH", oldPath.c_str(), 1);
     EXPECT_TRUE(childrenAfterTheyEnd().empty());
 }
 
 TEST(StartProgram, PassesEachArgumentUnchangedWithoutAShell) {
-    TempDir dir;
+    testing::TempDir dir{"start"};
     const std::string argument = "/a dir/it's \"quoted\" $HOME `x` ; *";
-    const fs::path out = dir.path / "out";
-    ASSERT_GT(startProgram({"sh", "-c", "printf %s \"$1\" > \"$2\"", "sh", argument, out.string()},
+    const fs::path out = dir.path() / "out";
+    ASSERT_EQ(startProgram({"sh", "-c", "printf %s \"$1\" > \"$2\"", "sh", argument, out.string()},
                            kShowNormal),
-              31);
+              StartResult::started);
     ASSERT_TRUE(childrenAfterTheyEnd().empty());
-    std::ifstream in(out);
-    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(got, argument);
+    EXPECT_EQ(testing::readFile(out), argument);
 }
 
 }  // namespace

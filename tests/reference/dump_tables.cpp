@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "modern/phrase_pass.h"
-#include "modern/remark_tables.h"
+#include "modern/fixed_texts.h"
+#include "modern/modern_line.h"
 #include "modern/word_list.h"
 #include "tests/reference/json_text.h"
 #include "tests/reference/old_tables_json.h"

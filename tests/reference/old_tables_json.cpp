@@ -16,16 +16,16 @@ namespace verbalix {
 void appendOldTablesJson(std::string& out) {
     appendJsonName(out, "old");
     out += '{';
-    const auto& phrases = kOldFashionedPhraseTable;
+    const auto& phrases = kOldFashionedPhraseRows;
     appendJsonName(out, "phrases");
     appendJsonPairs(
         out, static_cast<int>(phrases.size()), [&](int i) { return phrases[i - 1].phrase; },
         [&](int i) { return phrases[i - 1].replacement; });
 
     // The word list as the translator builds it: the -eth replacements made by the rule.
-    std::vector<OldFashionedWordEntry> storage(kOldFashionedWordListCapacity);
+    std::vector<OldFashionedWordTable::Entry> storage(kOldFashionedWordCount);
     OldFashionedWordTable table{std::span(storage)};
-    addOldFashionedWordList(table);
+    fillOldFashionedWordList(table);
     appendJsonName(out, "wordList");
     appendJsonPairs(
         out, table.count(), [&](int i) { return table.key(i).view(); },

@@ -51,17 +51,17 @@ void writeFile(const fs::path& path, const std::string& text, fs::perms perms = 
 class RealStartDesktop : public ScriptedUserSide {
 public:
     std::function<void()> afterChoice;
-    std::vector<std::pair<std::string, int>> results;  // program, result (33: started)
+    std::vector<std::pair<std::string, StartResult>> results;
 
     std::string chooseInputFile(const FileDialogSettings& settings) override {
         std::string chosen = ScriptedUserSide::chooseInputFile(settings);
         if (afterChoice) afterChoice();
         return chosen;
     }
-    int startProgram(const std::vector<std::string>& argv, int showCommand) override {
+    StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override {
         ScriptedUserSide::startProgram(argv, showCommand);
-        const int result = verbalix::startProgram(argv, showCommand);
-        results.emplace_back(argv[0], result > 31 ? kStartStarted : result);
+        const StartResult result = verbalix::startProgram(argv, showCommand);
+        results.emplace_back(argv[0], result);
         return result;
     }
 };
@@ -166,19 +166,19 @@ std::string awaitRecord(const fs::path& record) {
     return readFile(record);
 }
 
-using Results = std::vector<std::pair<std::string, int>>;
+using Results = std::vector<std::pair<std::string, StartResult>>;
 
-// The chain when nothing can be found: the fixed DOS paths have no directory (3), every
-// other program is missing (2), and so is the default application after the last row.
+// The chain when nothing can be found: the fixed DOS paths have no directory, every other
+// program is missing, and so is the default application after the last row.
 const Results kNothingFound = {
-    {"WINWORD.EXE", 2},
-    {"C:\\WINWORD\\WINWORD.EXE", 3},
-    {"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", 3},
-    {"WRITE.EXE", 2},
-    {"WORDPAD.EXE", 2},
-    {"BREEZEW.EXE", 2},
-    {"NOTEPAD.EXE", 2},
-    {"xdg-open", 2},
+    {"WINWORD.EXE", StartResult::fileNotFound},
+    {"C:\\WINWORD\\WINWORD.EXE", StartResult::pathNotFound},
+    {"C:\\WINDOWS\\WINWORD\\WINWORD.EXE", StartResult::pathNotFound},
+    {"WRITE.EXE", StartResult::fileNotFound},
+    {"WORDPAD.EXE", StartResult::fileNotFound},
+    {"BREEZEW.EXE", StartResult::fileNotFound},
+    {"NOTEPAD.EXE", StartResult::fileNotFound},
+    {"xdg-open", StartResult::fileNotFound},
 };
 const std::string kNotFound = ScriptedUserSide::describeMessageBox(
     "WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.", "Hello!", 0x30);
@@ -199,7 +199,7 @@ TEST_F(DesktopJob, ViewerChainWithNothingOnThePath) {
         desktop.results.clear();
         desktop.calls.clear();
         desktop.chosenFiles = {input.string()};
-        desktop.answers = {kIdYes};
+        desktop.answers = {MessageBoxAnswer::yes};
         run(oldFashionedStyle);
         EXPECT_EQ(desktop.results, kNothingFound);
         EXPECT_EQ(countOf(desktop.calls, kNotFound), 1);
@@ -213,7 +213,7 @@ TEST_F(DesktopJob, ViewerGetsAPathWithBlanksAndQuotesAsOneArgument) {
         Results results;
     };
     const Case cases[] = {
-        {"WINWORD.EXE", {{"WINWORD.EXE", kStartStarted}}},
+        {"WINWORD.EXE", {{"WINWORD.EXE", StartResult::started}}},
         {"xdg-open", {kNothingFound.begin(), kNothingFound.end() - 1}},
     };
     for (const Case& c : cases) {
@@ -226,12 +226,12 @@ TEST_F(DesktopJob, ViewerGetsAPathWithBlanksAndQuotesAsOneArgument) {
         desktop.results.clear();
         desktop.calls.clear();
         desktop.chosenFiles = {input.string()};
-        desktop.answers = {kIdYes};
+        desktop.answers = {MessageBoxAnswer::yes};
         run(modernStyle);
 
         Results expected = c.results;
-        if (expected.back().second != kStartStarted)
-            expected.emplace_back(c.program, kStartStarted);
+        if (expected.back().second != StartResult::started)
+            expected.emplace_back(c.program, StartResult::started);
         EXPECT_EQ(desktop.results, expected);
         EXPECT_EQ(countOf(desktop.calls, kNotFound), 0);
         const std::string output = (texts / "MODERN.TMP").string();

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "modern/phrase_pass.h"
+#include "modern/modern_line.h"
 #include "modern/word_list.h"
 
 namespace verbalix::testing {

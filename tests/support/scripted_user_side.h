@@ -28,9 +28,9 @@ public:
     // Answers of the file dialog in order; when they run out, the user cancels ("").
     std::deque<std::string> chosenFiles;
     // Buttons pressed in order; when they run out, OK for an OK box and No for Yes/No.
-    std::deque<int> answers;
+    std::deque<MessageBoxAnswer> answers;
     // Results of startProgram by program name; a program not listed is not found.
-    std::map<std::string, int> startResults;
+    std::map<std::string, StartResult> startResults;
 
     // --- what happened ---
     std::vector<std::string> calls;
@@ -59,21 +59,23 @@ public:
         chosenFiles.pop_front();
         return file;
     }
-    int messageBox(std::string_view text, std::string_view caption, unsigned style) override {
+    MessageBoxAnswer messageBox(std::string_view text, std::string_view caption,
+                                unsigned style) override {
         calls.push_back(describeMessageBox(text, caption, style));
-        if (answers.empty()) return (style & 0xF) == kMbYesNo ? kIdNo : kIdOk;
-        const int answer = answers.front();
+        if (answers.empty())
+            return (style & 0xF) == kMbYesNo ? MessageBoxAnswer::no : MessageBoxAnswer::ok;
+        const MessageBoxAnswer answer = answers.front();
         answers.pop_front();
         return answer;
     }
     void repaint() override { calls.emplace_back("repaint"); }
     void setWaitCursor() override { calls.emplace_back("setWaitCursor"); }
     void restoreCursor() override { calls.emplace_back("restoreCursor"); }
-    int startProgram(const std::vector<std::string>& argv, int showCommand) override {
+    StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override {
         calls.push_back(describeStart(argv, showCommand));
         started.push_back(argv);
         const auto it = argv.empty() ? startResults.end() : startResults.find(argv[0]);
-        return it == startResults.end() ? kStartFileNotFound : it->second;
+        return it == startResults.end() ? StartResult::fileNotFound : it->second;
     }
 };
 

@@ -40,7 +40,10 @@ inline std::string readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Makes the file's directory first when it is missing.
 inline void writeFile(const std::filesystem::path& path, std::string_view text) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
     std::ofstream(path, std::ios::binary) << text;
 }
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The modern phrase pass: the first rewriting step of every line, working on stretches of
-// text rather than on words.
+// The modern phrase table: fixed phrases rewritten anywhere in a line, in this order.
 #pragma once
 
 #include <array>
@@ -8,14 +7,12 @@
 #include <span>
 #include <string_view>
 
-#include "modern/modern_line.h"
 #include "text/line_string.h"
 #include "text/phrase_row.h"
-#include "text/random_source.h"
 
 namespace verbalix {
 
-inline constexpr int kPhraseWidth = 40;
+inline constexpr int kModernPhraseWidth = 40;
 inline constexpr int kModernPhraseCount = 39;
 
 // Applied in this order: row 24 must replace "young girls" before row 25 could match its
@@ -63,8 +60,8 @@ inline constexpr std::array<PhraseRow, kModernPhraseCount> kModernPhraseRows{{
 }};
 
 struct PhrasePair {
-    LineString<kPhraseWidth> phrase;
-    LineString<kPhraseWidth> replacement;
+    LineString<kModernPhraseWidth> phrase;
+    LineString<kModernPhraseWidth> replacement;
 };
 
 // The run-time phrase table, in storage the caller took for it (one block of 39 rows).
@@ -82,17 +79,7 @@ private:
     std::uint16_t count_ = 0;
 };
 
-// The 39 addPhrasePair calls, in row order.
+// The addPhrasePair calls, in row order.
 void fillModernPhraseTable(ModernPhraseTable& table);
-
-// Replaces every occurrence of phrase in line, searching again from the start each time.
-void replaceEveryOccurrence(ModernLine& line, std::string_view phrase,
-                            std::string_view replacement);
-
-// The man/men endings, the phrase rows, the first '!' and the chance of a '?'. Takes
-// exactly one number from random on every call. The table is the one that
-// fillModernPhraseTable fills: which rows can occur in a line is found out once, from the
-// rows of kModernPhraseRows, and only those rows are searched.
-void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random);
 
 }  // namespace verbalix

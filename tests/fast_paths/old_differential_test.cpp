@@ -18,9 +18,9 @@ using testing::LineMaker;
 constexpr int kLines = 20000;
 
 TEST(FastOldFashionedLine, SameBytesAndDrawsAsTheStraightforwardAlgorithm) {
-    std::vector<OldFashionedWordEntry> storage(kOldFashionedWordListCapacity);
+    std::vector<OldFashionedWordTable::Entry> storage(kOldFashionedWordCount);
     OldFashionedWordTable table(storage);
-    addOldFashionedWordList(table);
+    fillOldFashionedWordList(table);
     table.upperCaseKeys();
 
     LineMaker maker(1);
@@ -28,13 +28,13 @@ TEST(FastOldFashionedLine, SameBytesAndDrawsAsTheStraightforwardAlgorithm) {
     RandomSource reference(7);
     bool fastBlank = false;
     bool referenceBlank = false;
-    auto fastLine = std::make_unique<OldStyleLine>();
-    auto referenceLine = std::make_unique<OldStyleLine>();
+    auto fastLine = std::make_unique<OldFashionedLine>();
+    auto referenceLine = std::make_unique<OldFashionedLine>();
     for (int i = 0; i < kLines; ++i) {
         const std::string input = maker.next();
         *fastLine = input;
         *referenceLine = input;
-        applyOldFashionedPhrases(*fastLine);
+        oldFashionedPhrasePass(*fastLine);
         reference::oldPhrases(*referenceLine);
         ASSERT_EQ(fastLine->view(), referenceLine->view()) << "phrase pass of: " << input;
 

@@ -20,6 +20,10 @@ inline constexpr int kCaveatWidth = 140;
 inline constexpr int kClosingRemarkWidth = 255;
 inline constexpr int kCaveatCount = 61;
 inline constexpr int kClosingRemarkCount = 4;
+inline constexpr int kHedgeCount = 15;
+
+// Between an inserted hedge and the word it stands before.
+inline constexpr std::string_view kHedgeGap = "  ";
 
 inline constexpr std::array<std::string_view, 2> kDisclaimer{
     "        Please be aware that the following may, or may not, be",
@@ -33,7 +37,7 @@ inline constexpr std::array<std::string_view, 3> kSentenceOpeners{
     "Mostly, ",
 };
 
-inline constexpr std::array<std::string_view, 15> kHedgeSentences{
+inline constexpr std::array<std::string_view, kHedgeCount> kHedgeSentences{
     "What do you think?",
     "I don't know.",
     "I have no idea.",

@@ -34,9 +34,8 @@ TEST(FastModernLine, SameBytesAndDrawsAsTheStraightforwardAlgorithm) {
     auto referenceLine = std::make_unique<ModernLine>();
     for (int i = 0; i < kLines; ++i) {
         const std::string input = maker.next();
-        *fastLine = input;
         *referenceLine = input;
-        expandTabs(*fastLine);
+        expandTabs(Line(input), *fastLine);
         reference::expandTabs(*referenceLine);
         ASSERT_EQ(fastLine->view(), referenceLine->view()) << "tabs of: " << input;
         modernPhrasePass(*fastLine, phrases, fast);

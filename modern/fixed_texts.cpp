@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "modern/remark_tables.h"
+#include "modern/fixed_texts.h"
 
 namespace verbalix {
 namespace {
@@ -11,14 +11,10 @@ constexpr std::size_t longest(const std::array<std::string_view, N>& texts) {
     return result;
 }
 
-// The scan moves past an opener by exactly these lengths.
-static_assert(kSentenceOpeners[0].size() == 12 && kSentenceOpeners[1].size() == 20 &&
-              kSentenceOpeners[2].size() == 8);
-static_assert(kDisclaimer[0].size() == 62 && kDisclaimer[1].size() == 34);
 // Nothing is cut when the lists are filled.
-static_assert(longest(kHedgeSentences) == 19 && longest(kHedgeSentences) <= kHedgeWidth);
-static_assert(longest(kCaveatSentences) == 116 && longest(kCaveatSentences) <= kCaveatWidth);
-static_assert(longest(kClosingRemarks) == 245 && longest(kClosingRemarks) <= kClosingRemarkWidth);
+static_assert(longest(kHedgeSentences) <= kHedgeWidth);
+static_assert(longest(kCaveatSentences) <= kCaveatWidth);
+static_assert(longest(kClosingRemarks) <= kClosingRemarkWidth);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "generated_lines.h"
-#include "modern/phrase_pass.h"
+#include "modern/modern_line.h"
 #include "modern/word_list.h"
 
 namespace verbalix::testing {

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The straightforward modern line algorithms, kept as they were before the fast paths:
-// every phrase row searched from the start of the line until it is gone, every word
-// upper-cased into a copy and looked up with the binary search of WordTable. The speed
-// tests and the differential fuzz targets check the translator against these, byte for
-// byte and draw for draw.
+// The modern line with the plain algorithms the fast paths replaced: tabs expanded one
+// character at a time, every phrase row searched from the start of the line until it is
+// gone, words found character by character, upper-cased into a copy and looked up by
+// binary search. What happens to a word once found is the translator's own rule code.
+// The fast-path tests and the differential fuzz targets check the translator against
+// this, byte for byte and draw for draw.
 #pragma once
 
 #include <algorithm>
 #include <string_view>
 
+#include "fast_paths/reference_word_lookup.h"
+#include "modern/fixed_texts.h"
 #include "modern/modern_line.h"
-#include "modern/phrase_pass.h"
-#include "modern/remark_tables.h"
 #include "modern/word_list.h"
+#include "modern/word_rules.h"
 #include "text/characters.h"
 #include "text/line_string.h"
 #include "text/random_source.h"
@@ -64,48 +66,6 @@ inline void modernPhrases(ModernLine& line, const ModernPhraseTable& table, Rand
     if (r < 30 && stop != 0) line.setChar(stop, '?');
 }
 
-inline bool startsSentence(const ModernLine& line, int wordStart) {
-    return line.charAt(wordStart - 2) == '.' || line.charAt(wordStart - 3) == '.';
-}
-
-inline void insertOpenerOrHedge(ModernLine& line, RandomSource& random, int& wordStart,
-                                int& wordEnd) {
-    int opener = 0;
-    for (int number = 1; number <= static_cast<int>(kSentenceOpeners.size()); ++number) {
-        if (random.randomBelow(100) < 9) {
-            opener = number;
-            break;
-        }
-    }
-    if (opener != 0) {
-        const std::string_view text = kSentenceOpeners[opener - 1];
-        insertText(text, line, wordStart);
-        wordStart += static_cast<int>(text.size());
-        wordEnd += static_cast<int>(text.size());
-        if (wordStart > line.length()) return;
-        const unsigned char first = line[wordStart];
-        const int next = line.charAt(wordStart + 1);
-        if (!(first == 'I' && (next == ' ' || next == -1))) {
-            line.setChar(wordStart, lowerCaseLetter(first));
-        }
-        return;
-    }
-    if (random.randomBelow(100) >= 60) return;
-    const std::string_view hedge = kHedgeSentences[random.randomBelow(15)];
-    insertText("  ", line, wordStart);
-    insertText(hedge, line, wordStart);
-    const int moved = static_cast<int>(hedge.size() + 2);
-    wordStart += moved;
-    wordEnd += moved;
-}
-
-inline bool capitalisesI(const ModernLine& line, int wordStart, bool previousLineBlank) {
-    constexpr CharSet kSentenceEnders{{'\t', '\t'}, {'!', '!'}, {'.', '.'}, {'?', '?'}};
-    int position = wordStart - 1;
-    while (position >= 1 && kBlankCharacters.contains(line[position])) --position;
-    return position < 1 || kSentenceEnders.contains(line[position]) || previousLineBlank;
-}
-
 inline void modernWords(ModernLine& line, const ModernWordTable& words, RandomSource& random,
                         bool previousLineBlank) {
     int wordStart = 1;
@@ -115,20 +75,17 @@ inline void modernWords(ModernLine& line, const ModernWordTable& words, RandomSo
         if (wordStart > line.length()) break;
         wordEnd = wordStart + 1;
         while (wordEnd <= line.length() && isWordCharacter(line[wordEnd])) ++wordEnd;
-        if (startsSentence(line, wordStart)) {
-            insertOpenerOrHedge(line, random, wordStart, wordEnd);
+        if (modern_rules::startsSentence(line, wordStart)) {
+            modern_rules::insertOpenerOrHedge(line, random, wordStart, wordEnd);
             if (wordStart > line.length()) break;
             wordEnd = std::min(wordEnd, line.length() + 1);
         }
         const Line key = upperCaseText(copyRange(line.view(), wordStart, wordEnd - wordStart));
-        const int row = words.lookup(key.view(), kModernWordCount);
+        const int row = lookup(words, key.view(), kModernWordCount);
         if (row != 0) {
-            const bool capital = key == "I" ? capitalisesI(line, wordStart, previousLineBlank)
-                                            : isCapitalLetter(line[wordStart]);
             const auto& replacement = words.replacement(row);
-            deleteRange(line, wordStart, wordEnd - wordStart);
-            insertText(replacement.view(), line, wordStart);
-            if (capital) line.setChar(wordStart, upperCaseLetter(line[wordStart]));
+            modern_rules::replaceWord(line, wordStart, wordEnd, key == "I", replacement.view(),
+                                      previousLineBlank);
             wordStart += replacement.length() - 1;
         }
         while (wordStart <= line.length() && isWordCharacter(line[wordStart])) ++wordStart;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fast_paths/reference_word_lookup.h"
 #include "modern/word_list.h"
 #include "modern/word_list_index.h"
 #include "oldstyle/word_list.h"
@@ -54,7 +55,7 @@ TEST(WordIndex, GivesTheRowOfTheBinarySearchOnSmallLists) {
         WordTable<4, 4> table(storage);
         for (std::string_view key : c.keys) table.addPair(key, "r");
         table.upperCaseKeys();
-        EXPECT_EQ(table.lookup(upperCaseText(c.word).view(), 4), c.expected) << c.word;
+        EXPECT_EQ(reference::lookup(table, upperCaseText(c.word).view(), 4), c.expected) << c.word;
     }
 }
 
@@ -88,7 +89,7 @@ void expectIndexAgreesWithSearch(const Table& table, const Index& index, const R
         for (std::string& word : wordsAround(row.key)) words.push_back(word);
     }
     for (const std::string& word : words) {
-        const int searched = table.lookup(upperCaseText(word).view(), table.capacity());
+        const int searched = reference::lookup(table, upperCaseText(word).view(), table.capacity());
         EXPECT_EQ(index.find(word), searched) << word;
         // As the scan finds it: word characters only, the line going on behind the word.
         bool scannable = !word.empty();
@@ -100,9 +101,9 @@ void expectIndexAgreesWithSearch(const Table& table, const Index& index, const R
 }
 
 TEST(WordIndex, OldFashionedListAnswersAsItsBinarySearch) {
-    std::vector<OldFashionedWordEntry> storage(kOldFashionedWordListCapacity);
+    std::vector<OldFashionedWordTable::Entry> storage(kOldFashionedWordCount);
     OldFashionedWordTable table(storage);
-    addOldFashionedWordList(table);
+    fillOldFashionedWordList(table);
     table.upperCaseKeys();
     expectIndexAgreesWithSearch(table, kOldFashionedWordIndex, kOldFashionedWordList);
     EXPECT_EQ(kOldFashionedWordIndex.find("Strange"), 197);

@@ -7,7 +7,7 @@ namespace verbalix::testing {
 
 std::vector<std::string> oldFashionedVocabulary() {
     std::vector<std::string> words;
-    for (const auto& row : kOldFashionedPhraseTable) {
+    for (const auto& row : kOldFashionedPhraseRows) {
         words.emplace_back(row.phrase);
         words.emplace_back(row.replacement);
         // A phrase behind its own cut-off start, which its replacement may complete again.
