@@ -92,7 +92,11 @@ cp "$data/letter.txt" "$tmp/job/"
 cmp "$tmp/job/OLDSTYLE.TMP" "$data/letter.expected" || fail "the installed verbalix-cli"
 [ "$(man -w verbalix-cli)" = /usr/share/man/man1/verbalix-cli.1.gz ] ||
     fail "man does not find verbalix-cli(1)"
-echo "ok: the installed verbalix-cli translates, its manual page is found"
+# bash-completion loads a command's completion on demand from where the package put it.
+[ "$(bash -c '. /usr/share/bash-completion/bash_completion; __load_completion verbalix-cli &&
+    complete -p verbalix-cli' 2>&1)" = "complete -F _verbalix_cli verbalix-cli" ] ||
+    fail "bash-completion does not find the completion of verbalix-cli"
+echo "ok: the installed verbalix-cli translates, its manual page and bash completion are found"
 
 apt_install "$(deb verbalix)" "$(deb verbalix-dbgsym)" "$(deb verbalix-cli-dbgsym)"
 # TODO(library): install libverbalix-dev and python3-verbalix here, build the consumers
