@@ -11,19 +11,18 @@
 
 #include <CLI/CLI.hpp>
 
-#include "text/characters.h"
 #include "verbalix/version.h"
 
 namespace verbalix {
 namespace {
 
-inline constexpr CharSet kDigits{{'0', '9'}};
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The two-digit number at text[at], or -1.
 int twoDigits(std::string_view text, std::size_t at) {
-    const auto high = static_cast<unsigned char>(text[at]);
-    const auto low = static_cast<unsigned char>(text[at + 1]);
-    if (!kDigits.contains(high) || !kDigits.contains(low)) return -1;
+    const char high = text[at];
+    const char low = text[at + 1];
+    if (!isDigit(high) || !isDigit(low)) return -1;
     return (high - '0') * 10 + (low - '0');
 }
 
@@ -59,11 +58,11 @@ std::string emptyValueAfterEquals(const CLI::App& app, int argc, char** argv) {
 
 }  // namespace
 
-std::optional<TimeOfDay> parseClock(std::string_view text) {
+std::optional<ClockTime> parseClock(std::string_view text) {
     if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') {
         return std::nullopt;
     }
-    const TimeOfDay time{twoDigits(text, 0), twoDigits(text, 3), twoDigits(text, 6),
+    const ClockTime time{twoDigits(text, 0), twoDigits(text, 3), twoDigits(text, 6),
                          twoDigits(text, 9)};
     if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59 || time.second < 0 ||
         time.second > 59 || time.hundredths < 0) {
@@ -75,7 +74,7 @@ std::optional<TimeOfDay> parseClock(std::string_view text) {
 std::optional<std::uint32_t> parseSeed(std::string_view text) {
     if (text.empty() || text.size() > 10) return std::nullopt;
     for (char c : text) {
-        if (!kDigits.contains(static_cast<unsigned char>(c))) return std::nullopt;
+        if (!isDigit(c)) return std::nullopt;
     }
     std::uint64_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -145,7 +144,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         return {std::nullopt, flushedStandardOutput() ? ExitStatus::success : ExitStatus::failure};
     }
 
-    options.style = styleName == "modern" ? CliStyle::modern : CliStyle::oldFashioned;
+    options.style = styleName == "modern" ? Style::modern : Style::oldFashioned;
     if (!seedText.empty()) options.seed = *parseSeed(seedText);
     if (!clockText.empty()) options.clock = parseClock(clockText);
 

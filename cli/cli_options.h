@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/random_source.h"
+#include <verbalix/verbalix.hpp>
 
 namespace verbalix {
 
@@ -19,12 +19,10 @@ enum class ExitStatus {
     usage = 2,    // the command line was wrong
 };
 
-enum class CliStyle { oldFashioned, modern };
-
 struct CliOptions {
-    CliStyle style = CliStyle::oldFashioned;
+    Style style = Style::oldFashioned;
     std::uint32_t seed = 0;
-    std::optional<TimeOfDay> clock;  // none: the real local time
+    std::optional<ClockTime> clock;  // none: the real local time
     bool lfLineEnds = false;
     bool view = false;
     std::string outputPath;          // -o; empty: the style's file beside the input
@@ -36,7 +34,7 @@ struct CliOptions {
 };
 
 // "HH:MM:SS.CC" with two digits each and every field in range; nothing else.
-std::optional<TimeOfDay> parseClock(std::string_view text);
+std::optional<ClockTime> parseClock(std::string_view text);
 // A decimal number from 0 to 4294967295, digits only.
 std::optional<std::uint32_t> parseSeed(std::string_view text);
 

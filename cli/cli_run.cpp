@@ -3,79 +3,78 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <optional>
+#include <cstring>
 #include <string>
-#include <vector>
-
-#include "cli/command_line_user_side.h"
-#include "job/translation_job.h"
-#include "modern/modern_translator.h"
-#include "oldstyle/old_fashioned_translator.h"
-#include "platform/clock.h"
-#include "platform/memory.h"
-#include "platform/raw_files.h"
 
 namespace verbalix {
 namespace {
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
-const std::string kStandardName = "-";
+constexpr std::string_view kStandardName = "-";
 
-const TranslationStyle& styleOf(CliStyle style) {
-    return style == CliStyle::modern ? modernStyle : oldFashionedStyle;
+Options translationOptions(const CliOptions& options) {
+    return {options.lfLineEnds ? LineEnd::lf : LineEnd::crLf, options.clock};
 }
 
 }  // namespace
 
-ExitStatus runJobs(const CliOptions& options, const TranslationStyle& style, RunState& state) {
-    JobFiles where;
-    if (options.filter()) where.inputHandle = kStandardInput;
-    if (options.toStandardOutput()) {
-        where.outputHandle = kStandardOutput;
-    } else {
-        where.outputPath = options.outputPath;
-    }
-    // A filter is one job on standard input; it chooses no file.
-    const std::vector<std::string> inputs =
-        options.filter() ? std::vector<std::string>{kStandardName} : options.files;
+void reportFailure(std::string_view path, const Error& error) {
+    std::string message = "verbalix-cli: ";
+    message.append(path).append(": ").append(error.message()).push_back('\n');
+    std::fwrite(message.data(), 1, message.size(), stderr);
+}
 
-    CommandLineUserSide user(state, options.view);
-    for (const std::string& file : inputs) {
-        state.lastError = 0;
-        if (file.empty()) {
-            // An empty name would read as a cancelled file dialog: a silent success.
-            state.jobPath.clear();
-            state.lastError = ENOENT;
-            user.messageBox("File not found", "Hello!", kMbOk | kMbIconExclamation);
+ExitStatus runFileJobs(const CliOptions& options, Session& session) {
+    const Options translation = translationOptions(options);
+    bool failed = false;
+    int stdoutError = 0;
+    for (const std::string& file : options.files) {
+        const Result<std::string> written =
+            session.translateFile(options.style, file, options.outputPath, translation);
+        if (!written) {
+            // A job's message names its file, even the empty name.
+            reportFailure(written.error().path, written.error());
+            failed = true;
             continue;
         }
-        user.setInputFile(file);
-        translationJob(style, user, state, where);
+        // The completion question: the path is the answer to it.
+        std::fwrite(written->data(), 1, written->size(), stdout);
+        std::fputc('\n', stdout);
+        if (std::fflush(stdout) != 0 && stdoutError == 0) stdoutError = errno;
+        if (options.view) {
+            const Status viewed = openInViewer(*written);
+            if (!viewed) {
+                reportFailure(viewed.error().path, viewed.error());
+                failed = true;
+            }
+        }
     }
-    int stdoutError = user.stdoutError();
     if (stdoutError == 0 && std::fflush(stdout) != 0) stdoutError = errno;
     if (stdoutError != 0) {
-        reportFailure(kStandardName, "Input/Output error", stdoutError);
+        reportFailure(kStandardName,
+                      Error{ErrorCode::ioError, {}, stdoutError, std::strerror(stdoutError)});
         return ExitStatus::failure;
     }
-    return user.failed() ? ExitStatus::failure : ExitStatus::success;
+    return failed ? ExitStatus::failure : ExitStatus::success;
+}
+
+ExitStatus runToStandardOutput(const CliOptions& options, Session& session) {
+    const Options translation = translationOptions(options);
+    const Descriptor output(kStandardOutput);
+    const Status status =
+        options.filter()
+            ? session.translate(options.style, Descriptor(kStandardInput), output, translation)
+            : session.translateFile(options.style, options.files[0], output, translation);
+    if (status) return ExitStatus::success;
+    reportFailure(status.error().path, status.error());
+    return ExitStatus::failure;
 }
 
 ExitStatus runCli(const CliOptions& options) {
-    PosixRawFiles files;
-    SystemMemory memory;
-    SystemClock systemClock;
-    std::optional<FixedClock> fixedClock;
-    if (options.clock) fixedClock.emplace(*options.clock);
-    Clock& clock = fixedClock ? static_cast<Clock&>(*fixedClock) : systemClock;
-
-    RunOptions runOptions;
-    runOptions.lfLineEnds = options.lfLineEnds;
-    runOptions.seed = options.seed;
-    RunState state(Services{files, memory, clock}, runOptions);
-
-    return runJobs(options, styleOf(options.style), state);
+    Session session(options.seed);
+    if (options.toStandardOutput()) return runToStandardOutput(options, session);
+    return runFileJobs(options, session);
 }
 
 }  // namespace verbalix

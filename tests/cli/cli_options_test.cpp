@@ -32,7 +32,7 @@ TEST(ParseCommandLine, OptionsReachTheirFields) {
                                  "--view", "a.txt", "b.txt"});
     ASSERT_TRUE(parsed.result.options) << parsed.err;
     const CliOptions& options = *parsed.result.options;
-    EXPECT_EQ(options.style, CliStyle::modern);
+    EXPECT_EQ(options.style, Style::modern);
     EXPECT_EQ(options.seed, 4294967295u);
     ASSERT_TRUE(options.clock);
     EXPECT_EQ(options.clock->hour, 1);
@@ -67,7 +67,7 @@ TEST(ParseCommandLine, WhereTheTranslationGoes) {
         const Parsed parsed = parse(c.args);
         ASSERT_TRUE(parsed.result.options) << parsed.err;
         const CliOptions& options = *parsed.result.options;
-        EXPECT_EQ(options.style, CliStyle::oldFashioned);
+        EXPECT_EQ(options.style, Style::oldFashioned);
         EXPECT_EQ(options.seed, 0u);
         EXPECT_FALSE(options.clock);
         EXPECT_EQ(options.files, c.files);
@@ -119,12 +119,12 @@ TEST(ParseCommandLine, UsageErrorsEndTheProgramWithTheirMessage) {
 TEST(ParseClock, AcceptsOnlyHoursMinutesSecondsHundredthsInRange) {
     const struct {
         const char* text;
-        std::optional<TimeOfDay> time;
+        std::optional<ClockTime> time;
     } cases[] = {
-        {"12:34:56.78", TimeOfDay{12, 34, 56, 78}},
-        {"00:00:00.00", TimeOfDay{0, 0, 0, 0}},
-        {"23:59:59.99", TimeOfDay{23, 59, 59, 99}},
-        {"07:45:30.12", TimeOfDay{7, 45, 30, 12}},
+        {"12:34:56.78", ClockTime{12, 34, 56, 78}},
+        {"00:00:00.00", ClockTime{0, 0, 0, 0}},
+        {"23:59:59.99", ClockTime{23, 59, 59, 99}},
+        {"07:45:30.12", ClockTime{7, 45, 30, 12}},
         // The same fields in another order: hour and minute swapped, and seconds first.
         {"45:07:30.12", std::nullopt},
         {"30:45:07.12", std::nullopt},
@@ -143,7 +143,7 @@ TEST(ParseClock, AcceptsOnlyHoursMinutesSecondsHundredthsInRange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<TimeOfDay> time = parseClock(c.text);
+        const std::optional<ClockTime> time = parseClock(c.text);
         ASSERT_EQ(time.has_value(), c.time.has_value());
         if (!time) continue;
         EXPECT_EQ(time->hour, c.time->hour);

@@ -24,6 +24,8 @@ lintian --fail-on error,warning --display-info "$changes" || fail "lintian"
 # compile, relro and bindnow at every link.
 blhc --debian --all "$debs/build.log" || fail "hardening flags missing (blhc)"
 
+version=$(sed -n 's/^project(verbalix VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+
 # Each package's files, besides /usr/share/doc.
 declare -A expected
 expected[verbalix-cli]="usr/bin/verbalix-cli
@@ -42,10 +44,30 @@ usr/share/lintian/overrides/verbalix
 usr/share/man/man1/verbalix.1.gz
 usr/share/metainfo/example.verbalix.Verbalix.metainfo.xml
 usr/share/verbalix/VERBALIX.HLP"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+lib=usr/lib/$multiarch
+expected[libverbalix2]="$lib/libverbalix.so.2
+$lib/libverbalix.so.$version
+usr/share/lintian/overrides/libverbalix2"
+expected[libverbalix-dev]="$lib/cmake/Verbalix/VerbalixConfig.cmake
+$lib/cmake/Verbalix/VerbalixConfigVersion.cmake
+$lib/cmake/Verbalix/VerbalixTargets-none.cmake
+$lib/cmake/Verbalix/VerbalixTargets.cmake
+$lib/libverbalix.a
+$lib/libverbalix.so
+$lib/pkgconfig/verbalix.pc
+usr/include/verbalix/verbalix.h
+usr/include/verbalix/verbalix.hpp
+usr/share/man/man3/verbalix.3.gz"
+expected[python3-verbalix]="usr/lib/python3/dist-packages/verbalix/__init__.py"
 for package in "${!expected[@]}"; do
     file=$(deb "$package")
     [ -n "$file" ] || { fail "no package $package"; continue; }
-    [ -n "$(deb "$package-dbgsym")" ] || fail "no package $package-dbgsym"
+    # Only what holds machine code has a -dbgsym package.
+    case $package in
+    libverbalix-dev | python3-verbalix) ;;
+    *) [ -n "$(deb "$package-dbgsym")" ] || fail "no package $package-dbgsym" ;;
+    esac
     difference=$(diff <(LC_ALL=C sort <<<"${expected[$package]}") \
         <(dpkg-deb -c "$file" | awk '$1 !~ /^d/ {sub("^\\./", "", $6); print $6}' |
             grep -v '^usr/share/doc/' | LC_ALL=C sort))
@@ -58,17 +80,23 @@ depends=$(field verbalix-cli Depends)
 grep -qw 'xdg-utils' <<<"$(field verbalix-cli Recommends)" ||
     fail "verbalix-cli does not recommend xdg-utils"
 grep -qw 'libqt6widgets6' <<<"$(field verbalix Depends)" || fail "verbalix lacks Qt in Depends"
+! grep -qi 'qt' <<<"$(field libverbalix2 Depends)" || fail "libverbalix2 depends on Qt"
+grep -qw 'libverbalix2' <<<"$(field python3-verbalix Depends)" ||
+    fail "python3-verbalix does not depend on libverbalix2"
+# What programs built against the library depend on comes from its symbols file.
+dpkg-deb --ctrl-tarfile "$(deb libverbalix2)" | tar -t | grep -qx './symbols' ||
+    fail "libverbalix2 has no symbols file"
 
-version=$(sed -n 's/^project(verbalix VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-for package in verbalix verbalix-cli; do
+for package in "${!expected[@]}"; do
     [ "$(field $package Version)" = "$version" ] ||
         fail "$package is version $(field $package Version), the sources $version"
 done
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-dpkg-deb -x "$(deb verbalix)" "$tree"
-dpkg-deb -x "$(deb verbalix-cli)" "$tree"
+for package in verbalix verbalix-cli libverbalix-dev; do
+    dpkg-deb -x "$(deb $package)" "$tree"
+done
 for page in "$tree"/usr/share/man/man*/*.gz; do
     header=$(zcat "$page" | grep -m1 '^\.TH')
     grep -q " ${version%.*}" <<<"$header" ||

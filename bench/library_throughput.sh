@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The library's streaming interface against verbalix-cli on the benchmark corpus, run in
+# pairs back to back: bench/library_throughput.sh BUILD_DIR [MEGABYTES] [PAIRS]
+#
+# BUILD_DIR holds cli/verbalix-cli and bench/verbalix_stream (the same translation through
+# the Source/Sink callbacks). The corpus is made as bench/throughput.sh makes it. Prints
+# MB/s of both, the median time ratio stream/cli per style, and fails when the outputs
+# differ.
+set -euo pipefail
+export LC_ALL=C
+
+[[ $# -ge 1 && $# -le 3 ]] || { echo "usage: $0 BUILD_DIR [MEGABYTES] [PAIRS]" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+mb=${2:-100}
+pairs=${3:-5}
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cli=$build/cli/verbalix-cli
+stream=$build/bench/verbalix_stream
+for program in "$cli" "$stream"; do
+    [[ -x $program ]] || { echo "$0: $program not built" >&2; exit 1; }
+done
+corpus_script=${VERBALIX_CORPUS_SCRIPT:-$repo/../shared/corpus/make-corpus.sh}
+corpus=${VERBALIX_CORPUS_DIR:-$build/corpus}
+bash "$corpus_script" "$corpus" "$mb" >/dev/null
+input=$corpus/corpus-crlf.txt
+bytes=$(stat -c %s "$input")
+
+seconds() {
+    local start end
+    start=$(date +%s%N)
+    "$@" < "$input" > /dev/null
+    end=$(date +%s%N)
+    echo "scale=6; ($end - $start) / 1000000000" | bc
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+differ=0
+printf '%-7s %12s %12s %14s\n' style "cli MB/s" "stream MB/s" "stream/cli"
+for style in old modern; do
+    if [[ $style == old ]]; then cli_args=(old --seed 1); else cli_args=(modern --clock 12:34:56.78); fi
+    : > "$work/c"; : > "$work/s"; : > "$work/r"
+    for ((i = 0; i < pairs; i++)); do
+        c=$(seconds "$cli" "${cli_args[@]}")
+        s=$(seconds "$stream" "$style")
+        echo "$c" >> "$work/c"; echo "$s" >> "$work/s"
+        echo "scale=6; $s / $c" | bc >> "$work/r"
+    done
+    cm=$(median < "$work/c"); sm=$(median < "$work/s")
+    printf '%-7s %12.1f %12.1f %14.3f\n' "$style" "$(echo "$bytes / 1000000 / $cm" | bc -l)" \
+        "$(echo "$bytes / 1000000 / $sm" | bc -l)" "$(median < "$work/r")"
+    if [[ $("$cli" "${cli_args[@]}" < "$input" | sha256sum) != $("$stream" "$style" < "$input" | sha256sum) ]]; then
+        echo "$style: the outputs differ" >&2
+        differ=1
+    fi
+done
+exit "$differ"

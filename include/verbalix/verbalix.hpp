@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+// libverbalix: the joke translator as a C++ library.
+//
+//     verbalix::Session session(42);  // the random state, as verbalix-cli --seed 42
+//     verbalix::Result<std::string> text =
+//         session.translate(verbalix::Style::oldFashioned, "It was late.\n");
+//     if (!text) std::cerr << text.error().message() << "\n";
+//     else std::cout << *text;
+//
+// A Session is one run of verbalix-cli: its random state and the modern style's paragraph
+// state carry over from one translation to the next exactly as from one FILE to the next
+// of one command line. Every translation gives the bytes the program writes for a file
+// of that content. Failures are returned, never thrown; a Result must be looked at.
+//
+// Threads: sessions share nothing, so each thread may use its own. One session must not
+// be used by two threads at once without the caller's lock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#define VERBALIX_API __attribute__((visibility("default")))
+
+namespace verbalix {
+
+// The two translations.
+enum class Style {
+    oldFashioned,  // mock-biblical; output file OLDSTYLE.TMP
+    modern,        // euphemistic and hedging; output file MODERN.TMP
+};
+
+// The line ends written; lines are read ending in CR, CR LF or LF alike.
+enum class LineEnd { crLf, lf };
+
+// A local time of day, from which each modern translation seeds the random state.
+struct ClockTime {
+    int hour = 0;        // 0..23
+    int minute = 0;      // 0..59
+    int second = 0;      // 0..59
+    int hundredths = 0;  // 0..99
+};
+
+// How one translation writes; the defaults are those of verbalix-cli.
+struct Options {
+    LineEnd lineEnd = LineEnd::crLf;
+    // A fixed time for the modern reseed (as --clock); none: the real local time.
+    std::optional<ClockTime> clock;
+};
+
+// What went wrong. The first four are the program's own failure messages.
+enum class ErrorCode {
+    none = 0,
+    fileNotFound = 1,      // "File not found": the input cannot be read
+    cannotOpenOutput = 2,  // "Cannot open output file": refused or not creatable
+    notEnoughMemory = 3,   // "Not enough memory": nothing was translated
+    ioError = 4,           // "Input/Output error": a read or write failed; output incomplete
+    viewerNotFound = 5,    // no viewer program could be started
+    invalidArgument = 6,   // "Invalid argument": a bad style value, a moved-from session
+};
+
+// The documented message of a code, e.g. "File not found"; "" for none.
+VERBALIX_API std::string_view errorText(ErrorCode code) noexcept;
+
+// A failure: its code, the path it concerns and the operating system's reason.
+struct Error {
+    ErrorCode code = ErrorCode::none;
+    std::string path;     // the file concerned, as verbalix-cli names it: "-" for a stream
+    int systemError = 0;  // errno of the failing call, or 0
+    std::string reason;   // strerror(systemError), or an explanation of our own; may be empty
+
+    // The documented message with the reason in parentheses, e.g.
+    // "File not found (No such file or directory)".
+    std::string message() const {
+        std::string text(errorText(code));
+        if (!reason.empty()) text.append(" (").append(reason).append(")");
+        return text;
+    }
+};
+
+// Thrown by Result::value() when there is no value: asking for it was the caller's bug.
+class BadResultAccess : public std::logic_error {
+public:
+    explicit BadResultAccess(const Error& error)
+        : std::logic_error("verbalix: no value: " + error.message()), error_(error) {}
+    const Error& error() const noexcept { return error_; }
+
+private:
+    Error error_;
+};
+
+// A value or an Error; true when it holds the value.
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : value_(std::move(value)) {}
+    Result(Error error) : error_(std::move(error)) {}
+
+    explicit operator bool() const noexcept { return value_.has_value(); }
+    bool ok() const noexcept { return value_.has_value(); }
+    // The value; throws BadResultAccess when this holds an error.
+    T& value() & {
+        if (!value_) throw BadResultAccess(error_);
+        return *value_;
+    }
+    const T& value() const& {
+        if (!value_) throw BadResultAccess(error_);
+        return *value_;
+    }
+    T&& value() && { return std::move(value()); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    // The failure; code none while this holds a value.
+    const Error& error() const noexcept { return error_; }
+
+private:
+    std::optional<T> value_;
+    Error error_;
+};
+
+// Success or an Error; true on success.
+class [[nodiscard]] Status {
+public:
+    Status() = default;
+    Status(Error error) : error_(std::move(error)) {}
+
+    explicit operator bool() const noexcept { return error_.code == ErrorCode::none; }
+    bool ok() const noexcept { return error_.code == ErrorCode::none; }
+    const Error& error() const noexcept { return error_; }
+
+private:
+    Error error_;
+};
+
+// Gives up to size bytes of input into buffer: the number given, 0 at the end of the
+// input, or a negative errno value (-EIO...) for a failed read.
+using Source = std::function<std::ptrdiff_t(char* buffer, std::size_t size)>;
+// Takes all size bytes of output: 0 when done, otherwise an errno value for the failure.
+using Sink = std::function<int(const char* data, std::size_t size)>;
+
+// An open POSIX file descriptor, read or written but never closed by the library.
+struct Descriptor {
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    int fd;
+};
+
+// One run of the program: the random state, seeded like --seed, and the modern paragraph
+// state, both carried from each translation to the next. Movable, not copyable.
+class VERBALIX_API Session {
+public:
+    // Throws std::bad_alloc when there is no memory for the session.
+    explicit Session(std::uint32_t seed = 0);
+    ~Session();
+    Session(Session&& other) noexcept;
+    Session& operator=(Session&& other) noexcept;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The translation of a whole text: the bytes verbalix-cli writes for a file holding
+    // text. Input ends at the first Ctrl-Z, as in a file.
+    Result<std::string> translate(Style style, std::string_view text, const Options& options = {});
+
+    // The same bytes from any source to any sink, in memory that does not grow with the
+    // input: output goes to the sink in blocks of up to 64 KiB and at the end. A failing
+    // source or sink ends the translation with ioError and its errno; an exception thrown
+    // by either is rethrown once the session is back in order.
+    Status translate(Style style, const Source& source, const Sink& sink,
+                     const Options& options = {});
+    // Streams through std::istream and std::ostream; a stream that goes bad is an ioError.
+    Status translate(Style style, std::istream& input, std::ostream& output,
+                     const Options& options = {});
+    // Streams between open descriptors. When a read of input would wait (a pipe, a
+    // terminal), what is translated so far goes out first, so that a filter answers each
+    // line as it comes. A regular file as both input and output is refused with
+    // cannotOpenOutput: it would read its own output back.
+    Status translate(Style style, Descriptor input, Descriptor output, const Options& options = {});
+
+    // A file job, as `verbalix-cli FILE` or `verbalix-cli -o OUTPUT FILE`: translates the
+    // file at inputPath into OLDSTYLE.TMP or MODERN.TMP beside it, or into outputPath when
+    // that is not empty, and gives the path written. Refused before anything is truncated:
+    // an output that is the input itself (also through a link), a symlink, a directory,
+    // and a special file unless named in outputPath; an output that another job holds.
+    Result<std::string> translateFile(Style style, const std::string& inputPath,
+                                      const std::string& outputPath = {},
+                                      const Options& options = {});
+    // The file at inputPath onto an open descriptor (verbalix-cli -o - FILE).
+    Status translateFile(Style style, const std::string& inputPath, Descriptor output,
+                         const Options& options = {});
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Opens path in the first viewer program of the desktop program's chain that can be
+// started (word processors, then the desktop's default application), as the completion
+// question's Yes does; viewerNotFound when none could be started.
+VERBALIX_API Status openInViewer(const std::string& path);
+
+}  // namespace verbalix

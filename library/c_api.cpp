@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// The C interface over verbalix::Session. Nothing may escape as an exception here: every
+// entry point catches what the C++ side could throw and turns it into a status.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "verbalix/verbalix.h"
+#include "verbalix/verbalix.hpp"
+
+struct vx_session {
+    explicit vx_session(std::uint32_t seed) : session(seed) {}
+    verbalix::Session session;
+    verbalix::Error last;
+    std::string message;
+};
+
+namespace {
+
+using verbalix::ErrorCode;
+
+constexpr vx_status kLastStatus = VX_INVALID_ARGUMENT;
+
+// Records the outcome in the session and gives its status.
+vx_status finish(vx_session* session, verbalix::Error error) {
+    session->message.clear();
+    if (error.code != ErrorCode::none) {
+        if (!error.path.empty()) session->message.append(error.path).append(": ");
+        session->message.append(error.message());
+    }
+    session->last = std::move(error);
+    return static_cast<vx_status>(session->last.code);
+}
+
+vx_status failNoMemory(vx_session* session) {
+    // No message can be built without memory; the static text still names the failure.
+    session->message.clear();
+    session->last = verbalix::Error{ErrorCode::notEnoughMemory, {}, ENOMEM, {}};
+    return VX_NOT_ENOUGH_MEMORY;
+}
+
+bool validStyle(vx_style style) { return style == VX_STYLE_OLD || style == VX_STYLE_MODERN; }
+
+verbalix::Style styleOf(vx_style style) {
+    return style == VX_STYLE_MODERN ? verbalix::Style::modern : verbalix::Style::oldFashioned;
+}
+
+bool validOptions(const vx_options* options) {
+    if (options == nullptr) return true;
+    if ((options->flags & ~(VX_LF | VX_FIXED_CLOCK)) != 0) return false;
+    if ((options->flags & VX_FIXED_CLOCK) == 0) return true;
+    return options->hour >= 0 && options->hour <= 23 && options->minute >= 0 &&
+           options->minute <= 59 && options->second >= 0 && options->second <= 59 &&
+           options->hundredths >= 0 && options->hundredths <= 99;
+}
+
+verbalix::Options optionsOf(const vx_options* options) {
+    verbalix::Options result;
+    if (options == nullptr) return result;
+    if ((options->flags & VX_LF) != 0) result.lineEnd = verbalix::LineEnd::lf;
+    if ((options->flags & VX_FIXED_CLOCK) != 0) {
+        result.clock = verbalix::ClockTime{options->hour, options->minute, options->second,
+                                           options->hundredths};
+    }
+    return result;
+}
+
+verbalix::Error invalid() { return {ErrorCode::invalidArgument, {}, EINVAL, {}}; }
+
+// A copy of text in a buffer for vx_free, NUL-terminated; nullptr without memory.
+char* copyOut(const std::string& text) {
+    auto* buffer = static_cast<char*>(std::malloc(text.size() + 1));
+    if (buffer == nullptr) return nullptr;
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return buffer;
+}
+
+}  // namespace
+
+extern "C" {
+
+vx_session* vx_session_new(uint32_t seed) {
+    try {
+        return new vx_session(seed);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void vx_session_free(vx_session* session) { delete session; }
+
+void vx_free(void* buffer) { std::free(buffer); }
+
+vx_status vx_translate(vx_session* session, vx_style style, const char* in, size_t in_len,
+                       const vx_options* options, char** out, size_t* out_len) {
+    if (out != nullptr) *out = nullptr;
+    if (out_len != nullptr) *out_len = 0;
+    if (session == nullptr) return VX_INVALID_ARGUMENT;
+    if (out == nullptr || out_len == nullptr || (in == nullptr && in_len != 0) ||
+        !validStyle(style) || !validOptions(options)) {
+        return finish(session, invalid());
+    }
+    try {
+        verbalix::Result<std::string> result = session->session.translate(
+            styleOf(style), std::string_view(in == nullptr ? "" : in, in_len), optionsOf(options));
+        if (!result) return finish(session, result.error());
+        char* buffer = copyOut(*result);
+        if (buffer == nullptr) return failNoMemory(session);
+        *out = buffer;
+        *out_len = result->size();
+        return finish(session, {});
+    } catch (...) {
+        return failNoMemory(session);
+    }
+}
+
+vx_status vx_translate_stream(vx_session* session, vx_style style, vx_read_fn read,
+                              void* read_context, vx_write_fn write, void* write_context,
+                              const vx_options* options) {
+    if (session == nullptr) return VX_INVALID_ARGUMENT;
+    if (read == nullptr || write == nullptr || !validStyle(style) || !validOptions(options)) {
+        return finish(session, invalid());
+    }
+    try {
+        const verbalix::Source source = [read, read_context](char* buffer, std::size_t size) {
+            return static_cast<std::ptrdiff_t>(read(read_context, buffer, size));
+        };
+        const verbalix::Sink sink = [write, write_context](const char* data, std::size_t size) {
+            return write(write_context, data, size);
+        };
+        const verbalix::Status status =
+            session->session.translate(styleOf(style), source, sink, optionsOf(options));
+        return finish(session, status.error());
+    } catch (...) {
+        return failNoMemory(session);
+    }
+}
+
+vx_status vx_translate_file(vx_session* session, vx_style style, const char* input_path,
+                            const char* output_path, const vx_options* options, char** out_path) {
+    if (out_path != nullptr) *out_path = nullptr;
+    if (session == nullptr) return VX_INVALID_ARGUMENT;
+    if (input_path == nullptr || !validStyle(style) || !validOptions(options)) {
+        return finish(session, invalid());
+    }
+    try {
+        verbalix::Result<std::string> result = session->session.translateFile(
+            styleOf(style), input_path, output_path == nullptr ? "" : output_path,
+            optionsOf(options));
+        if (!result) return finish(session, result.error());
+        if (out_path != nullptr) {
+            *out_path = copyOut(*result);
+            if (*out_path == nullptr) return failNoMemory(session);
+        }
+        return finish(session, {});
+    } catch (...) {
+        return failNoMemory(session);
+    }
+}
+
+const char* vx_strerror(vx_status status) {
+    if (status == VX_OK) return "Success";
+    if (status < VX_OK || status > kLastStatus) return "Unknown status";
+    // The texts are string literals of the table: NUL-terminated.
+    return verbalix::errorText(static_cast<ErrorCode>(status)).data();
+}
+
+const char* vx_session_message(const vx_session* session) {
+    if (session == nullptr) return "";
+    return session->message.c_str();
+}
+
+int vx_session_errno(const vx_session* session) {
+    return session == nullptr ? 0 : session->last.systemError;
+}
+
+}  // extern "C"

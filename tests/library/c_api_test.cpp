@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+// The C interface: the bytes of verbalix-cli, a status for every misuse, failures that
+// cannot pass for success.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "library/cli_runner.h"
+#include "verbalix/verbalix.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using verbalix::testing::readFile;
+using verbalix::testing::runCli;
+using verbalix::testing::TempDir;
+using verbalix::testing::writeFile;
+
+struct SessionHandle {
+    explicit SessionHandle(uint32_t seed = 0) : session(vx_session_new(seed)) {}
+    ~SessionHandle() { vx_session_free(session); }
+    vx_session* session;
+};
+
+const std::string kText = "It was late, I think.\r\nYou have a bald cat.\r\n";
+
+// A growing text that a read callback hands out in small pieces.
+struct Reader {
+    const std::string* text;
+    std::size_t at = 0;
+    int failAfter = -1;  // calls before a failure; -1: never
+    int error = EIO;
+};
+
+long readPiece(void* context, char* buffer, size_t size) {
+    auto& reader = *static_cast<Reader*>(context);
+    if (reader.failAfter == 0) return -reader.error;
+    if (reader.failAfter > 0) --reader.failAfter;
+    const std::size_t taken = std::min({size, std::size_t{1000}, reader.text->size() - reader.at});
+    std::memcpy(buffer, reader.text->data() + reader.at, taken);
+    reader.at += taken;
+    return static_cast<long>(taken);
+}
+
+struct Writer {
+    std::string text;
+    int failAfter = -1;
+    int error = ENOSPC;
+};
+
+int writeAll(void* context, const char* data, size_t size) {
+    auto& writer = *static_cast<Writer*>(context);
+    if (writer.failAfter == 0) return writer.error;
+    if (writer.failAfter > 0) --writer.failAfter;
+    writer.text.append(data, size);
+    return 0;
+}
+
+// Whole text and stream through C against the program, both styles, LF and a fixed clock.
+TEST(CInterface, SameBytesAsTheProgram) {
+    TempDir dir("c-same");
+    const std::string input = verbalix::testing::generatedText();
+    const fs::path inputPath = dir.path() / "in.txt";
+    writeFile(inputPath, input);
+    struct Case {
+        vx_style style;
+        const char* styleName;
+        vx_options options;
+    };
+    for (const Case& c : {Case{VX_STYLE_OLD, "old", {VX_LF, 0, 0, 0, 0}},
+                          Case{VX_STYLE_MODERN, "modern", {VX_FIXED_CLOCK, 7, 8, 9, 10}}}) {
+        std::vector<std::string> args{c.styleName, "--seed", "99"};
+        if ((c.options.flags & VX_LF) != 0) args.push_back("--lf");
+        if ((c.options.flags & VX_FIXED_CLOCK) != 0)
+            args.insert(args.end(), {"--clock", "07:08:09.10"});
+        const auto cli = runCli(args, dir.path(), inputPath.string());
+        ASSERT_EQ(cli.exitCode, 0) << cli.err;
+
+        SessionHandle whole(99);
+        char* out = nullptr;
+        size_t outLen = 0;
+        ASSERT_EQ(vx_translate(whole.session, c.style, input.data(), input.size(), &c.options, &out,
+                               &outLen),
+                  VX_OK);
+        EXPECT_EQ(std::string(out, outLen), cli.out);
+        EXPECT_EQ(out[outLen], '\0');
+        vx_free(out);
+
+        SessionHandle streamed(99);
+        Reader reader{&input};
+        Writer writer;
+        ASSERT_EQ(vx_translate_stream(streamed.session, c.style, readPiece, &reader, writeAll,
+                                      &writer, &c.options),
+                  VX_OK);
+        EXPECT_EQ(writer.text, cli.out);
+        EXPECT_STREQ(vx_session_message(streamed.session), "");
+    }
+}
+
+TEST(CInterface, FileJobGivesThePathWritten) {
+    TempDir dir("c-file");
+    const fs::path input = dir.path() / "in.txt";
+    writeFile(input, kText);
+    const auto cli =
+        runCli({"modern", "--seed", "4", "--clock", "01:02:03.04", input.string()}, dir.path());
+    ASSERT_EQ(cli.exitCode, 0);
+    const std::string expected = readFile(dir.path() / "MODERN.TMP");
+    fs::remove(dir.path() / "MODERN.TMP");
+
+    SessionHandle handle(4);
+    const vx_options clock{VX_FIXED_CLOCK, 1, 2, 3, 4};
+    char* path = nullptr;
+    ASSERT_EQ(
+        vx_translate_file(handle.session, VX_STYLE_MODERN, input.c_str(), nullptr, &clock, &path),
+        VX_OK);
+    EXPECT_EQ(std::string(path) + "\n", cli.out);
+    EXPECT_EQ(readFile(path), expected);
+    vx_free(path);
+
+    const std::string named = (dir.path() / "named.txt").string();
+    ASSERT_EQ(vx_translate_file(handle.session, VX_STYLE_OLD, input.c_str(), named.c_str(), nullptr,
+                                nullptr),
+              VX_OK);
+    EXPECT_FALSE(readFile(named).empty());
+
+    const std::string missing = (dir.path() / "missing.txt").string();
+    path = reinterpret_cast<char*>(1);
+    EXPECT_EQ(
+        vx_translate_file(handle.session, VX_STYLE_OLD, missing.c_str(), nullptr, nullptr, &path),
+        VX_FILE_NOT_FOUND);
+    EXPECT_EQ(path, nullptr);
+    EXPECT_EQ(vx_session_errno(handle.session), ENOENT);
+    EXPECT_EQ(std::string(vx_session_message(handle.session)),
+              missing + ": File not found (No such file or directory)");
+}
+
+// Each misuse is a status, and leaves the out parameters empty.
+TEST(CInterface, MisuseIsInvalidArgument) {
+    SessionHandle handle;
+    vx_session* s = handle.session;
+    char* out = reinterpret_cast<char*>(1);
+    size_t len = 1;
+    const vx_options badFlags{8, 0, 0, 0, 0};
+    const vx_options badClock{VX_FIXED_CLOCK, 24, 0, 0, 0};
+    const vx_options badHundredths{VX_FIXED_CLOCK, 0, 0, 0, 100};
+    struct Case {
+        const char* name;
+        vx_session* session;
+        vx_style style;
+        const char* in;
+        size_t inLen;
+        const vx_options* options;
+        char** out;
+        size_t* outLen;
+    };
+    for (const Case& c : {
+             Case{"null_session", nullptr, VX_STYLE_OLD, "a", 1, nullptr, &out, &len},
+             Case{"style_too_large", s, vx_style(2), "a", 1, nullptr, &out, &len},
+             Case{"null_input_with_length", s, VX_STYLE_OLD, nullptr, 5, nullptr, &out, &len},
+             Case{"null_out", s, VX_STYLE_OLD, "a", 1, nullptr, nullptr, &len},
+             Case{"null_out_len", s, VX_STYLE_OLD, "a", 1, nullptr, &out, nullptr},
+             Case{"unknown_flag", s, VX_STYLE_OLD, "a", 1, &badFlags, &out, &len},
+             Case{"hour_24", s, VX_STYLE_MODERN, "a", 1, &badClock, &out, &len},
+             Case{"hundredths_100", s, VX_STYLE_MODERN, "a", 1, &badHundredths, &out, &len},
+         }) {
+        SCOPED_TRACE(c.name);
+        out = reinterpret_cast<char*>(1);
+        len = 1;
+        EXPECT_EQ(vx_translate(c.session, c.style, c.in, c.inLen, c.options, c.out, c.outLen),
+                  VX_INVALID_ARGUMENT);
+        if (c.out != nullptr) {
+            EXPECT_EQ(out, nullptr);
+        }
+        if (c.outLen != nullptr) {
+            EXPECT_EQ(len, 0u);
+        }
+    }
+    Reader reader{&kText};
+    Writer writer;
+    EXPECT_EQ(
+        vx_translate_stream(nullptr, VX_STYLE_OLD, readPiece, &reader, writeAll, &writer, nullptr),
+        VX_INVALID_ARGUMENT);
+    EXPECT_EQ(vx_translate_stream(s, VX_STYLE_OLD, nullptr, &reader, writeAll, &writer, nullptr),
+              VX_INVALID_ARGUMENT);
+    EXPECT_EQ(vx_translate_stream(s, VX_STYLE_OLD, readPiece, &reader, nullptr, &writer, nullptr),
+              VX_INVALID_ARGUMENT);
+    EXPECT_EQ(vx_translate_stream(s, vx_style(7), readPiece, &reader, writeAll, &writer, nullptr),
+              VX_INVALID_ARGUMENT);
+    EXPECT_EQ(vx_translate_file(s, VX_STYLE_OLD, nullptr, nullptr, nullptr, nullptr),
+              VX_INVALID_ARGUMENT);
+    EXPECT_EQ(vx_translate_file(nullptr, VX_STYLE_OLD, "in.txt", nullptr, nullptr, nullptr),
+              VX_INVALID_ARGUMENT);
+    EXPECT_STREQ(vx_session_message(s), "Invalid argument");
+    EXPECT_TRUE(writer.text.empty());
+
+    // An empty input needs no pointer.
+    ASSERT_EQ(vx_translate(s, VX_STYLE_OLD, nullptr, 0, nullptr, &out, &len), VX_OK);
+    EXPECT_GT(len, 0u);
+    vx_free(out);
+    vx_free(nullptr);
+    vx_session_free(nullptr);
+    EXPECT_STREQ(vx_strerror(vx_status(42)), "Unknown status");
+}
+
+// A write or read that fails half-way comes back as VX_IO_ERROR with its errno.
+TEST(CInterface, StreamFailureHalfWay) {
+    const std::string input = verbalix::testing::generatedText();
+    SessionHandle handle(1);
+    Reader reader{&input};
+    Writer writer;
+    writer.failAfter = 1;
+    EXPECT_EQ(vx_translate_stream(handle.session, VX_STYLE_OLD, readPiece, &reader, writeAll,
+                                  &writer, nullptr),
+              VX_IO_ERROR);
+    EXPECT_EQ(vx_session_errno(handle.session), ENOSPC);
+    EXPECT_STREQ(vx_session_message(handle.session),
+                 "-: Input/Output error (No space left on device)");
+    EXPECT_FALSE(writer.text.empty());
+
+    Reader failing{&input, 0, 3, EIO};
+    Writer collected;
+    EXPECT_EQ(vx_translate_stream(handle.session, VX_STYLE_MODERN, readPiece, &failing, writeAll,
+                                  &collected, nullptr),
+              VX_IO_ERROR);
+    EXPECT_EQ(vx_session_errno(handle.session), EIO);
+}
+
+}  // namespace

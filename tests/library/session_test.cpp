@@ -1,0 +1,454 @@
+// SPDX-License-Identifier: MIT
+// The C++ interface held against the real verbalix-cli: the same bytes in every form, the
+// same carry-over between translations, the same refusals and messages.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "library/cli_runner.h"
+#include "verbalix/verbalix.hpp"
+
+namespace verbalix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliOutcome;
+using testing::readFile;
+using testing::runCli;
+using testing::TempDir;
+using testing::writeFile;
+
+enum class Input { sample, generated };
+
+struct SameBytesCase {
+    const char* name;
+    Style style;
+    std::uint32_t seed;
+    std::optional<ClockTime> clock;
+    LineEnd lineEnd;
+    Input input;
+};
+
+std::vector<std::string> cliArgs(const SameBytesCase& c) {
+    std::vector<std::string> args{c.style == Style::modern ? "modern" : "old", "--seed",
+                                  std::to_string(c.seed)};
+    if (c.clock) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", c.clock->hour, c.clock->minute,
+                      c.clock->second, c.clock->hundredths);
+        args.insert(args.end(), {"--clock", text});
+    }
+    if (c.lineEnd == LineEnd::lf) args.push_back("--lf");
+    return args;
+}
+
+class SameBytesAsCli : public ::testing::TestWithParam<SameBytesCase> {};
+
+// Every form of translation gives what verbalix-cli writes to standard output.
+TEST_P(SameBytesAsCli, InEveryForm) {
+    const SameBytesCase& c = GetParam();
+    TempDir dir("library-same");
+    const fs::path inputPath = dir.path() / "input.txt";
+    const std::string input =
+        c.input == Input::sample ? readFile(VERBALIX_SAMPLE) : testing::generatedText();
+    writeFile(inputPath, input);
+    const CliOutcome cli = runCli(cliArgs(c), dir.path(), inputPath.string());
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    ASSERT_FALSE(cli.out.empty());
+    const Options options{c.lineEnd, c.clock};
+
+    Session whole(c.seed);
+    Result<std::string> text = whole.translate(c.style, input, options);
+    ASSERT_TRUE(text) << text.error().message();
+    EXPECT_EQ(*text, cli.out) << "whole text";
+
+    // Odd-sized pieces in both directions put every boundary somewhere else.
+    Session streamed(c.seed);
+    std::size_t at = 0;
+    std::string output;
+    const Source source = [&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        const std::size_t taken = std::min({size, std::size_t{4093}, input.size() - at});
+        std::memcpy(buffer, input.data() + at, taken);
+        at += taken;
+        return static_cast<std::ptrdiff_t>(taken);
+    };
+    const Sink sink = [&](const char* data, std::size_t size) {
+        output.append(data, size);
+        return 0;
+    };
+    ASSERT_TRUE(streamed.translate(c.style, source, sink, options));
+    EXPECT_EQ(output, cli.out) << "callbacks";
+
+    Session streams(c.seed);
+    std::istringstream in(input);
+    std::ostringstream out;
+    ASSERT_TRUE(streams.translate(c.style, in, out, options));
+    EXPECT_EQ(out.str(), cli.out) << "iostreams";
+
+    Session descriptors(c.seed);
+    const fs::path outputPath = dir.path() / "output.txt";
+    const int inFd = ::open(inputPath.c_str(), O_RDONLY);
+    const int outFd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_TRUE(descriptors.translate(c.style, Descriptor{inFd}, Descriptor{outFd}, options));
+    ::close(inFd);
+    ::close(outFd);
+    EXPECT_EQ(readFile(outputPath), cli.out) << "descriptors";
+
+    Session file(c.seed);
+    Result<std::string> written = file.translateFile(c.style, inputPath.string(), {}, options);
+    ASSERT_TRUE(written) << written.error().message();
+    EXPECT_EQ(*written,
+              (dir.path() / (c.style == Style::modern ? "MODERN.TMP" : "OLDSTYLE.TMP")).string());
+    EXPECT_EQ(readFile(*written), cli.out) << "file job";
+}
+
+constexpr ClockTime kMorning{9, 15, 30, 5};
+constexpr ClockTime kNight{23, 59, 59, 99};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameBytesAsCli,
+    ::testing::Values(
+        SameBytesCase{
+            "old_default_sample", Style::oldFashioned, 0, {}, LineEnd::crLf, Input::sample},
+        SameBytesCase{
+            "old_seed7_lf_sample", Style::oldFashioned, 7, {}, LineEnd::lf, Input::sample},
+        SameBytesCase{"old_seedmax_generated",
+                      Style::oldFashioned,
+                      4294967295u,
+                      {},
+                      LineEnd::crLf,
+                      Input::generated},
+        SameBytesCase{
+            "old_seed1_lf_generated", Style::oldFashioned, 1, {}, LineEnd::lf, Input::generated},
+        SameBytesCase{"modern_morning_sample", Style::modern, 0, kMorning, LineEnd::crLf,
+                      Input::sample},
+        SameBytesCase{"modern_night_lf_sample", Style::modern, 3, kNight, LineEnd::lf,
+                      Input::sample},
+        SameBytesCase{"modern_morning_generated", Style::modern, 0, kMorning, LineEnd::lf,
+                      Input::generated},
+        SameBytesCase{"modern_midnight_generated", Style::modern, 9, ClockTime{}, LineEnd::crLf,
+                      Input::generated}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Three translations of one session carry the random and paragraph state over exactly as
+// three FILEs of one command line.
+TEST(Session, ThreeTranslationsMatchThreeFilesOfOneRun) {
+    // The first text ends inside a paragraph, so the modern caveat state carries over.
+    const std::vector<std::string> texts = {"It was late and you have a bald cat.\r\n",
+                                            readFile(VERBALIX_SAMPLE), "\r\nThe end, I think.\r\n"};
+    for (const Style style : {Style::oldFashioned, Style::modern}) {
+        TempDir dir("library-three");
+        std::vector<std::string> args{style == Style::modern ? "modern" : "old", "--seed", "77",
+                                      "--clock", "12:34:56.78"};
+        std::vector<fs::path> inputs;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const fs::path sub = dir.path() / ("d" + std::to_string(i));
+            fs::create_directory(sub);
+            inputs.push_back(sub / "in.txt");
+            writeFile(inputs.back(), texts[i]);
+            args.push_back(inputs.back().string());
+        }
+        const CliOutcome cli = runCli(args, dir.path());
+        ASSERT_EQ(cli.exitCode, 0) << cli.err;
+        const char* name = style == Style::modern ? "MODERN.TMP" : "OLDSTYLE.TMP";
+        std::vector<std::string> expected;
+        for (const fs::path& input : inputs)
+            expected.push_back(readFile(input.parent_path() / name));
+
+        const Options options{LineEnd::crLf, ClockTime{12, 34, 56, 78}};
+        Session whole(77);
+        Session files(77);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            Result<std::string> text = whole.translate(style, texts[i], options);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(*text, expected[i]) << "translation " << i;
+            fs::remove(inputs[i].parent_path() / name);
+            Result<std::string> written =
+                files.translateFile(style, inputs[i].string(), {}, options);
+            ASSERT_TRUE(written);
+            EXPECT_EQ(readFile(*written), expected[i]) << "file job " << i;
+        }
+        // A fresh session starts over: its first translation is the run's first file.
+        Session fresh(77);
+        EXPECT_EQ(*fresh.translate(style, texts[0], options), expected[0]);
+    }
+}
+
+// Sessions share nothing: translated side by side in threads, each gives what it gives alone.
+TEST(Session, SessionsInTwoThreadsAreIndependent) {
+    const std::string input = testing::generatedText();
+    const Options options{LineEnd::crLf, ClockTime{1, 2, 3, 4}};
+    const Style styles[2] = {Style::oldFashioned, Style::modern};
+    std::string alone[2];
+    for (int i = 0; i < 2; ++i) alone[i] = *Session(5).translate(styles[i], input, options);
+    std::string together[2][3];
+    std::thread threads[2];
+    for (int i = 0; i < 2; ++i) {
+        threads[i] = std::thread([&, i] {
+            Session session(5);
+            for (std::string& text : together[i]) {
+                text = session.translate(styles[i], input, options).value();
+                session = Session(5);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < 2; ++i) {
+        for (const std::string& text : together[i]) EXPECT_EQ(text, alone[i]);
+    }
+}
+
+// How a refused or failed file job is set up: in dir, with the CLI's FILE and -o.
+struct RefusalCase {
+    const char* name;
+    void (*setUp)(const fs::path& dir);
+    std::string input;   // relative to dir; "" is the empty name
+    std::string output;  // -o, relative to dir, or empty
+    ErrorCode code;
+};
+
+const std::string kText = "It was late.\r\n";
+
+void plainInput(const fs::path& dir) { writeFile(dir / "in.txt", kText); }
+
+const RefusalCase kRefusals[] = {
+    {"missing_input", [](const fs::path&) {}, "missing.txt", "", ErrorCode::fileNotFound},
+    {"directory_input", [](const fs::path& d) { fs::create_directory(d / "sub"); }, "sub", "",
+     ErrorCode::fileNotFound},
+    {"output_is_input", plainInput, "in.txt", "in.txt", ErrorCode::cannotOpenOutput},
+    {"output_hard_link_of_input",
+     [](const fs::path& d) {
+         plainInput(d);
+         fs::create_hard_link(d / "in.txt", d / "link.txt");
+     },
+     "in.txt", "link.txt", ErrorCode::cannotOpenOutput},
+    {"output_symlink_to_input",
+     [](const fs::path& d) {
+         plainInput(d);
+         fs::create_symlink(d / "in.txt", d / "OLDSTYLE.TMP");
+     },
+     "in.txt", "", ErrorCode::cannotOpenOutput},
+    {"output_symlink_elsewhere",
+     [](const fs::path& d) {
+         plainInput(d);
+         writeFile(d / "other.txt", "keep");
+         fs::create_symlink(d / "other.txt", d / "OLDSTYLE.TMP");
+     },
+     "in.txt", "", ErrorCode::cannotOpenOutput},
+    {"output_directory",
+     [](const fs::path& d) {
+         plainInput(d);
+         fs::create_directory(d / "OLDSTYLE.TMP");
+     },
+     "in.txt", "", ErrorCode::cannotOpenOutput},
+    {"output_fifo_not_named",
+     [](const fs::path& d) {
+         plainInput(d);
+         ::mkfifo((d / "OLDSTYLE.TMP").c_str(), 0644);
+     },
+     "in.txt", "", ErrorCode::cannotOpenOutput},
+    {"output_in_missing_directory", plainInput, "in.txt", "nowhere/out.txt",
+     ErrorCode::cannotOpenOutput},
+};
+
+class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+
+// The library refuses what the program refuses, with its message and reason, and leaves
+// what was there untouched.
+TEST_P(Refusals, AsTheProgramDoes) {
+    const RefusalCase& c = GetParam();
+    TempDir cliDir("library-refused-cli");
+    TempDir libDir("library-refused-lib");
+    c.setUp(cliDir.path());
+    c.setUp(libDir.path());
+    auto at = [](const fs::path& dir, const std::string& name) {
+        return name.empty() ? std::string() : (dir / name).string();
+    };
+    std::vector<std::string> args{"old"};
+    if (!c.output.empty()) args.insert(args.end(), {"-o", at(cliDir.path(), c.output)});
+    args.push_back(at(cliDir.path(), c.input));
+    const CliOutcome cli = runCli(args, cliDir.path());
+    EXPECT_EQ(cli.exitCode, 1);
+
+    Session session;
+    const Result<std::string> result = session.translateFile(
+        Style::oldFashioned, at(libDir.path(), c.input), at(libDir.path(), c.output));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, c.code);
+    std::string message =
+        "verbalix-cli: " + result.error().path + ": " + result.error().message() + "\n";
+    // The two runs differ only in their directory.
+    const std::string libRoot = libDir.path().string();
+    for (std::size_t p = message.find(libRoot); p != std::string::npos; p = message.find(libRoot)) {
+        message.replace(p, libRoot.size(), cliDir.path().string());
+    }
+    EXPECT_EQ(message, cli.err);
+    EXPECT_EQ(readFile(libDir.path() / "in.txt"),
+              fs::exists(libDir.path() / "in.txt") ? kText : "");
+    if (fs::exists(libDir.path() / "other.txt")) {
+        EXPECT_EQ(readFile(libDir.path() / "other.txt"), "keep");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Refusals, ::testing::ValuesIn(kRefusals),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Session, EmptyInputNameIsFileNotFound) {
+    Session session;
+    const Result<std::string> result = session.translateFile(Style::modern, "");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, ErrorCode::fileNotFound);
+    EXPECT_EQ(result.error().message(), "File not found (No such file or directory)");
+}
+
+// An output that another job holds is refused while it is held, and taken afterwards.
+TEST(Session, OutputHeldByAnotherJobIsRefused) {
+    TempDir dir("library-held");
+    plainInput(dir.path());
+    const fs::path output = dir.path() / "OLDSTYLE.TMP";
+    writeFile(output, "held");
+    const int holder = ::open(output.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    Session session;
+    const Result<std::string> held =
+        session.translateFile(Style::oldFashioned, (dir.path() / "in.txt").string());
+    ASSERT_FALSE(held);
+    EXPECT_EQ(held.error().code, ErrorCode::cannotOpenOutput);
+    EXPECT_EQ(held.error().systemError, EWOULDBLOCK);
+    EXPECT_EQ(readFile(output), "held");
+    ::close(holder);
+    EXPECT_TRUE(session.translateFile(Style::oldFashioned, (dir.path() / "in.txt").string()));
+}
+
+// Standard output appended onto the input (`-o - in.txt >> in.txt`) would grow forever.
+TEST(Session, DescriptorOntoTheInputIsRefused) {
+    TempDir dir("library-onto");
+    plainInput(dir.path());
+    const fs::path input = dir.path() / "in.txt";
+    const int fd = ::open(input.c_str(), O_WRONLY | O_APPEND);
+    const CliOutcome cli = runCli({"old", "-o", "-", input.string()}, dir.path(), "/dev/null", fd);
+    Session session;
+    const Status status =
+        session.translateFile(Style::oldFashioned, input.string(), Descriptor{fd});
+    ::close(fd);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().code, ErrorCode::cannotOpenOutput);
+    EXPECT_EQ("verbalix-cli: " + status.error().path + ": " + status.error().message() + "\n",
+              cli.err);
+    EXPECT_EQ(readFile(input), kText);
+}
+
+// Every entry point refuses a style value outside the enumeration and a moved-from session.
+TEST(Session, InvalidArgumentsAreRefused) {
+    TempDir dir("library-invalid");
+    plainInput(dir.path());
+    const std::string input = (dir.path() / "in.txt").string();
+    const Style bad = static_cast<Style>(9);
+    Session session;
+    Session moved(std::move(session));
+    std::istringstream in(kText);
+    std::ostringstream out;
+    const Source source = [](char*, std::size_t) -> std::ptrdiff_t { return 0; };
+    const Sink sink = [](const char*, std::size_t) { return 0; };
+    for (Session* s : {&moved, &session}) {
+        const Style style = s == &moved ? bad : Style::oldFashioned;
+        EXPECT_EQ(s->translate(style, kText).error().code, ErrorCode::invalidArgument);
+        EXPECT_EQ(s->translate(style, source, sink).error().code, ErrorCode::invalidArgument);
+        EXPECT_EQ(s->translate(style, in, out).error().code, ErrorCode::invalidArgument);
+        EXPECT_EQ(s->translate(style, Descriptor{0}, Descriptor{1}).error().code,
+                  ErrorCode::invalidArgument);
+        EXPECT_EQ(s->translateFile(style, input).error().code, ErrorCode::invalidArgument);
+        EXPECT_EQ(s->translateFile(style, input, Descriptor{1}).error().code,
+                  ErrorCode::invalidArgument);
+    }
+    EXPECT_EQ(moved.translate(Style::oldFashioned, source, Sink{}).error().code,
+              ErrorCode::invalidArgument);
+    // Handles up there are the session's own for its callbacks.
+    EXPECT_EQ(
+        moved.translate(Style::oldFashioned, Descriptor{INT_MAX - 1}, Descriptor{1}).error().code,
+        ErrorCode::invalidArgument);
+    // A NUL would cut the name short: another file would be read or replaced.
+    EXPECT_EQ(
+        moved.translateFile(Style::oldFashioned, input + std::string(1, '\0') + "x").error().code,
+        ErrorCode::invalidArgument);
+    EXPECT_FALSE(fs::exists(dir.path() / "OLDSTYLE.TMP"));
+    EXPECT_THROW((void)moved.translate(bad, kText).value(), BadResultAccess);
+    EXPECT_TRUE(moved.translate(Style::oldFashioned, kText));
+}
+
+// A failing source or sink ends the translation with its reason; nothing reports success,
+// and the session goes on working.
+TEST(Session, FailingSourceOrSinkIsAnIoError) {
+    const std::string input = testing::generatedText();
+    struct FailCase {
+        const char* name;
+        int failAfterCalls;  // the calls that succeed first
+        bool sinkFails;
+        int error;
+    };
+    for (const FailCase& c :
+         {FailCase{"sink_at_once", 0, true, ENOSPC}, FailCase{"sink_half_way", 1, true, EPIPE},
+          FailCase{"sink_negative", 1, true, -1}, FailCase{"source_at_once", 0, false, EIO},
+          FailCase{"source_half_way", 1, false, ECONNRESET}}) {
+        SCOPED_TRACE(c.name);
+        Session session(3);
+        int sourceCalls = 0;
+        int sinkCalls = 0;
+        std::size_t at = 0;
+        const Source source = [&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+            if (!c.sinkFails && sourceCalls++ >= c.failAfterCalls) return -c.error;
+            const std::size_t taken = std::min(size, input.size() - at);
+            std::memcpy(buffer, input.data() + at, taken);
+            at += taken;
+            return static_cast<std::ptrdiff_t>(taken);
+        };
+        const Sink sink = [&](const char*, std::size_t) {
+            return c.sinkFails && sinkCalls++ >= c.failAfterCalls ? c.error : 0;
+        };
+        const Status status = session.translate(Style::oldFashioned, source, sink);
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.error().code, ErrorCode::ioError);
+        const int reason = c.error > 0 ? c.error : EIO;
+        EXPECT_EQ(status.error().systemError, reason);
+        EXPECT_EQ(status.error().message(),
+                  std::string("Input/Output error (") + std::strerror(reason) + ")");
+        EXPECT_TRUE(session.translate(Style::oldFashioned, kText));
+    }
+}
+
+TEST(Session, ExceptionOfASinkComesBackAfterTheSessionIsInOrder) {
+    Session session;
+    const Source source = [](char* buffer, std::size_t) -> std::ptrdiff_t {
+        buffer[0] = 'x';
+        return 1;
+    };
+    const Sink sink = [](const char*, std::size_t) -> int { throw std::runtime_error("sink"); };
+    EXPECT_THROW((void)session.translate(Style::modern, source, sink), std::runtime_error);
+    EXPECT_TRUE(session.translate(Style::modern, kText));
+}
+
+TEST(Session, BadOutputStreamIsAnIoError) {
+    Session session;
+    std::istringstream in(kText);
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    const Status status = session.translate(Style::oldFashioned, in, out);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().code, ErrorCode::ioError);
+}
+
+}  // namespace
+}  // namespace verbalix
