@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
+#include "support/program_run.h"
 #include "support/scripted_user_side.h"
 #include "support/temp_dir.h"
 #include "verbalix/version.h"
@@ -52,11 +53,7 @@ using testing::writeFile;
 // For a run's stdoutTo: the program starts with its standard output closed.
 const std::string kClosed = "<closed>";
 
-struct Outcome {
-    int exitCode = -1;  // 128 + signal number when killed by a signal
-    std::string out;
-    std::string err;
-};
+using Outcome = testing::ProgramOutcome;
 
 class CliTest : public ::testing::Test {
 protected:
@@ -79,47 +76,15 @@ protected:
     // stdoutTo (kClosed: no standard output at all), or to the descriptor stdoutFd.
     Outcome run(const std::vector<std::string>& args, const std::string& stdinFrom = "/dev/null",
                 const std::string& stdoutTo = {}, int stdoutFd = -1) {
-        const std::string outPath = (root_ / "stdout").string();
-        const std::string errPath = (root_ / "stderr").string();
-        const std::string inPath = inWork(stdinFrom).string();
-        const std::string workPath = work_.string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, workPath.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-        if (stdoutFd >= 0) {
-            posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-        } else if (stdoutTo == kClosed) {
-            posix_spawn_file_actions_addclose(&actions, 1);
-        } else {
-            const std::string target = stdoutTo.empty() ? outPath : stdoutTo;
-            posix_spawn_file_actions_addopen(&actions, 1, target.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        }
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<std::string> all{VERBALIX_CLI};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        std::vector<char*> envp;
-        for (std::string& entry : environment_) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        Outcome outcome;
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, VERBALIX_CLI, &actions, nullptr, argv.data(),
-                                        environment_.empty() ? environ : envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        if (spawned != 0) return outcome;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (stdoutTo.empty() && stdoutFd < 0) outcome.out = readFile(outPath);
-        outcome.err = readFile(errPath);
+        const bool closed = stdoutTo == kClosed;
+        Outcome outcome = testing::runProgram(VERBALIX_CLI, args,
+                                              {.directory = work_,
+                                               .stdinPath = inWork(stdinFrom).string(),
+                                               .stdoutPath = closed ? std::string() : stdoutTo,
+                                               .stdoutFd = stdoutFd,
+                                               .stdoutClosed = closed,
+                                               .environment = environment_});
+        EXPECT_NE(outcome.exitCode, -1) << "verbalix-cli did not start";
         return outcome;
     }
 

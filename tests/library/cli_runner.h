@@ -3,65 +3,24 @@
 // that reaches the corners of the line reader (long lines, every line end, tabs, indents).
 #pragma once
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
-
-extern char** environ;
+#include "support/program_run.h"
 
 namespace verbalix::testing {
 
-struct CliOutcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using CliOutcome = ProgramOutcome;
 
-// Runs verbalix-cli with args, standard input from stdinPath, standard output into a
-// file (or onto stdoutFd when that is not -1), in directory.
+// Runs verbalix-cli with args, standard input from stdinPath, standard output captured
+// (or onto stdoutFd when that is not -1), in directory.
 inline CliOutcome runCli(const std::vector<std::string>& args,
                          const std::filesystem::path& directory,
                          const std::string& stdinPath = "/dev/null", int stdoutFd = -1) {
-    TempDir capture("cli-capture");
-    const std::string outPath = (capture.path() / "out").string();
-    const std::string errPath = (capture.path() / "err").string();
-    const std::string workPath = directory.string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, workPath.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-    if (stdoutFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-    }
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> all{VERBALIX_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    CliOutcome outcome;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, VERBALIX_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return outcome;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    outcome.out = readFile(outPath);
-    outcome.err = readFile(errPath);
-    return outcome;
+    return runProgram(VERBALIX_CLI, args,
+                      {.directory = directory, .stdinPath = stdinPath, .stdoutFd = stdoutFd});
 }
 
 // About 150 KB of prose from a fixed little generator: more than two 64 KiB buffers, with
