@@ -7,6 +7,8 @@ JOBS    ?= $(shell nproc)
 RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
 WEB     := $(BUILD)/web
+DEB     := $(BUILD)/deb
+IS_ROOT := $(filter 0,$(shell id -u))
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
 # Debian 12 packages the build, the tests, the demo and the benchmarks use.
@@ -14,10 +16,11 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 	qt6-base-dev libgl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
 	desktop-file-utils appstream xdg-utils man-db groff-base dpkg-dev file time \
-	filters fortunes fortunes-min jargon-text bc python3 bash-completion \
-	emscripten chromium nodejs
+	filters fortunes fortunes-min jargon-text bc python3 bash-completion debhelper lintian \
+	blhc emscripten chromium nodejs
 
-.PHONY: all setup build asan web test demo bench web-bench fuzz install package clean
+.PHONY: all setup build asan web test demo bench web-bench fuzz install package \
+	package-check package-test clean
 
 all: build
 
@@ -66,6 +69,8 @@ test: build asan
 	cmake --build $(BUILD)/fuzz -j $(JOBS) --target verbalix_fuzzers
 	rm -rf $(BUILD)/fuzz/fuzz-campaign
 	./fuzz/campaign.sh $(BUILD)/fuzz 20
+	$(MAKE) package-check $(if $(IS_ROOT),package-test)
+	$(if $(IS_ROOT),,@echo "package-test skipped: installing the packages needs root")
 
 demo: build
 	@./cli/demo.sh $(RELEASE)
@@ -92,8 +97,26 @@ fuzz: setup
 install: build
 	cmake --install $(RELEASE)
 
-package: build
-	cd $(RELEASE) && cpack -G DEB
+# dpkg-buildpackage writes its results beside the source tree, so it builds a copy of
+# the tree inside $(DEB). Its own test run is left out (nocheck): `make test` has run
+# the suite on the same sources already.
+package: setup
+	rm -rf $(DEB) && mkdir -p $(DEB)/src
+	git ls-files -z --cached --others --exclude-standard >$(DEB)/files
+	tar --null -T $(DEB)/files -cf - | tar -xf - -C $(DEB)/src
+	@echo "building the Debian packages, log in $(DEB)/build.log"
+	cd $(DEB)/src && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" \
+	    dpkg-buildpackage -us -uc -b -Pnocheck >../build.log 2>&1 || \
+	    { tail -n 40 ../build.log; exit 1; }
+	@ls $(DEB)/*.deb
+
+# lintian, the hardening flags, each package's files and dependencies.
+package-check: package
+	./tests/package/check_debs.sh $(DEB)
+
+# Installs the packages into this system, uses them and purges them again (root only).
+package-test: package
+	./tests/package/install_test.sh $(DEB) $(DEB)/artifacts
 
 clean:
 	rm -rf $(BUILD)

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("verbalix"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(
         verbalix::kShortVersion.data(), static_cast<qsizetype>(verbalix::kShortVersion.size())));
-    QGuiApplication::setDesktopFileName(QStringLiteral("verbalix"));
+    // The installed desktop entry's name: the window system finds the icon through it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.verbalix.Verbalix"));
 
     qInstallMessageHandler(startupMessages);
     QApplication app(argc, argv);

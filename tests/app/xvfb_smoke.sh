@@ -1,13 +1,22 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# The real window under Xvfb: the installed program starts, its window appears, the
-# picture takes a click and does nothing, Help finds the installed help file, Exit ends
-# the program with status 0. Screenshots are kept in OUTDIR.
-# usage: xvfb_smoke.sh BUILD_DIR OUTDIR     (exit 77: skipped, a tool is missing)
+# The real window under Xvfb: the installed program starts, its window appears with the
+# window class that its desktop entry names, the picture takes a click and does nothing,
+# Help finds the installed help file, Exit ends the program with status 0. Screenshots
+# are kept in OUTDIR.
+# usage: xvfb_smoke.sh BUILD_DIR OUTDIR               the build, installed into a scratch prefix
+#        xvfb_smoke.sh --installed PROGRAM OUTDIR     a program installed already, e.g. a package
+# (exit 77: skipped, a tool is missing)
 set -u
-build=$1
-out=$2
-for tool in Xvfb xdotool import; do
+if [ "$1" = --installed ]; then
+    program=$2
+    build=
+    out=$3
+else
+    build=$1
+    out=$2
+fi
+for tool in Xvfb xdotool xprop import; do
     command -v $tool >/dev/null 2>&1 || { echo "skipped: $tool is missing"; exit 77; }
 done
 
@@ -28,8 +37,12 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Installed as a user would have it, with no other copy of the help file in reach.
-cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
-    { cat "$tmp/install.log"; fail "install"; }
+if [ -n "$build" ]; then
+    cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
+        { cat "$tmp/install.log"; fail "install"; }
+    program=$tmp/prefix/bin/verbalix
+fi
+prefix=$(dirname "$(dirname "$program")")
 
 # Xvfb picks a free display number itself and writes it to fd 3.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
@@ -46,7 +59,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 mkdir -p "$tmp/home"
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/none" XDG_DATA_DIRS="$tmp/none" \
-    XDG_RUNTIME_DIR="$tmp" "$tmp/prefix/bin/verbalix" >"$tmp/app.log" 2>&1 &
+    XDG_RUNTIME_DIR="$tmp" "$program" >"$tmp/app.log" 2>&1 &
 app=$!
 
 wait_for() {  # window name regex -> window id
@@ -60,6 +73,12 @@ wait_for() {  # window name regex -> window id
 }
 
 main=$(wait_for "^Verbalix Translator$") || { cat "$tmp/app.log"; fail "no main window"; }
+# On X11 the window class is what ties the window to its desktop entry (and its icon).
+entry=$prefix/share/applications/example.verbalix.Verbalix.desktop
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] || fail "no StartupWMClass in $entry"
+xprop -id "$main" WM_CLASS | grep -q ", \"$wm_class\"\$" ||
+    fail "window class $(xprop -id "$main" WM_CLASS), the desktop entry names $wm_class"
 sleep 0.5
 mkdir -p "$out"
 import -window root "$out/verbalix-smoke.png" || fail "screenshot"
