@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The cost of one call of the public interface: a sentence through Session::translate,
-// whole text and through the callbacks, each call a complete translation (its tables
-// built, its opening and closing written) as a program run's job is.
+// whole text and through the callbacks, each call a complete translation (the memory test,
+// the opening and closing written) as a program run's job is. The tables are filled on the
+// session's first call of a style and reused by the calls that follow.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

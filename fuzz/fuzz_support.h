@@ -3,12 +3,14 @@
 // translations over in-memory files, and checks that end the run loudly when they fail.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "job/run_state.h"
 #include "job/text_file.h"
@@ -62,13 +64,18 @@ struct FuzzRun {
         openForReading(state, state.inputText, "in");
         openForWriting(state, state.outputText, "out");
         VERBALIX_FUZZ_CHECK(takeIoStatus(state) == 0, "in-memory files open");
+        const int takenBefore = memory.allocations();
         translator(state);
         closeText(state, state.outputText);
         closeText(state, state.inputText);
         VERBALIX_FUZZ_CHECK(takeIoStatus(state) == 0, "no status left pending");
         VERBALIX_FUZZ_CHECK(!state.ioFailed, "no I/O failure reported");
         VERBALIX_FUZZ_CHECK(!state.outOfMemory, "no memory failure reported");
-        VERBALIX_FUZZ_CHECK(memory.held() == 0, "every table released");
+        // A style's filled tables stay for the run: its later translations take no block.
+        const bool again =
+            std::find(translated.begin(), translated.end(), translator) != translated.end();
+        VERBALIX_FUZZ_CHECK(!again || memory.allocations() == takenBefore, "tables reused");
+        translated.push_back(translator);
         VERBALIX_FUZZ_CHECK(files.openCount() == 0, "both files closed");
         return files.files["out"];
     }
@@ -77,6 +84,7 @@ struct FuzzRun {
     testing::FakeMemory memory;
     FixedClock clock;
     RunState state;
+    std::vector<void (*)(RunState&)> translated;  // the translators run so far
 };
 
 // Every line of a translation ends in CR LF, and neither byte appears on its own: a CR

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "job/filled_tables.h"
 #include "job/text_file.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
@@ -63,6 +64,10 @@ struct RunState {
     // The modern translator's paragraph state; it outlives a translation.
     bool paragraphOpen = false;
     int paragraphIndent = 8;
+
+    // Each translator's filled tables, kept from its first translation to the end of the
+    // run; their blocks go back to services.memory, which must outlive the RunState.
+    TableSlots tables;
 };
 
 }  // namespace verbalix

@@ -137,7 +137,7 @@ inline constexpr std::array<std::string_view, kClosingRemarkCount> kClosingRemar
      "final, rigorous editing, cutting its size by at least fifty percent.",
 };
 
-// A list of fixed capacity filled at the start of a translation: each text is appended
+// A list of fixed capacity filled on the first translation of the run: each text is appended
 // at the next entry, cut to the list's width. The storage is one block the caller took.
 template <int Width>
 class RemarkList {

@@ -2,8 +2,12 @@
 #include "modern/modern_translator.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string_view>
 
+#include "job/filled_tables.h"
 #include "job/text_file.h"
 #include "modern/modern_line.h"
 #include "modern/phrase_table.h"
@@ -17,6 +21,59 @@ const TranslationStyle modernStyle{"MODERN.TMP", &modernTranslator, false};
 namespace {
 
 inline constexpr std::string_view kRemarkIndent = "        ";
+
+// The four filled tables, each in its own block of the run's memory.
+class ModernTables final : public FilledTables {
+public:
+    // Takes the blocks in turn and stops at the first the heap refuses.
+    bool takeBlocks(Memory& memory) {
+        wordBlock_.emplace(memory, kModernWordCount);
+        if (!wordBlock_->ok()) return false;
+        caveatBlock_.emplace(memory, kCaveatCount);
+        if (!caveatBlock_->ok()) return false;
+        phraseBlock_.emplace(memory, kModernPhraseCount);
+        if (!phraseBlock_->ok()) return false;
+        remarkBlock_.emplace(memory, kClosingRemarkCount);
+        return remarkBlock_->ok();
+    }
+
+    // Once, after takeBlocks succeeded. Draws nothing from the random source.
+    void fill() {
+        fillModernWordList(words_.emplace(wordBlock_->items()));
+        words_->upperCaseKeys();
+        fillCaveatSentences(caveats_.emplace(caveatBlock_->items()));
+        fillModernPhraseTable(phrases_.emplace(phraseBlock_->items()));
+        fillClosingRemarks(remarks_.emplace(remarkBlock_->items()));
+    }
+
+    const ModernWordTable& words() const { return *words_; }
+    const CaveatList& caveats() const { return *caveats_; }
+    const ModernPhraseTable& phrases() const { return *phrases_; }
+    const ClosingRemarkList& remarks() const { return *remarks_; }
+
+private:
+    std::optional<HeapBlock<ModernWordTable::Entry>> wordBlock_;
+    std::optional<HeapBlock<CaveatList::Entry>> caveatBlock_;
+    std::optional<HeapBlock<PhrasePair>> phraseBlock_;
+    std::optional<HeapBlock<ClosingRemarkList::Entry>> remarkBlock_;
+    std::optional<ModernWordTable> words_;
+    std::optional<CaveatList> caveats_;
+    std::optional<ModernPhraseTable> phrases_;
+    std::optional<ClosingRemarkList> remarks_;
+};
+
+// The run's filled tables, built on first use; nullptr when a block could not be had, and
+// then the blocks taken so far have gone back.
+const ModernTables* filledTables(RunState& state) {
+    std::unique_ptr<FilledTables>& slot = state.tables.modern;
+    if (slot == nullptr) {
+        auto tables = std::unique_ptr<ModernTables>(new (std::nothrow) ModernTables);
+        if (tables == nullptr || !tables->takeBlocks(state.services.memory)) return nullptr;
+        tables->fill();
+        slot = std::move(tables);
+    }
+    return &static_cast<const ModernTables&>(*slot);
+}
 
 }  // namespace
 
@@ -53,30 +110,20 @@ void modernTranslator(RunState& state) {
         return;
     }
     // The memory test is only an estimate: a block refused now ends the translation the
-    // same way, and the blocks already taken go back when this returns.
-    state.outOfMemory = true;
-    HeapBlock<ModernWordTable::Entry> wordBlock(memory, kModernWordCount);
-    if (!wordBlock.ok()) return;
-    HeapBlock<CaveatList::Entry> caveatBlock(memory, kCaveatCount);
-    if (!caveatBlock.ok()) return;
-    HeapBlock<PhrasePair> phraseBlock(memory, kModernPhraseCount);
-    if (!phraseBlock.ok()) return;
-    HeapBlock<ClosingRemarkList::Entry> remarkBlock(memory, kClosingRemarkCount);
-    if (!remarkBlock.ok()) return;
+    // same way.
+    const ModernTables* tables = filledTables(state);
+    if (tables == nullptr) {
+        state.outOfMemory = true;
+        return;
+    }
     state.outOfMemory = false;
-
-    ModernWordTable words(wordBlock.items());
-    CaveatList caveats(caveatBlock.items());
-    ModernPhraseTable phrases(phraseBlock.items());
-    ClosingRemarkList remarks(remarkBlock.items());
-    fillModernWordList(words);
-    fillCaveatSentences(caveats);
-    fillModernPhraseTable(phrases);
-    fillClosingRemarks(remarks);
+    const ModernWordTable& words = tables->words();
+    const CaveatList& caveats = tables->caveats();
+    const ModernPhraseTable& phrases = tables->phrases();
+    const ClosingRemarkList& remarks = tables->remarks();
 
     bool previousLineBlank = false;
     state.random.randomizeFromClock(state.services.clock.timeOfDay());
-    words.upperCaseKeys();
 
     endOutputLine(state);
     for (std::string_view line : kDisclaimer) {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "oldstyle/old_fashioned_translator.h"
 
+#include <memory>
+#include <new>
+
+#include "job/filled_tables.h"
 #include "job/text_file.h"
 #include "oldstyle/fixed_texts.h"
 #include "oldstyle/old_fashioned_line.h"
@@ -33,6 +37,35 @@ void writeClosing(RunState& state) {
     writeLine(state, {});
 }
 
+// The word list with its keys upper-cased, in one block of the run's memory.
+class OldFashionedTables final : public FilledTables {
+public:
+    explicit OldFashionedTables(Memory& memory)
+        : block_(memory, kOldFashionedWordCount), table_(block_.items()) {}
+
+    bool ok() const { return block_.ok(); }
+    OldFashionedWordTable& table() { return table_; }
+
+private:
+    HeapBlock<OldFashionedWordTable::Entry> block_;
+    OldFashionedWordTable table_;
+};
+
+// The run's filled word list, built on first use; nullptr when its block could not be had.
+// Filling draws nothing from the random source.
+const OldFashionedWordTable* filledWordList(RunState& state) {
+    std::unique_ptr<FilledTables>& slot = state.tables.oldFashioned;
+    if (slot == nullptr) {
+        auto tables = std::unique_ptr<OldFashionedTables>(
+            new (std::nothrow) OldFashionedTables(state.services.memory));
+        if (tables == nullptr || !tables->ok()) return nullptr;
+        fillOldFashionedWordList(tables->table());
+        tables->table().upperCaseKeys();
+        slot = std::move(tables);
+    }
+    return &static_cast<OldFashionedTables&>(*slot).table();
+}
+
 }  // namespace
 
 void oldFashionedTranslator(RunState& state) {
@@ -41,15 +74,12 @@ void oldFashionedTranslator(RunState& state) {
         return;
     }
     state.outOfMemory = false;
-    HeapBlock<OldFashionedWordTable::Entry> block(state.services.memory, kOldFashionedWordCount);
-    if (!block.ok()) {
+    const OldFashionedWordTable* table = filledWordList(state);
+    if (table == nullptr) {
         // The estimate promised more than the heap gave: as if the test had failed.
         state.outOfMemory = true;
         return;
     }
-    OldFashionedWordTable table(block.items());
-    fillOldFashionedWordList(table);
-    table.upperCaseKeys();
 
     OldFashionedScanState scan;
     writeLine(state, {});
@@ -65,7 +95,7 @@ void oldFashionedTranslator(RunState& state) {
         recordIoOutcome(state);
         if (state.ioFailed) break;
         line = input.view();
-        translateOldFashionedPiece(line, table, state.random, scan);
+        translateOldFashionedPiece(line, *table, state.random, scan);
         if (firstPiece) lineBlank = isBlankLine(line.view());
         if (piece == LinePiece::more) {
             writeOutput(state, line.view());

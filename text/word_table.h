@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// WordTable: a fixed-capacity table of key/replacement pairs, filled at the start of a
-// translation in storage the translator took for it.
+// WordTable: a fixed-capacity table of key/replacement pairs, filled on a style's first
+// translation of the run in storage the translator took for it.
 //
 // Entries keep the order in which they were added; the table is never sorted. A word's
 // row is found by the word index of its list (word_index.h), built from the same rows.

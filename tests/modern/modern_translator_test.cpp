@@ -218,7 +218,7 @@ TEST(ModernMemory, BelowTwentyThousandBytesNothingHappens) {
     run.memory.setLargestFreeBlock(20000);
     EXPECT_NE(run.translate("text\r\n"), "");
     EXPECT_FALSE(run.state.outOfMemory);
-    EXPECT_EQ(run.memory.held(), 0);
+    EXPECT_EQ(run.memory.held(), 4);  // the four tables, kept for the rest of the run
 }
 
 TEST(ModernMemory, ARefusedTableEndsTheTranslationLikeAFailedMemoryTest) {

@@ -64,6 +64,10 @@ struct JobRun {
 
 enum class Ending { inputRefused, outputRefused, ioError, outOfMemory, completed };
 
+// The blocks of a style's filled tables, kept from its first translation to the end of
+// the run.
+int tableBlocks(const TranslationStyle& style) { return &style == &modernStyle ? 4 : 1; }
+
 std::string failure(const char* text) {
     return ScriptedUserSide::describeMessageBox(text, "Hello!", 0x30);
 }
@@ -215,7 +219,9 @@ TEST_P(IoFaultSweep, EveryFailedCallIsReportedAndNothingLostPassesForSuccess) {
             EXPECT_EQ(job.state.ioFailed, ioFailedAfter);
             EXPECT_EQ(job.state.ioStatus, 0);
             EXPECT_EQ(job.disk.openCount(), 0);
-            EXPECT_EQ(job.memory.held(), 0);
+            const bool translated =
+                ending != Ending::inputRefused && ending != Ending::outputRefused;
+            EXPECT_EQ(job.memory.held(), translated ? tableBlocks(*style) : 0);
             EXPECT_EQ(job.disk.files.at(kInput), kText);
         }
     }
@@ -281,7 +287,7 @@ TEST_P(MemorySweep, ProbeBelow20000BytesStopsAndAt20000Translates) {
     EXPECT_FALSE(enough.state.outOfMemory);
     EXPECT_EQ(enough.desktop.calls, expectedCalls(style, enough.outputPath(), Ending::completed));
     EXPECT_EQ(enough.output(), reference.output());
-    EXPECT_EQ(enough.memory.held(), 0);
+    EXPECT_EQ(enough.memory.held(), tableBlocks(style));
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, MemorySweep, ::testing::ValuesIn(kStyles),
