@@ -128,10 +128,7 @@ public:
     // find() for a folded word.
     int findFolded(const Folded& w) const {
         if (w.length > MaxKeyLength || w.length == 0) return 0;
-        const auto at = [&w](std::size_t k) {
-            return static_cast<std::uint32_t>(((k < 8 ? w.low : w.high) >> (8 * (k % 8))) & 0xFFu);
-        };
-        const std::uint32_t mixed = mix(at(0), at(w.length - 1), at(w.length / 2), w.length);
+        const std::uint32_t mixed = mix(w);
         const Slot& a = slots_[firstSlot(mixed)];
         const Slot& b = slots_[secondSlot(mixed)];
         // An empty slot holds key 0, whose length 0 no word has.
@@ -139,7 +136,9 @@ public:
             ((low_[a.key] ^ w.low) | (high_[a.key] ^ w.high) | (length_[a.key] ^ w.length)) == 0;
         const bool inB =
             ((low_[b.key] ^ w.low) | (high_[b.key] ^ w.high) | (length_[b.key] ^ w.length)) == 0;
-        return inA ? a.row : (inB ? b.row : 0);
+        // A key sits in one slot only, so at most one of the two holds: OR-ing them needs no
+        // branch on which.
+        return (inA ? a.row : 0) | (inB ? b.row : 0);
     }
 
     // find() for `length` word characters at `word`, with 16 bytes readable from there.
@@ -157,16 +156,14 @@ private:
     static constexpr std::uint32_t folded(unsigned char c) { return c & 0xDFu; }
     static constexpr std::uint32_t folded(char c) { return folded(static_cast<unsigned char>(c)); }
 
-    // From the length and three characters with bit 5 cleared: the same for a word and a
-    // key that are equal upper-cased.
-    static constexpr std::uint32_t mix(std::uint32_t first, std::uint32_t last,
-                                       std::uint32_t middle, std::size_t n) {
-        return first | last << 8 | middle << 16 | static_cast<std::uint32_t>(n) << 24;
+    // From the folded word: the same for a word and a key that are equal upper-cased. Taken
+    // from the two numbers as they are, so a lookup picks no characters out of them.
+    static constexpr std::uint32_t mix(const Folded& w) {
+        const std::uint64_t h =
+            (w.low ^ (w.high * 0x9E3779B97F4A7C15u) ^ w.length) * 0xC2B2AE3D27D4EB4Fu;
+        return static_cast<std::uint32_t>(h >> 32);
     }
-    static constexpr std::uint32_t mix(std::string_view word) {
-        const std::size_t n = word.size();
-        return mix(folded(word[0]), folded(word[n - 1]), folded(word[n / 2]), n);
-    }
+    static constexpr std::uint32_t mix(std::string_view word) { return mix(foldText(word)); }
     static constexpr int kSlotBits = std::countr_zero(Slots);
     static constexpr std::size_t firstSlot(std::uint32_t mixed) {
         return (mixed * 0x9E3779B1u) >> (32 - kSlotBits);
