@@ -108,7 +108,9 @@ public:
         std::memcpy(&high, word + 8, sizeof high);
         // The masks come from a table: a test of the length here mispredicted at every
         // change between words shorter and longer than eight characters.
-        const auto kept = static_cast<std::size_t>(length < 16 ? length : 16);
+        // Unsigned, a negative length counts as long and cannot reach past the tables.
+        const auto kept =
+            static_cast<std::size_t>(static_cast<unsigned>(length) < 16u ? length : 16);
         low &= kFoldedLow[kept];
         high &= kFoldedHigh[kept];
         return {low, high, static_cast<std::size_t>(length)};
