@@ -82,8 +82,17 @@ enum class LinePiece {
 };
 
 // The operations of the translators; they work on state.inputText / state.outputText.
-// readInputLine gives the next line, or the next piece of a long one.
-LinePiece readInputLine(RunState& state, Line& line);
+// readInputLine gives the next line, or the next piece of a long one (at most kLineWidth
+// characters), into any line at least that wide: the translator's own working line takes
+// it without a copy through a Line.
+LinePiece readInputPiece(RunState& state, char* text, int& length);
+template <int W>
+requires(W >= kLineWidth) LinePiece readInputLine(RunState& state, LineString<W>& line) {
+    int length = 0;
+    const LinePiece piece = readInputPiece(state, line.data(), length);
+    line.setLength(length);
+    return piece;
+}
 bool inputAtEnd(RunState& state);
 void writeOutput(RunState& state, std::string_view text);
 void endOutputLine(RunState& state);
