@@ -24,8 +24,8 @@ namespace verbalix {
 struct RunState;
 
 // A file's buffer of fixed size, not zeroed: every byte is written by a read or by the
-// output before it is looked at, and zeroing two 64 KiB buffers was a tenth of the work of
-// translating a one-line file.
+// output before it is looked at, and zeroing two 64 KiB buffers took 6 % of the
+// instructions of translating a one-line file.
 class FileBuffer {
 public:
     explicit FileBuffer(std::size_t size)
@@ -84,7 +84,8 @@ enum class LinePiece {
 // The operations of the translators; they work on state.inputText / state.outputText.
 // readInputLine gives the next line, or the next piece of a long one (at most kLineWidth
 // characters), into any line at least that wide: the translator's own working line takes
-// it without a copy through a Line.
+// it without a copy through a Line. readInputPiece does it for `text`, which has room for
+// kLineWidth characters, and sets `length`.
 LinePiece readInputPiece(RunState& state, char* text, int& length);
 template <int W>
 requires(W >= kLineWidth) LinePiece readInputLine(RunState& state, LineString<W>& line) {
