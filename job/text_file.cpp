@@ -143,12 +143,13 @@ int incompleteUtf8Tail(std::string_view text) {
 // A full piece of a line that goes on: keep it up to its last blank or tab, or else up to
 // a UTF-8 character that the width would cut, and carry the rest over to the next piece,
 // so that no character is lost or split.
-void breakLongLine(Line& line, Line& carry) {
-    int keep = line.length();
-    while (keep >= 1 && line[keep] != ' ' && line[keep] != '\t') --keep;
-    if (keep == 0) keep = line.length() - incompleteUtf8Tail(line.view());
-    carry = line.view().substr(static_cast<std::size_t>(keep));
-    line.setLength(keep);
+void breakLongLine(const char* text, int& length, Line& carry) {
+    const std::string_view line(text, static_cast<std::size_t>(length));
+    int keep = length;
+    while (keep >= 1 && line[keep - 1] != ' ' && line[keep - 1] != '\t') --keep;
+    if (keep == 0) keep = length - incompleteUtf8Tail(line);
+    carry = line.substr(static_cast<std::size_t>(keep));
+    length = keep;
 }
 
 }  // namespace
@@ -198,8 +199,8 @@ int takeIoStatus(RunState& state) {
     return status;
 }
 
-LinePiece readInputLine(RunState& state, Line& line) {
-    line.clear();
+LinePiece readInputPiece(RunState& state, char* text, int& length) {
+    length = 0;
     if (state.ioStatus != 0) return LinePiece::last;
     TextFile& file = state.inputText;
     if (file.mode != TextFile::Mode::reading) {
@@ -207,22 +208,23 @@ LinePiece readInputLine(RunState& state, Line& line) {
         return LinePiece::last;
     }
     if (!file.carry.empty()) {
-        line = file.carry.view();
+        length = file.carry.length();
+        std::memcpy(text, file.carry.data(), static_cast<std::size_t>(length));
         file.carry.clear();
     }
 
     // Take whole runs of ordinary bytes from the buffer up to a line end, a Ctrl-Z, the end
     // of the data or the width of the line.
     bool stopped = false;
-    while (line.length() < kLineWidth && fill(state, file)) {
+    while (length < kLineWidth && fill(state, file)) {
         const char* begin = file.buffer.data() + file.position;
-        const std::size_t room = std::min(file.count - file.position,
-                                          static_cast<std::size_t>(kLineWidth - line.length()));
+        const std::size_t room =
+            std::min(file.count - file.position, static_cast<std::size_t>(kLineWidth - length));
         const char* end = begin + room;
         const char* at = findLineStop(begin, end);
         const auto taken = static_cast<std::size_t>(at - begin);
-        std::memcpy(line.data() + line.length(), begin, taken);
-        line.setLength(line.length() + static_cast<int>(taken));
+        std::memcpy(text + length, begin, taken);
+        length += static_cast<int>(taken);
         file.position += taken;
         if (at != end) {
             stopped = true;
@@ -232,9 +234,9 @@ LinePiece readInputLine(RunState& state, Line& line) {
     if (state.ioStatus != 0) return LinePiece::last;
     if (!stopped) {
         // Either the data has ended or the line is full; a full line may end right here.
-        if (line.length() < kLineWidth || !fill(state, file)) return LinePiece::last;
+        if (length < kLineWidth || !fill(state, file)) return LinePiece::last;
         if (!stopsLine(file.buffer[file.position])) {
-            breakLongLine(line, file.carry);
+            breakLongLine(text, length, file.carry);
             return LinePiece::more;
         }
     }

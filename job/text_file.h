@@ -13,15 +13,34 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "text/line_string.h"
 
 namespace verbalix {
 
 struct RunState;
+
+// A file's buffer of fixed size, not zeroed: every byte is written by a read or by the
+// output before it is looked at, and zeroing two 64 KiB buffers took 6 % of the
+// instructions of translating a one-line file.
+class FileBuffer {
+public:
+    explicit FileBuffer(std::size_t size)
+        : bytes_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+
+    char* data() { return bytes_.get(); }
+    const char* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    char& operator[](std::size_t i) { return bytes_[i]; }
+    char operator[](std::size_t i) const { return bytes_[i]; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_;
+};
 
 class TextFile {
 public:
@@ -32,7 +51,7 @@ public:
     Mode mode = Mode::closed;
     int handle = -1;
     std::string name;
-    std::vector<char> buffer;
+    FileBuffer buffer;
     std::size_t position = 0;  // next byte to read, or bytes buffered for writing
     std::size_t count = 0;     // valid bytes when reading
     // The rest of a long line's piece after its break: the start of the next piece.
@@ -63,8 +82,18 @@ enum class LinePiece {
 };
 
 // The operations of the translators; they work on state.inputText / state.outputText.
-// readInputLine gives the next line, or the next piece of a long one.
-LinePiece readInputLine(RunState& state, Line& line);
+// readInputLine gives the next line, or the next piece of a long one (at most kLineWidth
+// characters), into any line at least that wide: the translator's own working line takes
+// it without a copy through a Line. readInputPiece does it for `text`, which has room for
+// kLineWidth characters, and sets `length`.
+LinePiece readInputPiece(RunState& state, char* text, int& length);
+template <int W>
+requires(W >= kLineWidth) LinePiece readInputLine(RunState& state, LineString<W>& line) {
+    int length = 0;
+    const LinePiece piece = readInputPiece(state, line.data(), length);
+    line.setLength(length);
+    return piece;
+}
 bool inputAtEnd(RunState& state);
 void writeOutput(RunState& state, std::string_view text);
 void endOutputLine(RunState& state);

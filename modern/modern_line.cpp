@@ -116,10 +116,10 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
     int wordStart = 1;
     int wordEnd = wordStart + 1;
     while (wordStart <= line.length() && wordEnd <= line.length()) {
-        const int length = line.length();
-        wordStart = nextWordCharacter(line, wordStart);
-        if (wordStart > length) break;
-        wordEnd = nextWordDelimiter(line, wordStart + 1);
+        const WordSpan found = nextWord(line, wordStart);
+        if (found.start > line.length()) break;
+        wordStart = found.start;
+        wordEnd = found.end;
 
         if (modern_rules::startsSentence(line, wordStart)) {
             modern_rules::insertOpenerOrHedge(line, random, wordStart, wordEnd);

@@ -115,10 +115,9 @@ struct WordScan {
     void run() {
         word.end = word.start + 1;
         while (word.start <= line.length() && word.end <= line.length()) {
-            const int length = line.length();
-            word.start = nextWordCharacter(line, word.start);
-            if (word.start > length) break;
-            word.end = nextWordDelimiter(line, word.start + 1);
+            const WordSpan found = nextWord(line, word.start);
+            if (found.start > line.length()) break;
+            word = {found.start, found.end};
             old_fashioned_rules::interjection(line, random, scan, word);
             scan.previousLineBlank = false;
             if (replacement()) {

@@ -88,13 +88,11 @@ void oldFashionedTranslator(RunState& state) {
     // line counts as blank when its first piece is.
     bool firstPiece = true;
     bool lineBlank = false;
-    Line input;
     OldFashionedLine line;
     while (!inputAtEnd(state) && !state.ioFailed) {
-        const LinePiece piece = readInputLine(state, input);
+        const LinePiece piece = readInputLine(state, line);
         recordIoOutcome(state);
         if (state.ioFailed) break;
-        line = input.view();
         translateOldFashionedPiece(line, *table, state.random, scan);
         if (firstPiece) lineBlank = isBlankLine(line.view());
         if (piece == LinePiece::more) {

@@ -68,13 +68,41 @@ public:
         Mask one = 0;    // phrases whose first character stands one place back
         Mask two = 0;    // phrases whose first two characters end one place back
         Mask three = 0;  // phrases whose first three characters end one place back
+        // One step leaves the masks in place and renames them: what held `three` starts
+        // the new `one`, `one` becomes `two` and `two` becomes `three`. Three steps in a
+        // row give the names back, with every mask changed in its own register.
+        const auto step = [this, &found](Mask& first, Mask& second, Mask& third, unsigned char c) {
+            third &= at_[3][c];
+            found |= third;
+            second &= at_[2][c];
+            first &= at_[1][c];
+            third = at_[0][c];
+        };
+        const auto charAt = [text](int j) {
+            return static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
+        };
+        int j = from;
+        for (; j + 3 <= to; j += 3) {
+            step(one, two, three, charAt(j));
+            step(three, one, two, charAt(j + 1));
+            step(two, three, one, charAt(j + 2));
+        }
+        for (; j < to; ++j) {
+            step(one, two, three, charAt(j));
+            const Mask started = three;
+            three = two;
+            two = one;
+            one = started;
+        }
+        // Up to three characters more complete the prefixes begun just before `to`; none
+        // begins there. A loop of its own keeps that test out of the loop above.
         const int last = std::min(size, to + kPrefix - 1);
-        for (int j = from; j < last; ++j) {
-            const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
+        for (j = to; j < last; ++j) {
+            const unsigned char c = charAt(j);
             found |= three & at_[3][c];
             three = two & at_[2][c];
             two = one & at_[1][c];
-            one = j < to ? at_[0][c] : 0;
+            one = 0;
         }
         // At the end of the text only phrases short enough can have begun there.
         if (last == size) {

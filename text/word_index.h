@@ -106,12 +106,13 @@ public:
         std::uint64_t high;
         std::memcpy(&low, word, sizeof low);
         std::memcpy(&high, word + 8, sizeof high);
-        const int bits = 8 * length;
-        low &= (length >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1) & kFoldMask;
-        high &= (length >= 16  ? ~std::uint64_t{0}
-                 : length <= 8 ? std::uint64_t{0}
-                               : (std::uint64_t{1} << (bits - 64)) - 1) &
-                kFoldMask;
+        // The masks come from a table: a test of the length here mispredicted at every
+        // change between words shorter and longer than eight characters.
+        // Unsigned, a negative length counts as long and cannot reach past the tables.
+        const auto kept =
+            static_cast<std::size_t>(static_cast<unsigned>(length) < 16u ? length : 16);
+        low &= kFoldedLow[kept];
+        high &= kFoldedHigh[kept];
         return {low, high, static_cast<std::size_t>(length)};
     }
 
@@ -128,18 +129,20 @@ public:
     // find() for a folded word.
     int findFolded(const Folded& w) const {
         if (w.length > MaxKeyLength || w.length == 0) return 0;
-        const auto at = [&w](std::size_t k) {
-            return static_cast<std::uint32_t>(((k < 8 ? w.low : w.high) >> (8 * (k % 8))) & 0xFFu);
-        };
-        const std::uint32_t mixed = mix(at(0), at(w.length - 1), at(w.length / 2), w.length);
+        const std::uint32_t mixed = mix(w);
         const Slot& a = slots_[firstSlot(mixed)];
         const Slot& b = slots_[secondSlot(mixed)];
         // An empty slot holds key 0, whose length 0 no word has.
-        const bool inA =
-            ((low_[a.key] ^ w.low) | (high_[a.key] ^ w.high) | (length_[a.key] ^ w.length)) == 0;
-        const bool inB =
-            ((low_[b.key] ^ w.low) | (high_[b.key] ^ w.high) | (length_[b.key] ^ w.length)) == 0;
-        return inA ? a.row : (inB ? b.row : 0);
+        const std::uint64_t offA =
+            (low_[a.key] ^ w.low) | (high_[a.key] ^ w.high) | (length_[a.key] ^ w.length);
+        const std::uint64_t offB =
+            (low_[b.key] ^ w.low) | (high_[b.key] ^ w.high) | (length_[b.key] ^ w.length);
+        // A key sits in one slot only, so at most one of the two matches. The rows are
+        // masked arithmetically: written as a choice, the compiler sometimes made it a
+        // branch on which slot matched, which no predictor can learn.
+        const unsigned rowA = a.row & (0u - static_cast<unsigned>(offA == 0));
+        const unsigned rowB = b.row & (0u - static_cast<unsigned>(offB == 0));
+        return static_cast<int>(rowA | rowB);
     }
 
     // find() for `length` word characters at `word`, with 16 bytes readable from there.
@@ -154,19 +157,30 @@ private:
     };
 
     static constexpr std::uint64_t kFoldMask = 0xDFDFDFDFDFDFDFDFu;
+    // For a word of n characters (n up to 16): the masks that keep its bytes of each number
+    // and clear bit 5 of each.
+    static constexpr std::array<std::uint64_t, 17> foldedBytes(int first) {
+        std::array<std::uint64_t, 17> masks{};
+        for (int n = 0; n <= 16; ++n) {
+            for (int j = first; j < first + 8 && j < n; ++j) {
+                masks[static_cast<std::size_t>(n)] |= std::uint64_t{0xDF} << (8 * (j - first));
+            }
+        }
+        return masks;
+    }
+    static constexpr std::array<std::uint64_t, 17> kFoldedLow = foldedBytes(0);
+    static constexpr std::array<std::uint64_t, 17> kFoldedHigh = foldedBytes(8);
     static constexpr std::uint32_t folded(unsigned char c) { return c & 0xDFu; }
     static constexpr std::uint32_t folded(char c) { return folded(static_cast<unsigned char>(c)); }
 
-    // From the length and three characters with bit 5 cleared: the same for a word and a
-    // key that are equal upper-cased.
-    static constexpr std::uint32_t mix(std::uint32_t first, std::uint32_t last,
-                                       std::uint32_t middle, std::size_t n) {
-        return first | last << 8 | middle << 16 | static_cast<std::uint32_t>(n) << 24;
+    // From the folded word: the same for a word and a key that are equal upper-cased. Taken
+    // from the two numbers as they are, so a lookup picks no characters out of them.
+    static constexpr std::uint32_t mix(const Folded& w) {
+        const std::uint64_t h =
+            (w.low ^ (w.high * 0x9E3779B97F4A7C15u) ^ w.length) * 0xC2B2AE3D27D4EB4Fu;
+        return static_cast<std::uint32_t>(h >> 32);
     }
-    static constexpr std::uint32_t mix(std::string_view word) {
-        const std::size_t n = word.size();
-        return mix(folded(word[0]), folded(word[n - 1]), folded(word[n / 2]), n);
-    }
+    static constexpr std::uint32_t mix(std::string_view word) { return mix(foldText(word)); }
     static constexpr int kSlotBits = std::countr_zero(Slots);
     static constexpr std::size_t firstSlot(std::uint32_t mixed) {
         return (mixed * 0x9E3779B1u) >> (32 - kSlotBits);

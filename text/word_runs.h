@@ -78,6 +78,35 @@ inline int findWordDelimiter(const char* text, int from, int size, int capacity)
     return word_runs_detail::findRun(text, from, size, capacity, false);
 }
 
+// A word found in a text: [start, end), 0-based or 1-based as its function says.
+struct WordSpan {
+    int start;
+    int end;
+};
+
+// 0-based: the first word at or after from. start is findWordCharacter(text, from, size,
+// capacity), end is findWordDelimiter(text, start, size, capacity); both are size when
+// there is no word. The block that holds the start is tested once for both: the word's
+// run of ones in it, counted from the start, ends at its end unless it reaches the block's
+// end, where the delimiter search goes on in the next block.
+inline WordSpan findWord(const char* text, int from, int size, int capacity) {
+    using word_runs_detail::kBlock;
+    int at = from;
+    for (; at < size && at + kBlock <= capacity; at += kBlock) {
+        const unsigned bits = word_runs_detail::wordBits(text + at);
+        if (bits == 0) continue;
+        const int start = at + std::countr_zero(bits);
+        if (start >= size) return {size, size};
+        const int shift = start - at;
+        const unsigned delimiters = ~(bits >> shift) & (0xFFFFu >> shift);
+        if (delimiters == 0) return {start, findWordDelimiter(text, at + kBlock, size, capacity)};
+        const int end = start + std::countr_zero(delimiters);
+        return {start, end < size ? end : size};
+    }
+    const int start = findWordCharacter(text, at, size, capacity);
+    return {start, findWordDelimiter(text, start, size, capacity)};
+}
+
 // The word cursor of the word scans, 1-based on a line: the first position at or after
 // from that holds a word character; length + 1 when there is none.
 template <int W>
@@ -89,6 +118,14 @@ int nextWordCharacter(const LineString<W>& line, int from) {
 template <int W>
 int nextWordDelimiter(const LineString<W>& line, int from) {
     return 1 + findWordDelimiter(line.data(), from - 1, line.length(), W);
+}
+
+// Both at once, 1-based: start = nextWordCharacter(line, from), end =
+// nextWordDelimiter(line, start + 1); both length + 1 when there is no word.
+template <int W>
+WordSpan nextWord(const LineString<W>& line, int from) {
+    const WordSpan found = findWord(line.data(), from - 1, line.length(), W);
+    return {found.start + 1, found.end + 1};
 }
 
 }  // namespace verbalix

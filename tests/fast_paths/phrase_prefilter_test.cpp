@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace verbalix {
@@ -39,6 +42,43 @@ TEST(PhrasePrefilter, MarksThePhrasesWhosePrefixStartsInTheRange) {
             << c.text << " [" << c.from << ", " << c.to << ")";
     }
     EXPECT_EQ(kFilter.scan("xx b c abc"), 0b0111u);
+}
+
+// The plain definition: phrase k is marked when its first four characters (all of a
+// shorter phrase) stand at some position in [from, to).
+PhrasePrefilter::Mask plainMarks(std::span<const std::string_view> phrases, std::string_view text,
+                                 int from, int to) {
+    PhrasePrefilter::Mask found = 0;
+    for (int j = std::max(from, 0); j < std::min(to, static_cast<int>(text.size())); ++j) {
+        for (std::size_t k = 0; k < phrases.size(); ++k) {
+            const std::string_view prefix = phrases[k].substr(0, PhrasePrefilter::kPrefix);
+            if (!prefix.empty() && text.substr(static_cast<std::size_t>(j)).starts_with(prefix)) {
+                found |= PhrasePrefilter::Mask{1} << k;
+            }
+        }
+    }
+    return found;
+}
+
+// Every range of texts up to a dozen characters long, so that each way the unrolled pass
+// can start and stop meets phrases cut at the range's end and at the text's.
+TEST(PhrasePrefilter, EveryRangeMarksWhatThePlainDefinitionMarks) {
+    constexpr std::array<std::string_view, 6> kPhrases{"ab", "abc", "b c", "zzzzz", "c", "cab "};
+    constexpr PhrasePrefilter kMany{kPhrases};
+    const std::string_view texts[] = {"abcabcab c z", "zzzzzzzzzzzz", "cab abc b cab", "c",
+                                      "b cb cb cb c"};
+    for (const std::string_view whole : texts) {
+        for (std::size_t size = 0; size <= whole.size(); ++size) {
+            const std::string_view text = whole.substr(0, size);
+            const int n = static_cast<int>(size);
+            for (int from = -1; from <= n; ++from) {
+                for (int to = from; to <= n + 1; ++to) {
+                    ASSERT_EQ(kMany.rescan(text, from, to), plainMarks(kPhrases, text, from, to))
+                        << '"' << text << "\" [" << from << ", " << to << ")";
+                }
+            }
+        }
+    }
 }
 
 // After a change the positions whose prefix reaches into the new text or across the join

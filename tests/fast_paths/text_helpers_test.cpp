@@ -46,6 +46,12 @@ TEST(WordRuns, AgreeWithTheCharacterClassAtEveryPositionAndCapacity) {
                 << text << " @" << from;
             ASSERT_EQ(findWordDelimiter(buffer.data(), from, size, capacity), delimiter)
                 << text << " @" << from;
+            // The word from here: its start, and the first delimiter after that.
+            int end = word;
+            while (end < size && isWordCharacter(static_cast<unsigned char>(text[end]))) ++end;
+            const WordSpan found = findWord(buffer.data(), from, size, capacity);
+            ASSERT_EQ(found.start, word) << text << " @" << from;
+            ASSERT_EQ(found.end, end) << text << " @" << from;
         }
     }
 }
