@@ -29,7 +29,9 @@ struct RunState;
 class FileBuffer {
 public:
     explicit FileBuffer(std::size_t size)
-        : bytes_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+        // new char[] leaves the bytes as they are (make_unique_for_overwrite does the same,
+        // but the browser build's standard library lacks it).
+        : bytes_(new char[size]), size_(size) {}
 
     char* data() { return bytes_.get(); }
     const char* data() const { return bytes_.get(); }
