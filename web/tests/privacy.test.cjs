@@ -29,7 +29,11 @@ async function startNetworkTrap(t) {
     socket.end('HTTP/1.1 502 Bad Gateway\r\n\r\n');
   });
   await new Promise((resolve) => trap.listen(0, '127.0.0.1', resolve));
-  t.after(() => trap.close());
+  // close() alone would wait for the browser's kept-alive proxy connections.
+  t.after(() => {
+    trap.closeAllConnections();
+    trap.close();
+  });
   return { seen, proxy: `127.0.0.1:${trap.address().port}` };
 }
 

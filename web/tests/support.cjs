@@ -53,8 +53,16 @@ async function launchBrowser(t, extraArgs = []) {
   // Chromium refuses to start as root with its sandbox; users are not root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
-  t.after(() => browser.close());
+  t.after(() => closeBrowser(browser));
   return browser;
+}
+
+// Chromium does not always leave when asked (a download or a proxy connection still
+// open), and a test that waits for it hangs; after a few seconds it is killed.
+async function closeBrowser(browser) {
+  const asked = browser.close().then(() => true, () => false);
+  const left = await Promise.race([asked, new Promise((resolve) => setTimeout(() => resolve(false), 5000).unref())]);
+  if (!left) browser.process()?.kill('SIGKILL');
 }
 
 // python3 -m http.server on the page's folder, at a free port; stopped after the tests.
