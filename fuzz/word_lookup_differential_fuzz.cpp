@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The word-list indexes against the binary search of both tables. Every LF-separated
-// piece of the input is looked up as it is, and every run of word characters in it as
-// the scan would find it (with the rest of the input behind it in the buffer).
+// The word-list indexes against the binary search of both tables, and the old-fashioned
+// index's marks against the special words. Every LF-separated piece of the input is
+// looked up as it is, and every run of word characters in it as the scan would find it
+// (with the rest of the input behind it in the buffer).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "fuzz_support.h"
 #include "modern/word_list.h"
 #include "modern/word_list_index.h"
+#include "oldstyle/fixed_texts.h"
 #include "oldstyle/word_list.h"
 #include "oldstyle/word_list_index.h"
 #include "text/characters.h"
@@ -43,6 +45,10 @@ void check(const Tables& tables, std::string_view word) {
     VERBALIX_FUZZ_CHECK(kModernWordIndex.find(word) ==
                             reference::lookup(tables.modern, key.view(), kModernWordCount),
                         "modern index");
+    const int mark = key.view() == kThereforeWord ? kThereforeMark
+                     : key.view() == kYouWord     ? kYouMark
+                                                  : 0;
+    VERBALIX_FUZZ_CHECK(kOldFashionedWordIndex.markOf(word) == mark, "old mark");
 }
 
 }  // namespace
@@ -67,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (end < all.size() && isWordCharacter(static_cast<unsigned char>(all[end]))) ++end;
         const std::string_view word = all.substr(at, end - at);
         const auto length = static_cast<int>(word.size());
-        VERBALIX_FUZZ_CHECK(kOldFashionedWordIndex.findScanned(word.data(), length) ==
-                                kOldFashionedWordIndex.find(word),
+        VERBALIX_FUZZ_CHECK(kOldFashionedWordIndex.lookUpScanned(word.data(), length) ==
+                                kOldFashionedWordIndex.lookUp(word),
                             "old scanned word");
         VERBALIX_FUZZ_CHECK(
             kModernWordIndex.findScanned(word.data(), length) == kModernWordIndex.find(word),

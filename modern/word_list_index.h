@@ -13,7 +13,7 @@
 
 namespace verbalix {
 
-inline constexpr std::size_t kModernLongestKey = 16;
+inline constexpr std::size_t kModernLongestKey = 13;
 
 using ModernWordIndex = WordIndex<kModernWordCount, kModernLongestKey>;
 

@@ -46,10 +46,6 @@ constexpr std::array<std::string_view, kRows + 4> filteredTexts() {
 }
 constexpr PhrasePrefilter kPhraseFilter{filteredTexts()};
 
-constexpr OldFashionedWordIndex::Folded kThereforeFolded =
-    OldFashionedWordIndex::foldText(kThereforeWord);
-constexpr OldFashionedWordIndex::Folded kYouFolded = OldFashionedWordIndex::foldText(kYouWord);
-
 constexpr bool has(PhrasePrefilter::Mask mask, std::size_t bit) { return ((mask >> bit) & 1) != 0; }
 
 bool isWordAt(const OldFashionedLine& line, int position) {
@@ -94,21 +90,21 @@ struct WordScan {
 
     // True when the word gave way to another text.
     bool replacement() {
-        const int size = word.end - word.start;
+        // Every word draws its number, whatever it turns out to be.
         const unsigned n = random.randomBelow(100);
-        // A scanned word holds word characters only; the special words are compared the
-        // same way.
-        const OldFashionedWordIndex::Folded folded =
-            OldFashionedWordIndex::foldScanned(line.data() + (word.start - 1), size);
-        if (folded == kThereforeFolded && line.charAt(word.end) == ',') {
+        // A scanned word holds word characters only; the index also marks the special
+        // words, so the common word, neither key nor special, is told apart by one test.
+        const WordFound found = kOldFashionedWordIndex.lookUpScanned(line.data() + (word.start - 1),
+                                                                     word.end - word.start);
+        if (!found.any()) return false;
+        if (found.mark() == kThereforeMark && line.charAt(word.end) == ',') {
             return replaceUnlessEmpty(old_fashioned_rules::thereforeReplacement(n));
         }
-        if (folded == kYouFolded && old_fashioned_rules::youRuleApplies(n)) {
+        if (found.mark() == kYouMark && old_fashioned_rules::youRuleApplies(n)) {
             return replaceUnlessEmpty(old_fashioned_rules::youReplacement(n));
         }
-        const int i = kOldFashionedWordIndex.findFolded(folded);
-        if (i == 0) return false;
-        old_fashioned_rules::replaceWord(line, word, table.replacement(i).view());
+        if (found.row() == 0) return false;
+        old_fashioned_rules::replaceWord(line, word, table.replacement(found.row()).view());
         return true;
     }
 

@@ -4,13 +4,19 @@
 //
 // The index is built at compile time from the list's rows. For each distinct upper-cased
 // key it stores the result of that binary search for the key (fixed midpoints, a fixed
-// tie-break), so where a key occurs twice the index gives the row the search hits (DEAF row 43, MUTE row 168 in the modern list), and a key the search would
-// miss in an unsorted list gives 0 here too. A word equal to no key gives 0, as the search
-// does: it only ever returns an entry whose key equals the word.
+// tie-break), so where a key occurs twice the index gives the row the search hits (DEAF
+// row 43, MUTE row 168 in the modern list), and a key the search would miss in an
+// unsorted list gives 0 here too. A word equal to no key gives 0, as the search does: it
+// only ever returns an entry whose key equals the word.
 //
-// Every key sits in one of two slots that two hashes of it name (placed by cuckoo
-// insertion), so a lookup reads both slots and compares twice, with no loop and no
-// branch on the data. A word is given as it stands in the line; case does not matter.
+// A few marked words can be named besides the keys (a caller's special words): a lookup
+// gives their mark with the row, so a word that is neither key nor marked word costs its
+// caller one test. A marked word that is no key gets an entry of its own with row 0.
+//
+// Every entry sits in one of two slots that one hash of it names (placed by cuckoo
+// insertion). A slot holds its entry's folded characters, row and mark in 16 bytes, so a
+// lookup reads both slots and compares twice, with no loop and no branch on the data. A
+// word is given as it stands in the line; case does not matter.
 #pragma once
 
 #include <array>
@@ -33,41 +39,90 @@ constexpr std::array<std::string_view, N> keysOf(const std::array<Row, N>& rows)
     return keys;
 }
 
-template <std::size_t N, std::size_t MaxKeyLength, std::size_t Slots = 1024>
+// What a lookup found: the row (0 when the word is no key) and the mark of a marked word
+// (0 for any other word). Zero as a whole for the common word, which is neither.
+class WordFound {
+public:
+    static constexpr int kRowBits = 12;
+    static constexpr int kMarkBits = 4;
+
+    constexpr WordFound() = default;
+    constexpr WordFound(int row, int mark)
+        : bits_(static_cast<std::uint16_t>(row | (mark << kRowBits))) {}
+    static constexpr WordFound fromBits(std::uint64_t bits) {
+        WordFound found;
+        found.bits_ = static_cast<std::uint16_t>(bits);
+        return found;
+    }
+
+    constexpr int row() const { return bits_ & ((1 << kRowBits) - 1); }
+    constexpr int mark() const { return bits_ >> kRowBits; }
+    constexpr bool any() const { return bits_ != 0; }
+    constexpr std::uint16_t bits() const { return bits_; }
+    friend constexpr bool operator==(WordFound, WordFound) = default;
+
+private:
+    std::uint16_t bits_ = 0;
+};
+
+template <std::size_t N, std::size_t MaxKeyLength, std::size_t Slots = 1024, std::size_t Marks = 0>
 class WordIndex {
-    static_assert((Slots & (Slots - 1)) == 0 && Slots >= 2 * N);
-    static_assert(N < 65536);
-    static_assert(MaxKeyLength <= 16, "a key is compared as two 8-byte numbers");
+    static constexpr std::size_t kEntries = N + Marks;
+    static_assert((Slots & (Slots - 1)) == 0 && Slots >= 2 * kEntries);
+    static_assert(N < (1u << WordFound::kRowBits) && Marks < (1u << WordFound::kMarkBits));
+    static_assert(MaxKeyLength <= 13, "a slot holds 13 characters, a zero byte and the row");
 
 public:
-    // keys[i] is the key of entry i + 1, in any case; compared upper-cased.
-    constexpr explicit WordIndex(const std::array<std::string_view, N>& keys) {
+    // keys[i] is the key of row i + 1, in any case; compared upper-cased. marked[m] is
+    // the word of mark m + 1.
+    constexpr explicit WordIndex(const std::array<std::string_view, N>& keys,
+                                 const std::array<std::string_view, Marks>& marked = {}) {
         // Kept cheap enough for the compilers' default limits on constant evaluation.
-        std::array<bool, 256> used{};
-        for (std::size_t i = 0; i < N; ++i) {
-            if (keys[i].empty() || keys[i].size() > MaxKeyLength) {
+        for (std::size_t i = 0; i < kEntries; ++i) {
+            const std::string_view text = i < N ? keys[i] : marked[i - N];
+            if (text.empty() || text.size() > MaxKeyLength) {
                 built_ = false;
                 return;
             }
-            const std::size_t entry = i + 1;
-            length_[entry] = static_cast<std::uint8_t>(keys[i].size());
-            for (std::size_t j = 0; j < keys[i].size(); ++j) {
-                const auto c = static_cast<unsigned char>(keys[i][j]);
-                upper_[entry][j] = static_cast<char>(upperCaseLetter(c));
-                (j < 8 ? low_[entry] : high_[entry]) |= std::uint64_t{folded(c)} << (8 * (j % 8));
-                used[c] = true;
+            length_[i + 1] = static_cast<std::uint8_t>(text.size());
+            for (std::size_t j = 0; j < text.size(); ++j) {
+                upper_[i + 1][j] =
+                    static_cast<char>(upperCaseLetter(static_cast<unsigned char>(text[j])));
             }
+        }
+        std::array<bool, 256> used{};
+        for (std::size_t i = 1; i <= kEntries; ++i) {
+            for (char c : keyOf(i)) used[static_cast<unsigned char>(c)] = true;
+            foldsExactly_ =
+                foldsExactly_ && folded(static_cast<unsigned char>(keyOf(i).back())) != 0;
         }
         for (int c = 0; c < 256; ++c) {
             if (used[static_cast<std::size_t>(c)]) {
                 foldsExactly_ = foldsExactly_ && foldsLikeUpperCase(static_cast<unsigned char>(c));
             }
         }
-        for (std::size_t i = 0; i < N && built_; ++i) {
+        std::array<std::uint16_t, kEntries + 1> found{};
+        for (std::size_t i = 0; i < kEntries && built_; ++i) {
             // A repeated key is already in one of its two slots: it keeps the row found
             // for its first entry, which the search also gives for the repeat.
-            if (placed(keyOf(i))) continue;
-            built_ = place(static_cast<std::uint16_t>(i + 1), searchedEntry(keyOf(i)));
+            const std::size_t held = entryHolding(keyOf(i + 1));
+            if (held != 0) {
+                if (i >= N) {
+                    const int row = WordFound::fromBits(found[held]).row();
+                    found[held] = WordFound(row, static_cast<int>(i - N + 1)).bits();
+                }
+                continue;
+            }
+            const int row = i < N ? searchedEntry(keyOf(i + 1)) : 0;
+            const int mark = i < N ? 0 : static_cast<int>(i - N + 1);
+            found[i + 1] = WordFound(row, mark).bits();
+            built_ = place(static_cast<std::uint16_t>(i + 1));
+        }
+        for (std::size_t slot = 0; slot < Slots && built_; ++slot) {
+            const std::uint16_t entry = entries_[slot];
+            if (entry == 0) continue;
+            const Folded key = foldText(keyOf(entry));
+            slots_[slot] = {key.low, key.high | (std::uint64_t{found[entry]} << kFoundShift)};
         }
     }
 
@@ -75,32 +130,88 @@ public:
     constexpr bool built() const { return built_; }
 
     // On every byte of every key, clearing bit 5 tells word characters apart exactly as
-    // upper-casing does, so findScanned() agrees with find().
+    // upper-casing does, and no key ends in a byte it makes zero (the bytes after a word
+    // are compared as zeros), so findScanned() agrees with find().
     constexpr bool foldsExactly() const { return foldsExactly_; }
 
-    // The entry number the binary search over all N entries gives for upperCaseText(word),
-    // or 0.
-    constexpr int find(std::string_view word) const {
-        if (word.empty() || word.size() > MaxKeyLength) return 0;
-        const std::uint32_t mixed = mix(word);
-        for (std::size_t slot : {firstSlot(mixed), secondSlot(mixed)}) {
-            const Slot& s = slots_[slot];
-            if (s.key != 0 && equalsUpperCased(s.key - 1u, word)) return s.row;
+    // The row and mark for any word: the row is the entry number the binary search over
+    // all N keys gives for upperCaseText(word), or 0.
+    constexpr WordFound lookUp(std::string_view word) const {
+        if (word.empty() || word.size() > MaxKeyLength) return {};
+        const SlotPair pair = slotsOf(foldText(word));
+        for (std::size_t slot : {pair.first, pair.second}) {
+            const std::uint16_t entry = entries_[slot];
+            if (entry != 0 && equalsUpperCased(entry, word)) {
+                return WordFound::fromBits(slots_[slot].high >> kFoundShift);
+            }
         }
-        return 0;
+        return {};
+    }
+    constexpr int find(std::string_view word) const { return lookUp(word).row(); }
+    constexpr int markOf(std::string_view word) const { return lookUp(word).mark(); }
+
+    // lookUp() for `length` word characters (letters and apostrophes only) at `word`,
+    // with 16 bytes readable from there: the characters are compared in place, as two
+    // 8-byte numbers.
+    WordFound lookUpScanned(const char* word, int length) const {
+        const Folded w = foldScanned(word, length);
+        const SlotPair pair = slotsOf(w);
+        const Slot& a = slots_[pair.first];
+        const Slot& b = slots_[pair.second];
+        // Where the characters match, what differs is the slot's found bits, at the top.
+        // A word longer than any key differs in byte 5 of `high`, which is zero in every
+        // slot; an empty slot, all zero, matches only the empty word and finds nothing.
+        const std::uint64_t highA = a.high ^ w.high;
+        const std::uint64_t highB = b.high ^ w.high;
+        const std::uint64_t offA = (a.low ^ w.low) | (highA << kFoundBitCount);
+        const std::uint64_t offB = (b.low ^ w.low) | (highB << kFoundBitCount);
+        // An entry sits in one slot only, so at most one of the two matches. Most words
+        // match neither, and only for the few that match does it matter which one did: a
+        // branch here, if the compiler makes one, is seldom wrong.
+        const std::uint64_t matched = (offA == 0 ? highA : 0) | (offB == 0 ? highB : 0);
+        return WordFound::fromBits(matched >> kFoundShift);
+    }
+    int findScanned(const char* word, int length) const {
+        return lookUpScanned(word, length).row();
     }
 
-    // A word of word characters only (letters and apostrophes) as two 8-byte numbers with
-    // bit 5 of every character cleared: on word characters the same test as comparing
-    // them upper-cased. Only words of up to 16 characters are held whole.
+private:
+    // Characters 1..8 folded in `low`; in `high` characters 9..13 (bytes 0..4), a zero
+    // byte and the entry's WordFound bits (bytes 6..7).
+    struct Slot {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+    };
     struct Folded {
-        std::uint64_t low = 0;   // characters 1..8
-        std::uint64_t high = 0;  // characters 9..16
-        std::size_t length = 0;
-        friend constexpr bool operator==(const Folded&, const Folded&) = default;
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;  // characters 9..14
+    };
+    struct SlotPair {
+        std::size_t first;
+        std::size_t second;
     };
 
-    // `length` word characters at `word`, with 16 bytes readable from there.
+    static constexpr int kFoundBitCount = 16;
+    static constexpr int kFoundShift = 64 - kFoundBitCount;
+
+    static constexpr std::uint32_t folded(unsigned char c) { return c & 0xDFu; }
+
+    // For a word of n characters (n up to MaxKeyLength + 1): the masks that keep its
+    // bytes of each number and clear bit 5 of each.
+    static constexpr std::array<std::uint64_t, MaxKeyLength + 2> foldedBytes(std::size_t first) {
+        std::array<std::uint64_t, MaxKeyLength + 2> masks{};
+        for (std::size_t n = 0; n < masks.size(); ++n) {
+            for (std::size_t j = first; j < first + 8 && j < n; ++j) {
+                masks[n] |= std::uint64_t{0xDF} << (8 * (j - first));
+            }
+        }
+        return masks;
+    }
+    static constexpr std::array<std::uint64_t, MaxKeyLength + 2> kFoldedLow = foldedBytes(0);
+    static constexpr std::array<std::uint64_t, MaxKeyLength + 2> kFoldedHigh = foldedBytes(8);
+
+    // A word longer than any key keeps its first MaxKeyLength + 1 characters: longer
+    // than any key still.
     static Folded foldScanned(const char* word, int length) {
         std::uint64_t low;
         std::uint64_t high;
@@ -109,84 +220,26 @@ public:
         // The masks come from a table: a test of the length here mispredicted at every
         // change between words shorter and longer than eight characters.
         // Unsigned, a negative length counts as long and cannot reach past the tables.
-        const auto kept =
-            static_cast<std::size_t>(static_cast<unsigned>(length) < 16u ? length : 16);
-        low &= kFoldedLow[kept];
-        high &= kFoldedHigh[kept];
-        return {low, high, static_cast<std::size_t>(length)};
+        const auto kept = static_cast<std::size_t>(
+            static_cast<unsigned>(length) <= MaxKeyLength ? length : MaxKeyLength + 1);
+        return {low & kFoldedLow[kept], high & kFoldedHigh[kept]};
     }
-
-    // A constant word, folded the same way.
     static constexpr Folded foldText(std::string_view text) {
         Folded f;
-        for (std::size_t j = 0; j < text.size() && j < 16; ++j) {
-            (j < 8 ? f.low : f.high) |= std::uint64_t{folded(text[j])} << (8 * (j % 8));
+        for (std::size_t j = 0; j < text.size() && j <= MaxKeyLength; ++j) {
+            (j < 8 ? f.low : f.high) |= std::uint64_t{folded(static_cast<unsigned char>(text[j]))}
+                                        << (8 * (j % 8));
         }
-        f.length = text.size();
         return f;
     }
 
-    // find() for a folded word.
-    int findFolded(const Folded& w) const {
-        if (w.length > MaxKeyLength || w.length == 0) return 0;
-        const std::uint32_t mixed = mix(w);
-        const Slot& a = slots_[firstSlot(mixed)];
-        const Slot& b = slots_[secondSlot(mixed)];
-        // An empty slot holds key 0, whose length 0 no word has.
-        const std::uint64_t offA =
-            (low_[a.key] ^ w.low) | (high_[a.key] ^ w.high) | (length_[a.key] ^ w.length);
-        const std::uint64_t offB =
-            (low_[b.key] ^ w.low) | (high_[b.key] ^ w.high) | (length_[b.key] ^ w.length);
-        // A key sits in one slot only, so at most one of the two matches. The rows are
-        // masked arithmetically: written as a choice, the compiler sometimes made it a
-        // branch on which slot matched, which no predictor can learn.
-        const unsigned rowA = a.row & (0u - static_cast<unsigned>(offA == 0));
-        const unsigned rowB = b.row & (0u - static_cast<unsigned>(offB == 0));
-        return static_cast<int>(rowA | rowB);
-    }
-
-    // find() for `length` word characters at `word`, with 16 bytes readable from there.
-    int findScanned(const char* word, int length) const {
-        return length > static_cast<int>(MaxKeyLength) ? 0 : findFolded(foldScanned(word, length));
-    }
-
-private:
-    struct Slot {
-        std::uint16_t key = 0;  // 1 + index of the first entry with this key; 0 = empty
-        std::uint16_t row = 0;  // what the binary search returns for it
-    };
-
-    static constexpr std::uint64_t kFoldMask = 0xDFDFDFDFDFDFDFDFu;
-    // For a word of n characters (n up to 16): the masks that keep its bytes of each number
-    // and clear bit 5 of each.
-    static constexpr std::array<std::uint64_t, 17> foldedBytes(int first) {
-        std::array<std::uint64_t, 17> masks{};
-        for (int n = 0; n <= 16; ++n) {
-            for (int j = first; j < first + 8 && j < n; ++j) {
-                masks[static_cast<std::size_t>(n)] |= std::uint64_t{0xDF} << (8 * (j - first));
-            }
-        }
-        return masks;
-    }
-    static constexpr std::array<std::uint64_t, 17> kFoldedLow = foldedBytes(0);
-    static constexpr std::array<std::uint64_t, 17> kFoldedHigh = foldedBytes(8);
-    static constexpr std::uint32_t folded(unsigned char c) { return c & 0xDFu; }
-    static constexpr std::uint32_t folded(char c) { return folded(static_cast<unsigned char>(c)); }
-
-    // From the folded word: the same for a word and a key that are equal upper-cased. Taken
-    // from the two numbers as they are, so a lookup picks no characters out of them.
-    static constexpr std::uint32_t mix(const Folded& w) {
-        const std::uint64_t h =
-            (w.low ^ (w.high * 0x9E3779B97F4A7C15u) ^ w.length) * 0xC2B2AE3D27D4EB4Fu;
-        return static_cast<std::uint32_t>(h >> 32);
-    }
-    static constexpr std::uint32_t mix(std::string_view word) { return mix(foldText(word)); }
+    // Both slots from one product of the folded word: its top bits name the first, the
+    // bits below them the second.
     static constexpr int kSlotBits = std::countr_zero(Slots);
-    static constexpr std::size_t firstSlot(std::uint32_t mixed) {
-        return (mixed * 0x9E3779B1u) >> (32 - kSlotBits);
-    }
-    static constexpr std::size_t secondSlot(std::uint32_t mixed) {
-        return ((mixed ^ 0x5BD1E995u) * 0x85EBCA77u) >> (32 - kSlotBits);
+    static constexpr SlotPair slotsOf(const Folded& w) {
+        const std::uint64_t h = (w.low ^ w.high) * 0x9E3779B97F4A7C15u;
+        return {static_cast<std::size_t>(h >> (64 - kSlotBits)),
+                static_cast<std::size_t>(h >> (64 - 2 * kSlotBits)) & (Slots - 1)};
     }
 
     // Bit 5 cleared on a byte b tells the word characters apart as upper-casing does.
@@ -200,36 +253,37 @@ private:
         return true;
     }
 
-    // Entries are numbered from 1 in the key arrays; index 0 is the empty key.
-    constexpr std::string_view keyOf(std::size_t i) const {
-        return {upper_[i + 1].data(), length_[i + 1]};
+    // Entries are numbered from 1: the keys, then the marked words; 0 is no entry.
+    constexpr std::string_view keyOf(std::size_t entry) const {
+        return {upper_[entry].data(), length_[entry]};
     }
 
-    constexpr bool placed(std::string_view key) const {
-        const std::uint32_t mixed = mix(key);
-        for (std::size_t slot : {firstSlot(mixed), secondSlot(mixed)}) {
-            if (slots_[slot].key != 0 && keyOf(slots_[slot].key - 1u) == key) return true;
+    // The entry already placed with this key, or 0.
+    constexpr std::size_t entryHolding(std::string_view key) const {
+        const SlotPair pair = slotsOf(foldText(key));
+        for (std::size_t slot : {pair.first, pair.second}) {
+            if (entries_[slot] != 0 && keyOf(entries_[slot]) == key) return entries_[slot];
         }
-        return false;
+        return 0;
     }
 
     // Cuckoo insertion: take a slot of the two, moving its holder to its other slot.
-    constexpr bool place(std::uint16_t key, std::uint16_t row) {
-        Slot moving{key, row};
-        std::size_t slot = firstSlot(mix(keyOf(key - 1u)));
+    constexpr bool place(std::uint16_t entry) {
+        std::uint16_t moving = entry;
+        std::size_t slot = slotsOf(foldText(keyOf(entry))).first;
         for (std::size_t kicks = 0; kicks < 4 * Slots; ++kicks) {
-            const Slot held = slots_[slot];
-            slots_[slot] = moving;
-            if (held.key == 0) return true;
+            const std::uint16_t held = entries_[slot];
+            entries_[slot] = moving;
+            if (held == 0) return true;
             moving = held;
-            const std::uint32_t mixed = mix(keyOf(moving.key - 1u));
-            slot = slot == firstSlot(mixed) ? secondSlot(mixed) : firstSlot(mixed);
+            const SlotPair pair = slotsOf(foldText(keyOf(moving)));
+            slot = slot == pair.first ? pair.second : pair.first;
         }
         return false;
     }
 
-    constexpr bool equalsUpperCased(std::size_t i, std::string_view word) const {
-        const std::string_view key = keyOf(i);
+    constexpr bool equalsUpperCased(std::size_t entry, std::string_view word) const {
+        const std::string_view key = keyOf(entry);
         if (key.size() != word.size()) return false;
         for (std::size_t j = 0; j < word.size(); ++j) {
             if (upperCaseLetter(static_cast<unsigned char>(word[j])) !=
@@ -253,28 +307,28 @@ private:
 
     // The binary search over entries 1..N that decides a word's row: lo = 1, hi = N,
     // mid = (lo + hi) / 2 until lo >= hi, then entry lo if it is equal.
-    constexpr std::uint16_t searchedEntry(std::string_view key) const {
-        std::uint16_t lo = 1;
-        auto hi = static_cast<std::uint16_t>(N);
+    constexpr int searchedEntry(std::string_view key) const {
+        std::size_t lo = 1;
+        std::size_t hi = N;
         while (lo < hi) {
-            const auto mid = static_cast<std::uint16_t>((lo + hi) / 2);
-            const int order = compare(keyOf(mid - 1u), key);
-            if (order == 0) return mid;
+            const std::size_t mid = (lo + hi) / 2;
+            const int order = compare(keyOf(mid), key);
+            if (order == 0) return static_cast<int>(mid);
             if (order < 0) {
-                lo = static_cast<std::uint16_t>(mid + 1);
+                lo = mid + 1;
             } else {
-                hi = static_cast<std::uint16_t>(mid - 1);
+                hi = mid - 1;
             }
         }
-        return compare(keyOf(lo - 1u), key) == 0 ? lo : 0;
+        return compare(keyOf(lo), key) == 0 ? static_cast<int>(lo) : 0;
     }
 
-    std::array<Slot, Slots> slots_{};
-    // Index 0 is the key of empty slots: length 0, which no word has.
-    std::array<std::array<char, MaxKeyLength>, N + 1> upper_{};
-    std::array<std::uint8_t, N + 1> length_{};
-    std::array<std::uint64_t, N + 1> low_{};   // characters 1..8 with bit 5 cleared
-    std::array<std::uint64_t, N + 1> high_{};  // characters 9..16
+    alignas(16) std::array<Slot, Slots> slots_{};
+    // The construction's view, and find()'s: which entry each slot holds, and the entries
+    // upper-cased.
+    std::array<std::uint16_t, Slots> entries_{};
+    std::array<std::array<char, MaxKeyLength>, kEntries + 1> upper_{};
+    std::array<std::uint8_t, kEntries + 1> length_{};
     bool built_ = true;
     bool foldsExactly_ = true;
 };
