@@ -19,7 +19,7 @@ inline constexpr std::size_t kOldFashionedLongestKey = 13;
 inline constexpr int kThereforeMark = 1;
 inline constexpr int kYouMark = 2;
 
-using OldFashionedWordIndex = WordIndex<kOldFashionedWordCount, kOldFashionedLongestKey, 1024, 2>;
+using OldFashionedWordIndex = WordIndex<kOldFashionedWordCount, kOldFashionedLongestKey, 512, 2>;
 
 // A key occurs once in this list, so the row is the one whose key equals the word
 // upper-cased.

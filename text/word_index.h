@@ -16,7 +16,9 @@
 // Every entry sits in one of two slots that one hash of it names (placed by cuckoo
 // insertion). A slot holds its entry's folded characters, row and mark in 16 bytes, so a
 // lookup reads both slots and compares twice, with no loop and no branch on the data. A
-// word is given as it stands in the line; case does not matter.
+// word is given as it stands in the line; case does not matter. 512 slots (8 KiB) hold
+// either word list at under half full, as two-choice placement needs; a list that does
+// not fit fails built() at compile time and needs more.
 #pragma once
 
 #include <array>
@@ -65,7 +67,7 @@ private:
     std::uint16_t bits_ = 0;
 };
 
-template <std::size_t N, std::size_t MaxKeyLength, std::size_t Slots = 1024, std::size_t Marks = 0>
+template <std::size_t N, std::size_t MaxKeyLength, std::size_t Slots = 512, std::size_t Marks = 0>
 class WordIndex {
     static constexpr std::size_t kEntries = N + Marks;
     static_assert((Slots & (Slots - 1)) == 0 && Slots >= 2 * kEntries);
