@@ -41,6 +41,9 @@ constexpr std::array<std::string_view, N> keysOf(const std::array<Row, N>& rows)
     return keys;
 }
 
+template <std::size_t N, std::size_t MaxKeyLength, std::size_t Slots, std::size_t Marks>
+class WordIndex;
+
 // What a lookup found: the row (0 when the word is no key) and the mark of a marked word
 // (0 for any other word). Zero as a whole for the common word, which is neither.
 class WordFound {
@@ -49,6 +52,16 @@ public:
     static constexpr int kMarkBits = 4;
 
     constexpr WordFound() = default;
+
+    constexpr int row() const { return bits_ & ((1 << kRowBits) - 1); }
+    constexpr int mark() const { return bits_ >> kRowBits; }
+    constexpr bool any() const { return bits_ != 0; }
+    friend constexpr bool operator==(WordFound, WordFound) = default;
+
+private:
+    template <std::size_t N, std::size_t MaxKeyLength, std::size_t Slots, std::size_t Marks>
+    friend class WordIndex;
+
     constexpr WordFound(int row, int mark)
         : bits_(static_cast<std::uint16_t>(row | (mark << kRowBits))) {}
     static constexpr WordFound fromBits(std::uint64_t bits) {
@@ -56,14 +69,8 @@ public:
         found.bits_ = static_cast<std::uint16_t>(bits);
         return found;
     }
-
-    constexpr int row() const { return bits_ & ((1 << kRowBits) - 1); }
-    constexpr int mark() const { return bits_ >> kRowBits; }
-    constexpr bool any() const { return bits_ != 0; }
     constexpr std::uint16_t bits() const { return bits_; }
-    friend constexpr bool operator==(WordFound, WordFound) = default;
 
-private:
     std::uint16_t bits_ = 0;
 };
 
@@ -161,8 +168,9 @@ public:
         const Slot& a = slots_[pair.first];
         const Slot& b = slots_[pair.second];
         // Where the characters match, what differs is the slot's found bits, at the top.
-        // A word longer than any key differs in byte 5 of `high`, which is zero in every
-        // slot; an empty slot, all zero, matches only the empty word and finds nothing.
+        // A word longer than any key keeps one character more, in a byte that is zero in
+        // every slot; an empty slot, all zero, matches only the empty word and finds
+        // nothing.
         const std::uint64_t highA = a.high ^ w.high;
         const std::uint64_t highB = b.high ^ w.high;
         const std::uint64_t offA = (a.low ^ w.low) | (highA << kFoundBitCount);
