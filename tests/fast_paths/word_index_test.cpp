@@ -170,11 +170,16 @@ TEST(WordIndex, OldFashionedListAnswersAsItsBinarySearch) {
     expectIndexAgreesWithSearch(table, kOldFashionedWordIndex, kOldFashionedWordList,
                                 std::array<std::string_view, 2>{kThereforeWord, kYouWord});
     EXPECT_EQ(kOldFashionedWordIndex.find("Strange"), 197);
-    // The special words are keys too: where their own rules do not apply, their rows do.
-    EXPECT_EQ(kOldFashionedWordIndex.lookUp("therefore").mark(), kThereforeMark);
-    EXPECT_EQ(kOldFashionedWordIndex.lookUp("You").mark(), kYouMark);
-    EXPECT_NE(kOldFashionedWordIndex.find("therefore"), 0);
-    EXPECT_NE(kOldFashionedWordIndex.find("You"), 0);
+    // The special words are keys too, marked and with their rows, which apply where
+    // their own rules do not.
+    const std::array<std::string_view, 2> special{"therefore", "You"};
+    for (std::string_view word : special) {
+        const WordFound found = kOldFashionedWordIndex.lookUp(word);
+        EXPECT_EQ(found.mark(), word == "You" ? kYouMark : kThereforeMark);
+        EXPECT_EQ(found.row(),
+                  reference::lookup(table, upperCaseText(word).view(), kOldFashionedWordCount));
+        EXPECT_NE(found.row(), 0) << word;
+    }
 }
 
 TEST(WordIndex, ModernListAnswersAsItsBinarySearch) {
