@@ -57,13 +57,13 @@ PhrasePrefilter::Mask replaceFirstEnding(ModernLine& line, std::string_view endi
     if (p <= 1 || !isWordCharacter(line.charAt(p - 1))) return 0;
     if (isWordCharacter(line.charAt(p + static_cast<int>(ending.size())))) return 0;
     replaceRange(line, p, static_cast<int>(ending.size()), replacement);
-    return kPhraseFilter.rescanChange(line.view(), p - 1, static_cast<int>(replacement.size()));
+    return kPhraseFilter.rescanChange(line, p - 1, static_cast<int>(replacement.size()));
 }
 
 }  // namespace
 
 void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random) {
-    PhrasePrefilter::Mask candidates = kPhraseFilter.scan(line.view());
+    PhrasePrefilter::Mask candidates = kPhraseFilter.scan(line);
     if (((candidates >> kManBit) & 1) != 0) {
         candidates |= replaceFirstEnding(line, kManEnding, "person");
     }

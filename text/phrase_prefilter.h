@@ -7,7 +7,7 @@
 // shorter phrase) occur somewhere in it: a phrase without its mark cannot occur, so its
 // search can be skipped. The marks are a superset, never a guess: a marked row is still
 // searched the ordinary way. When the line changes, marking the stretch around the change
-// again keeps the set a superset (rescan()).
+// again keeps the set a superset (rescanChange()).
 //
 // The test of one position is exact for the first four characters: four tables give, for
 // each byte value, the phrases that have it as their first, second, third or fourth
@@ -19,7 +19,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "text/line_string.h"
 
 namespace verbalix {
 
@@ -28,40 +31,79 @@ public:
     using Mask = std::uint64_t;
     static constexpr std::size_t kMaxPhrases = 64;
     static constexpr int kPrefix = 4;
+    // The marking loop takes this many characters a step and runs in whole steps.
+    static constexpr int kStep = 6;
+    // Bytes written behind a line's text, none of them in any prefix, so that the last
+    // step can run past the end of the text: they begin no prefix and complete only
+    // those of phrases too short to reach them, as the end of the text itself does.
+    static constexpr int kPadding = kStep - 1;
+    // How far past the end of a range the marks may reach: whole steps, with the three
+    // characters that complete the range's last prefixes, can mark a phrase that starts
+    // up to this many places after it (never one that does not occur in the line).
+    static constexpr int kOvershoot = kStep - 1 + kPrefix - 1;
 
     // Phrase k (from 0) gets bit k. Empty phrases never occur and get no bit.
     template <std::size_t N>
     constexpr explicit PhrasePrefilter(const std::array<std::string_view, N>& phrases) {
         static_assert(N <= kMaxPhrases);
+        std::array<bool, 256> inPrefix{};
         for (std::size_t k = 0; k < N; ++k) {
             const std::string_view phrase = phrases[k];
             if (phrase.empty()) continue;
             const Mask bit = Mask{1} << k;
             for (int i = 0; i < kPrefix; ++i) {
                 if (i < static_cast<int>(phrase.size())) {
-                    at_[i][static_cast<unsigned char>(phrase[static_cast<std::size_t>(i)])] |= bit;
+                    const auto c = static_cast<unsigned char>(phrase[static_cast<std::size_t>(i)]);
+                    at_[i][c] |= bit;
+                    inPrefix[c] = true;
                 } else {
+                    // Past the end of a short phrase every character will do.
                     for (Mask& m : at_[i]) m |= bit;
-                    // At the end of the line only phrases this short can still start.
-                    endsWithin_[i] |= bit;
+                    shortPhrases_[i] |= bit;
                 }
             }
         }
+        for (int c = 0; c < 256 && padding_ < 0; ++c) {
+            if (!inPrefix[static_cast<std::size_t>(c)]) padding_ = c;
+        }
     }
 
-    // The phrases whose prefix starts at some position of text.
-    constexpr Mask scan(std::string_view text) const {
-        return rescan(text, 0, static_cast<int>(text.size()));
+    // The phrases whose prefix starts at some position of the line's text; exact. Writes
+    // the padding behind the text, which needs kPadding characters of room.
+    template <int W>
+    Mask scan(LineString<W>& line) const {
+        return rescan(line, 0, line.length());
     }
 
-    // The phrases whose prefix starts at a position in [from, to) (0-based, clamped).
-    // Kept out of line: inlined into a large caller, the compiler kept `found` in memory,
-    // which made every character wait for the one before.
-    [[gnu::noinline]] constexpr Mask rescan(std::string_view text, int from, int to) const {
-        const int size = static_cast<int>(text.size());
+    // The phrases whose prefix starts at a position in [from, to) (0-based, clamped),
+    // and possibly some whose prefix starts in [to, to + kOvershoot).
+    template <int W>
+    Mask rescan(LineString<W>& line, int from, int to) const {
+        const int size = line.length();
         from = std::max(from, 0);
         to = std::min(to, size);
         if (from >= to) return 0;
+        if (W - size < kPadding || padding_ < 0) return marksOneByOne(line.view(), from, to);
+        std::memset(line.data() + size, padding_, kPadding);
+        // Up to three characters after the last start complete its prefixes.
+        return marks(line.data(), from, std::min(to + kPrefix - 1, size));
+    }
+
+    // After `inserted` characters replaced others at index (0-based): the positions whose
+    // prefix may now read differently, that is those that reach into the new text or
+    // across the join.
+    template <int W>
+    Mask rescanChange(LineString<W>& line, int index, int inserted) const {
+        return rescan(line, index - (kPrefix - 1), index + std::max(inserted, 1));
+    }
+
+private:
+    // The phrases whose prefix lies in [from, end) or starts there and reaches past the
+    // end of the text, and some more in the characters up to the end of the last step;
+    // text holds kPadding bytes of padding behind the text, and end is at most its size.
+    // Kept out of line: inlined into a large caller, the compiler kept `found` in memory,
+    // which made every character wait for the one before.
+    [[gnu::noinline]] Mask marks(const char* text, int from, int end) const {
         // Each character completes the prefixes begun three places back, carries on those
         // begun one and two places back and begins its own: four loads, no search.
         Mask found = 0;
@@ -78,49 +120,41 @@ public:
             first &= at_[1][c];
             third = at_[0][c];
         };
-        const auto charAt = [text](int j) {
-            return static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
-        };
-        int j = from;
-        for (; j + 3 <= to; j += 3) {
-            step(one, two, three, charAt(j));
-            step(three, one, two, charAt(j + 1));
-            step(two, three, one, charAt(j + 2));
+        const auto* chars = reinterpret_cast<const unsigned char*>(text);
+        for (const unsigned char* at = chars + from; at < chars + end; at += kStep) {
+            step(one, two, three, at[0]);
+            step(three, one, two, at[1]);
+            step(two, three, one, at[2]);
+            step(one, two, three, at[3]);
+            step(three, one, two, at[4]);
+            step(two, three, one, at[5]);
         }
-        for (; j < to; ++j) {
-            step(one, two, three, charAt(j));
-            const Mask started = three;
-            three = two;
-            two = one;
-            one = started;
-        }
-        // Up to three characters more complete the prefixes begun just before `to`; none
-        // begins there. A loop of its own keeps that test out of the loop above.
-        const int last = std::min(size, to + kPrefix - 1);
-        for (j = to; j < last; ++j) {
-            const unsigned char c = charAt(j);
-            found |= three & at_[3][c];
-            three = two & at_[2][c];
-            two = one & at_[1][c];
-            one = 0;
-        }
-        // At the end of the text only phrases short enough can have begun there.
-        if (last == size) {
-            found |= (three & endsWithin_[3]) | (two & endsWithin_[2]) | (one & endsWithin_[1]);
+        // The prefixes still open end in the text's end or in padding, where only phrases
+        // short enough can have begun: what three more padding bytes would complete.
+        return found | (three & shortPhrases_[3]) | (two & shortPhrases_[2]) |
+               (one & shortPhrases_[1]);
+    }
+
+    // The same marks without padding, for a line with no room for it: exact.
+    Mask marksOneByOne(std::string_view text, int from, int to) const {
+        const int size = static_cast<int>(text.size());
+        Mask found = 0;
+        for (int j = from; j < to; ++j) {
+            Mask m = ~Mask{0};
+            for (int i = 0; i < kPrefix; ++i) {
+                // Past the end of the text only phrases short enough can have begun.
+                m &= j + i < size
+                         ? at_[i][static_cast<unsigned char>(text[static_cast<std::size_t>(j + i)])]
+                         : shortPhrases_[i];
+            }
+            found |= m;
         }
         return found;
     }
 
-    // After `inserted` characters replaced others at index (0-based): the positions whose
-    // prefix may now read differently, that is those that reach into the new text or
-    // across the join.
-    constexpr Mask rescanChange(std::string_view text, int index, int inserted) const {
-        return rescan(text, index - (kPrefix - 1), index + std::max(inserted, 1));
-    }
-
-private:
     std::array<std::array<Mask, 256>, kPrefix> at_{};
-    std::array<Mask, kPrefix> endsWithin_{};
+    std::array<Mask, kPrefix> shortPhrases_{};  // those shorter than i + 1 characters
+    int padding_ = -1;                          // a byte in no prefix, if there is one
 };
 
 }  // namespace verbalix
