@@ -3,14 +3,21 @@
 //
 // A phrase table is applied row by row, each row searched from the start of the line; on
 // a typical line almost no row occurs, and searching for each is most of the work. One
-// pass over the line marks every phrase whose first four characters (all of them for a
-// shorter phrase) occur somewhere in it: a phrase without its mark cannot occur, so its
-// search can be skipped. The marks are a superset, never a guess: a marked row is still
-// searched the ordinary way. When the line changes, marking the stretch around the change
-// again keeps the set a superset (rescanChange()).
+// pass over the line marks every phrase whose key, four of its characters in a row (all
+// of a shorter phrase), occurs somewhere in it: a phrase without its mark cannot occur,
+// so its search can be skipped. The marks are a superset, never a guess: a marked row is
+// still searched the ordinary way. When the line changes, marking the stretch around the
+// change again keeps the set a superset (rescanChange()): any four characters that stand
+// together in the line were looked at when they came together, by the first pass or by
+// the rescan of the change that joined them, and marks are only ever added.
 //
-// The test of one position is exact for the first four characters: four tables give, for
-// each byte value, the phrases that have it as their first, second, third or fourth
+// The key is the phrase's first four characters unless the phrase holds a blank: then the
+// four around its first blank with two characters before it, or failing that one ("ou h"
+// of "you have", "re d" of "are doing"). The ends of two words side by side are much
+// rarer than the start of either word, so far fewer lines mark a row they do not hold.
+//
+// The test of one position is exact for the four characters: four tables give, for each
+// byte value, the phrases whose key has it as its first, second, third or fourth
 // character, and the position marks the AND of the four. (Three characters let through
 // "he " of every "the" and "in " of every "in".)
 #pragma once
@@ -30,32 +37,42 @@ class PhrasePrefilter {
 public:
     using Mask = std::uint64_t;
     static constexpr std::size_t kMaxPhrases = 64;
-    static constexpr int kPrefix = 4;
+    static constexpr int kKey = 4;
+
+    // The characters of phrase that mark it: see above.
+    static constexpr std::string_view keyOf(std::string_view phrase) {
+        for (const std::size_t before : {std::size_t{2}, std::size_t{1}}) {
+            for (std::size_t at = before; at + kKey - before <= phrase.size(); ++at) {
+                if (phrase[at] == ' ') return phrase.substr(at - before, kKey);
+            }
+        }
+        return phrase.substr(0, kKey);
+    }
     // The marking loop takes this many characters a step and runs in whole steps.
     static constexpr int kStep = 6;
-    // Bytes written behind a line's text, none of them in any prefix, so that the last
-    // step can run past the end of the text: they begin no prefix and complete only
-    // those of phrases too short to reach them, as the end of the text itself does.
+    // Bytes written behind a line's text, none of them in any key, so that the last step
+    // can run past the end of the text: they begin no key and complete only those of
+    // phrases too short to reach them, as the end of the text itself does.
     static constexpr int kPadding = kStep - 1;
     // How far past the end of a range the marks may reach: whole steps, with the three
-    // characters that complete the range's last prefixes, can mark a phrase that starts
-    // up to this many places after it (never one that does not occur in the line).
-    static constexpr int kOvershoot = kStep - 1 + kPrefix - 1;
+    // characters that complete the keys begun last in the range, can mark a key that
+    // starts up to this many places after it (never one that is not in the line).
+    static constexpr int kOvershoot = kStep - 1 + kKey - 1;
 
     // Phrase k (from 0) gets bit k. Empty phrases never occur and get no bit.
     template <std::size_t N>
     constexpr explicit PhrasePrefilter(const std::array<std::string_view, N>& phrases) {
         static_assert(N <= kMaxPhrases);
-        std::array<bool, 256> inPrefix{};
+        std::array<bool, 256> inKey{};
         for (std::size_t k = 0; k < N; ++k) {
-            const std::string_view phrase = phrases[k];
-            if (phrase.empty()) continue;
+            const std::string_view key = keyOf(phrases[k]);
+            if (key.empty()) continue;
             const Mask bit = Mask{1} << k;
-            for (int i = 0; i < kPrefix; ++i) {
-                if (i < static_cast<int>(phrase.size())) {
-                    const auto c = static_cast<unsigned char>(phrase[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < kKey; ++i) {
+                if (i < static_cast<int>(key.size())) {
+                    const auto c = static_cast<unsigned char>(key[static_cast<std::size_t>(i)]);
                     at_[i][c] |= bit;
-                    inPrefix[c] = true;
+                    inKey[c] = true;
                 } else {
                     // Past the end of a short phrase every character will do.
                     for (Mask& m : at_[i]) m |= bit;
@@ -64,19 +81,19 @@ public:
             }
         }
         for (int c = 0; c < 256 && padding_ < 0; ++c) {
-            if (!inPrefix[static_cast<std::size_t>(c)]) padding_ = c;
+            if (!inKey[static_cast<std::size_t>(c)]) padding_ = c;
         }
     }
 
-    // The phrases whose prefix starts at some position of the line's text; exact. Writes
+    // The phrases whose key starts at some position of the line's text; exact. Writes
     // the padding behind the text, which needs kPadding characters of room.
     template <int W>
     Mask scan(LineString<W>& line) const {
         return rescan(line, 0, line.length());
     }
 
-    // The phrases whose prefix starts at a position in [from, to) (0-based, clamped),
-    // and possibly some whose prefix starts in [to, to + kOvershoot).
+    // The phrases whose key starts at a position in [from, to) (0-based, clamped), and
+    // possibly some whose key starts in [to, to + kOvershoot).
     template <int W>
     Mask rescan(LineString<W>& line, int from, int to) const {
         const int size = line.length();
@@ -85,31 +102,31 @@ public:
         if (from >= to) return 0;
         if (W - size < kPadding || padding_ < 0) return marksOneByOne(line.view(), from, to);
         std::memset(line.data() + size, padding_, kPadding);
-        // Up to three characters after the last start complete its prefixes.
-        return marks(line.data(), from, std::min(to + kPrefix - 1, size));
+        // Up to three characters after the last start complete its keys.
+        return marks(line.data(), from, std::min(to + kKey - 1, size));
     }
 
     // After `inserted` characters replaced others at index (0-based): the positions whose
-    // prefix may now read differently, that is those that reach into the new text or
-    // across the join.
+    // four characters may now read differently, that is those that reach into the new
+    // text or across the join.
     template <int W>
     Mask rescanChange(LineString<W>& line, int index, int inserted) const {
-        return rescan(line, index - (kPrefix - 1), index + std::max(inserted, 1));
+        return rescan(line, index - (kKey - 1), index + std::max(inserted, 1));
     }
 
 private:
-    // The phrases whose prefix lies in [from, end) or starts there and reaches past the
+    // The phrases whose key lies in [from, end) or starts there and reaches past the
     // end of the text, and some more in the characters up to the end of the last step;
     // text holds kPadding bytes of padding behind the text, and end is at most its size.
     // Kept out of line: inlined into a large caller, the compiler kept `found` in memory,
     // which made every character wait for the one before.
     [[gnu::noinline]] Mask marks(const char* text, int from, int end) const {
-        // Each character completes the prefixes begun three places back, carries on those
+        // Each character completes the keys begun three places back, carries on those
         // begun one and two places back and begins its own: four loads, no search.
         Mask found = 0;
-        Mask one = 0;    // phrases whose first character stands one place back
-        Mask two = 0;    // phrases whose first two characters end one place back
-        Mask three = 0;  // phrases whose first three characters end one place back
+        Mask one = 0;    // phrases whose key's first character stands one place back
+        Mask two = 0;    // phrases whose key's first two characters end one place back
+        Mask three = 0;  // phrases whose key's first three characters end one place back
         // One step leaves the masks in place and renames them: what held `three` starts
         // the new `one`, `one` becomes `two` and `two` becomes `three`. Three steps in a
         // row give the names back, with every mask changed in its own register.
@@ -129,7 +146,7 @@ private:
             step(three, one, two, at[4]);
             step(two, three, one, at[5]);
         }
-        // The prefixes still open end in the text's end or in padding, where only phrases
+        // The keys still open end in the text's end or in padding, where only phrases
         // short enough can have begun: what three more padding bytes would complete.
         return found | (three & shortPhrases_[3]) | (two & shortPhrases_[2]) |
                (one & shortPhrases_[1]);
@@ -141,7 +158,7 @@ private:
         Mask found = 0;
         for (int j = from; j < to; ++j) {
             Mask m = ~Mask{0};
-            for (int i = 0; i < kPrefix; ++i) {
+            for (int i = 0; i < kKey; ++i) {
                 // Past the end of the text only phrases short enough can have begun.
                 m &= j + i < size
                          ? at_[i][static_cast<unsigned char>(text[static_cast<std::size_t>(j + i)])]
@@ -152,9 +169,9 @@ private:
         return found;
     }
 
-    std::array<std::array<Mask, 256>, kPrefix> at_{};
-    std::array<Mask, kPrefix> shortPhrases_{};  // those shorter than i + 1 characters
-    int padding_ = -1;                          // a byte in no prefix, if there is one
+    std::array<std::array<Mask, 256>, kKey> at_{};
+    std::array<Mask, kKey> shortPhrases_{};  // those shorter than i + 1 characters
+    int padding_ = -1;                       // a byte in no key, if there is one
 };
 
 }  // namespace verbalix

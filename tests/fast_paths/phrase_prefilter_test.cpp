@@ -26,7 +26,20 @@ LineString<W> lineOf(std::string_view whole, std::size_t size) {
     return line;
 }
 
-TEST(PhrasePrefilter, MarksThePhrasesWhosePrefixOccursInTheLine) {
+TEST(PhrasePrefilter, KeysAreTheFourCharactersAroundTheFirstBlankOrTheStart) {
+    const struct {
+        std::string_view phrase;
+        std::string_view key;
+    } cases[] = {
+        {"you have", "ou h"},       {"in this way", "in t"}, {"are doing", "re d"},
+        {"I think", "I th"},        {"a woman", "a wo"},     {"he or she or it", "he o"},
+        {"right-hand man", "nd m"}, {"person", "pers"},      {"my", "my"},
+        {"ab  c", "ab  "},          {" abc", " abc"},        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PhrasePrefilter::keyOf(c.phrase), c.key) << c.phrase;
+}
+
+TEST(PhrasePrefilter, MarksThePhrasesWhoseKeyOccursInTheLine) {
     const struct {
         std::string_view text;
         PhrasePrefilter::Mask expected;
@@ -50,15 +63,15 @@ TEST(PhrasePrefilter, MarksThePhrasesWhosePrefixOccursInTheLine) {
     EXPECT_EQ(kFilter.scan(cut), 0u);
 }
 
-// The plain definition: phrase k is marked when its first four characters (all of a
-// shorter phrase) stand at some position in [from, to).
+// The plain definition: phrase k is marked when its key stands at some position in
+// [from, to).
 PhrasePrefilter::Mask plainMarks(std::span<const std::string_view> phrases, std::string_view text,
                                  int from, int to) {
     PhrasePrefilter::Mask found = 0;
     for (int j = std::max(from, 0); j < std::min(to, static_cast<int>(text.size())); ++j) {
         for (std::size_t k = 0; k < phrases.size(); ++k) {
-            const std::string_view prefix = phrases[k].substr(0, PhrasePrefilter::kPrefix);
-            if (!prefix.empty() && text.substr(static_cast<std::size_t>(j)).starts_with(prefix)) {
+            const std::string_view key = PhrasePrefilter::keyOf(phrases[k]);
+            if (!key.empty() && text.substr(static_cast<std::size_t>(j)).starts_with(key)) {
                 found |= PhrasePrefilter::Mask{1} << k;
             }
         }
@@ -66,7 +79,9 @@ PhrasePrefilter::Mask plainMarks(std::span<const std::string_view> phrases, std:
     return found;
 }
 
-constexpr std::array<std::string_view, 6> kPhrases{"ab", "abc", "b c", "zzzzz", "c", "cab "};
+// "zzab cz" is marked by "ab c", "zc abc" by "c ab".
+constexpr std::array<std::string_view, 8> kPhrases{"ab",   "abc", "b c",     "zzzzz",
+                                                   "cab ", "c",   "zzab cz", "zc abc"};
 constexpr PhrasePrefilter kMany{kPhrases};
 
 // Every range of texts up to a dozen characters long, in a line with room for the padding
@@ -76,7 +91,7 @@ constexpr PhrasePrefilter kMany{kPhrases};
 template <int W>
 void checkEveryRange() {
     const std::string_view texts[] = {"abcabcab c z", "zzzzzzzzzzzz", "cab abc b cab", "c",
-                                      "b cb cb cb c", "abzzzzcab  c"};
+                                      "b cb cb cb c", "abzzzzcab  c", "c abzc ab cz"};
     for (const std::string_view whole : texts) {
         for (std::size_t size = 0; size <= whole.size(); ++size) {
             const std::string_view text = whole.substr(0, size);
