@@ -90,8 +90,10 @@ void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSo
         }
     }
     // Drawn on every call, full stop or not, so that later draws stay where they belong.
+    // The line is asked first: whether it holds a full stop is easier to foresee than
+    // the draw.
     const unsigned r = random.randomBelow(100);
-    if (r < 30 && (stopMade || has(candidates, kFullStopBit))) {
+    if ((stopMade || has(candidates, kFullStopBit)) && r < 30) {
         const int stop = findTextIn(kFullStop, line);
         if (stop != 0) line.setChar(stop, '?');
     }
