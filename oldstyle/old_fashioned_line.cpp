@@ -139,6 +139,8 @@ void oldFashionedPhrasePass(OldFashionedLine& line) {
     PhrasePrefilter::Mask candidates = replacePhraseRows(
         line, kPhraseFilter, kPhraseFilter.scan(line), static_cast<int>(kRows),
         [](int k) { return kOldFashionedPhraseRows[static_cast<std::size_t>(k)]; });
+    // The fragments' bits come last; most lines hold none of them.
+    if ((candidates >> kRows) == 0) return;
     if (has(candidates, kOverCapitalBit)) candidates |= contractOver(line, kOverCapital);
     if (has(candidates, kOverSmallBit)) {
         candidates |= contractOver(line, kOverSmall);
