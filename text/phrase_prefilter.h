@@ -118,9 +118,11 @@ private:
     // The phrases whose key lies in [from, end) or starts there and reaches past the
     // end of the text, and some more in the characters up to the end of the last step;
     // text holds kPadding bytes of padding behind the text, and end is at most its size.
-    // Kept out of line: inlined into a large caller, the compiler kept `found` in memory,
-    // which made every character wait for the one before.
-    [[gnu::noinline]] Mask marks(const char* text, int from, int end) const {
+    // Left to be inlined: the filters are constants, so their tables lie at a fixed
+    // address, each load takes its character as the index with no address computed
+    // first, and the short phrases' masks become constants; `found` and the three masks
+    // stay in registers (as the generated code shows).
+    Mask marks(const char* text, int from, int end) const {
         // Each character completes the keys begun three places back, carries on those
         // begun one and two places back and begins its own: four loads, no search.
         Mask found = 0;
