@@ -32,20 +32,29 @@ namespace {
 
 constexpr std::string_view kManEnding = "man";
 constexpr std::string_view kMenEnding = "men";
+constexpr std::string_view kExclamation = "!";
+constexpr std::string_view kFullStop = ".";
 
-// The rows, then the two word endings, each with its bit in the prefilter: a row whose bit
-// is clear cannot occur in the line. The table a translation fills holds these rows.
+// The rows, then the two word endings, the '!' and the full stop, each with its bit in the
+// prefilter: a text whose bit is clear cannot occur in the line. The table a translation
+// fills holds these rows.
 constexpr std::size_t kManBit = kModernPhraseCount;
 constexpr std::size_t kMenBit = kModernPhraseCount + 1;
+constexpr std::size_t kExclamationBit = kModernPhraseCount + 2;
+constexpr std::size_t kFullStopBit = kModernPhraseCount + 3;
 
-constexpr std::array<std::string_view, kModernPhraseCount + 2> filteredTexts() {
-    std::array<std::string_view, kModernPhraseCount + 2> texts{};
+constexpr std::array<std::string_view, kModernPhraseCount + 4> filteredTexts() {
+    std::array<std::string_view, kModernPhraseCount + 4> texts{};
     for (std::size_t k = 0; k < kModernPhraseRows.size(); ++k)
         texts[k] = kModernPhraseRows[k].phrase;
     texts[kManBit] = kManEnding;
     texts[kMenBit] = kMenEnding;
+    texts[kExclamationBit] = kExclamation;
+    texts[kFullStopBit] = kFullStop;
     return texts;
 }
+
+constexpr bool has(PhrasePrefilter::Mask mask, std::size_t bit) { return ((mask >> bit) & 1) != 0; }
 constexpr PhrasePrefilter kPhraseFilter{filteredTexts()};
 
 // The word ending `ending` becomes `replacement`, but only at its first occurrence and
@@ -57,30 +66,37 @@ PhrasePrefilter::Mask replaceFirstEnding(ModernLine& line, std::string_view endi
     if (p <= 1 || !isWordCharacter(line.charAt(p - 1))) return 0;
     if (isWordCharacter(line.charAt(p + static_cast<int>(ending.size())))) return 0;
     replaceRange(line, p, static_cast<int>(ending.size()), replacement);
-    return kPhraseFilter.rescanChange(line.view(), p - 1, static_cast<int>(replacement.size()));
+    return kPhraseFilter.rescanChange(line, p - 1, static_cast<int>(replacement.size()));
 }
 
 }  // namespace
 
 void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random) {
-    PhrasePrefilter::Mask candidates = kPhraseFilter.scan(line.view());
-    if (((candidates >> kManBit) & 1) != 0) {
-        candidates |= replaceFirstEnding(line, kManEnding, "person");
-    }
-    if (((candidates >> kMenBit) & 1) != 0) {
-        candidates |= replaceFirstEnding(line, kMenEnding, "people");
-    }
+    PhrasePrefilter::Mask candidates = kPhraseFilter.scan(line);
+    if (has(candidates, kManBit)) candidates |= replaceFirstEnding(line, kManEnding, "person");
+    if (has(candidates, kMenBit)) candidates |= replaceFirstEnding(line, kMenEnding, "people");
     const int rows = std::min<int>(table.count(), kModernPhraseCount);
-    replacePhraseRows(line, kPhraseFilter, candidates, rows, [&table](int k) {
+    candidates = replacePhraseRows(line, kPhraseFilter, candidates, rows, [&table](int k) {
         const PhrasePair& row = table.row(k + 1);
         return PhraseRow{row.phrase.view(), row.replacement.view()};
     });
-    const int exclamation = findTextIn("!", line);
-    if (exclamation != 0) line.setChar(exclamation, '.');
-    const int stop = findTextIn(".", line);
+    // Most lines hold no '!', and the full stop matters only when the draw asks for it.
+    bool stopMade = false;
+    if (has(candidates, kExclamationBit)) {
+        const int exclamation = findTextIn(kExclamation, line);
+        if (exclamation != 0) {
+            line.setChar(exclamation, '.');
+            stopMade = true;
+        }
+    }
     // Drawn on every call, full stop or not, so that later draws stay where they belong.
+    // The line is asked first: whether it holds a full stop is easier to foresee than
+    // the draw.
     const unsigned r = random.randomBelow(100);
-    if (r < 30 && stop != 0) line.setChar(stop, '?');
+    if ((stopMade || has(candidates, kFullStopBit)) && r < 30) {
+        const int stop = findTextIn(kFullStop, line);
+        if (stop != 0) line.setChar(stop, '?');
+    }
 }
 
 void expandTabs(const Line& piece, ModernLine& line) {

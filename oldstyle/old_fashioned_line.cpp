@@ -62,7 +62,7 @@ PhrasePrefilter::Mask contractOver(OldFashionedLine& line, std::string_view frag
     const int p = findTextIn(fragment, line);
     if (p <= 0 || isWordAt(line, p - 1)) return 0;
     line.setChar(p + 1, '\'');
-    return kPhraseFilter.rescanChange(line.view(), p, 1);
+    return kPhraseFilter.rescanChange(line, p, 1);
 }
 
 // "person" and "people" right after a word character (salesperson, townspeople) become
@@ -72,7 +72,7 @@ PhrasePrefilter::Mask compound(OldFashionedLine& line, std::string_view fragment
     const int p = findTextIn(fragment, line);
     if (p <= 0 || !isWordAt(line, p - 1)) return 0;
     replaceAt(line, p, static_cast<int>(fragment.size()), replacement);
-    return kPhraseFilter.rescanChange(line.view(), p - 1, static_cast<int>(replacement.size()));
+    return kPhraseFilter.rescanChange(line, p - 1, static_cast<int>(replacement.size()));
 }
 
 struct WordScan {
@@ -133,8 +133,10 @@ struct WordScan {
 
 void oldFashionedPhrasePass(OldFashionedLine& line) {
     PhrasePrefilter::Mask candidates = replacePhraseRows(
-        line, kPhraseFilter, kPhraseFilter.scan(line.view()), static_cast<int>(kRows),
+        line, kPhraseFilter, kPhraseFilter.scan(line), static_cast<int>(kRows),
         [](int k) { return kOldFashionedPhraseRows[static_cast<std::size_t>(k)]; });
+    // The fragments' bits come last; most lines hold none of them.
+    if ((candidates >> kRows) == 0) return;
     if (has(candidates, kOverCapitalBit)) candidates |= contractOver(line, kOverCapital);
     if (has(candidates, kOverSmallBit)) {
         candidates |= contractOver(line, kOverSmall);

@@ -3,14 +3,21 @@
 //
 // A phrase table is applied row by row, each row searched from the start of the line; on
 // a typical line almost no row occurs, and searching for each is most of the work. One
-// pass over the line marks every phrase whose first four characters (all of them for a
-// shorter phrase) occur somewhere in it: a phrase without its mark cannot occur, so its
-// search can be skipped. The marks are a superset, never a guess: a marked row is still
-// searched the ordinary way. When the line changes, marking the stretch around the change
-// again keeps the set a superset (rescan()).
+// pass over the line marks every phrase whose key, four of its characters in a row (all
+// of a shorter phrase), occurs somewhere in it: a phrase without its mark cannot occur,
+// so its search can be skipped. The marks are a superset, never a guess: a marked row is
+// still searched the ordinary way. When the line changes, marking the stretch around the
+// change again keeps the set a superset (rescanChange()): any four characters that stand
+// together in the line were looked at when they came together, by the first pass or by
+// the rescan of the change that joined them, and marks are only ever added.
 //
-// The test of one position is exact for the first four characters: four tables give, for
-// each byte value, the phrases that have it as their first, second, third or fourth
+// The key is the phrase's first four characters unless the phrase holds a blank: then the
+// four around its first blank with two characters before it, or failing that one ("ou h"
+// of "you have", "re d" of "are doing"). The ends of two words side by side are much
+// rarer than the start of either word, so far fewer lines mark a row they do not hold.
+//
+// The test of one position is exact for the four characters: four tables give, for each
+// byte value, the phrases whose key has it as its first, second, third or fourth
 // character, and the position marks the AND of the four. (Three characters let through
 // "he " of every "the" and "in " of every "in".)
 #pragma once
@@ -19,7 +26,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "text/line_string.h"
 
 namespace verbalix {
 
@@ -27,47 +37,98 @@ class PhrasePrefilter {
 public:
     using Mask = std::uint64_t;
     static constexpr std::size_t kMaxPhrases = 64;
-    static constexpr int kPrefix = 4;
+    static constexpr int kKey = 4;
+
+    // The characters of phrase that mark it: see above.
+    static constexpr std::string_view keyOf(std::string_view phrase) {
+        for (const std::size_t before : {std::size_t{2}, std::size_t{1}}) {
+            for (std::size_t at = before; at + kKey - before <= phrase.size(); ++at) {
+                if (phrase[at] == ' ') return phrase.substr(at - before, kKey);
+            }
+        }
+        return phrase.substr(0, kKey);
+    }
+    // The marking loop takes this many characters a step and runs in whole steps.
+    static constexpr int kStep = 6;
+    // Bytes written behind a line's text, none of them in any key, so that the last step
+    // can run past the end of the text: they begin no key and complete only those of
+    // phrases too short to reach them, as the end of the text itself does.
+    static constexpr int kPadding = kStep - 1;
+    // How far past the end of a range the marks may reach: whole steps, with the three
+    // characters that complete the keys begun last in the range, can mark a key that
+    // starts up to this many places after it (never one that is not in the line).
+    static constexpr int kOvershoot = kStep - 1 + kKey - 1;
 
     // Phrase k (from 0) gets bit k. Empty phrases never occur and get no bit.
     template <std::size_t N>
     constexpr explicit PhrasePrefilter(const std::array<std::string_view, N>& phrases) {
         static_assert(N <= kMaxPhrases);
+        std::array<bool, 256> inKey{};
         for (std::size_t k = 0; k < N; ++k) {
-            const std::string_view phrase = phrases[k];
-            if (phrase.empty()) continue;
+            const std::string_view key = keyOf(phrases[k]);
+            if (key.empty()) continue;
             const Mask bit = Mask{1} << k;
-            for (int i = 0; i < kPrefix; ++i) {
-                if (i < static_cast<int>(phrase.size())) {
-                    at_[i][static_cast<unsigned char>(phrase[static_cast<std::size_t>(i)])] |= bit;
+            for (int i = 0; i < kKey; ++i) {
+                if (i < static_cast<int>(key.size())) {
+                    const auto c = static_cast<unsigned char>(key[static_cast<std::size_t>(i)]);
+                    at_[i][c] |= bit;
+                    inKey[c] = true;
                 } else {
+                    // Past the end of a short phrase every character will do.
                     for (Mask& m : at_[i]) m |= bit;
-                    // At the end of the line only phrases this short can still start.
-                    endsWithin_[i] |= bit;
+                    shortPhrases_[i] |= bit;
                 }
             }
         }
+        for (int c = 0; c < 256 && padding_ < 0; ++c) {
+            if (!inKey[static_cast<std::size_t>(c)]) padding_ = c;
+        }
     }
 
-    // The phrases whose prefix starts at some position of text.
-    constexpr Mask scan(std::string_view text) const {
-        return rescan(text, 0, static_cast<int>(text.size()));
+    // The phrases whose key starts at some position of the line's text; exact. Writes
+    // the padding behind the text, which needs kPadding characters of room.
+    template <int W>
+    Mask scan(LineString<W>& line) const {
+        return rescan(line, 0, line.length());
     }
 
-    // The phrases whose prefix starts at a position in [from, to) (0-based, clamped).
-    // Kept out of line: inlined into a large caller, the compiler kept `found` in memory,
-    // which made every character wait for the one before.
-    [[gnu::noinline]] constexpr Mask rescan(std::string_view text, int from, int to) const {
-        const int size = static_cast<int>(text.size());
+    // The phrases whose key starts at a position in [from, to) (0-based, clamped), and
+    // possibly some whose key starts in [to, to + kOvershoot).
+    template <int W>
+    Mask rescan(LineString<W>& line, int from, int to) const {
+        const int size = line.length();
         from = std::max(from, 0);
         to = std::min(to, size);
         if (from >= to) return 0;
-        // Each character completes the prefixes begun three places back, carries on those
+        if (W - size < kPadding || padding_ < 0) return marksOneByOne(line.view(), from, to);
+        std::memset(line.data() + size, padding_, kPadding);
+        // Up to three characters after the last start complete its keys.
+        return marks(line.data(), from, std::min(to + kKey - 1, size));
+    }
+
+    // After `inserted` characters replaced others at index (0-based): the positions whose
+    // four characters may now read differently, that is those that reach into the new
+    // text or across the join.
+    template <int W>
+    Mask rescanChange(LineString<W>& line, int index, int inserted) const {
+        return rescan(line, index - (kKey - 1), index + std::max(inserted, 1));
+    }
+
+private:
+    // The phrases whose key lies in [from, end) or starts there and reaches past the
+    // end of the text, and some more in the characters up to the end of the last step;
+    // text holds kPadding bytes of padding behind the text, and end is at most its size.
+    // Left to be inlined: the filters are constants, so their tables lie at a fixed
+    // address, each load takes its character as the index with no address computed
+    // first, and the short phrases' masks become constants; `found` and the three masks
+    // stay in registers (as the generated code shows).
+    Mask marks(const char* text, int from, int end) const {
+        // Each character completes the keys begun three places back, carries on those
         // begun one and two places back and begins its own: four loads, no search.
         Mask found = 0;
-        Mask one = 0;    // phrases whose first character stands one place back
-        Mask two = 0;    // phrases whose first two characters end one place back
-        Mask three = 0;  // phrases whose first three characters end one place back
+        Mask one = 0;    // phrases whose key's first character stands one place back
+        Mask two = 0;    // phrases whose key's first two characters end one place back
+        Mask three = 0;  // phrases whose key's first three characters end one place back
         // One step leaves the masks in place and renames them: what held `three` starts
         // the new `one`, `one` becomes `two` and `two` becomes `three`. Three steps in a
         // row give the names back, with every mask changed in its own register.
@@ -78,49 +139,41 @@ public:
             first &= at_[1][c];
             third = at_[0][c];
         };
-        const auto charAt = [text](int j) {
-            return static_cast<unsigned char>(text[static_cast<std::size_t>(j)]);
-        };
-        int j = from;
-        for (; j + 3 <= to; j += 3) {
-            step(one, two, three, charAt(j));
-            step(three, one, two, charAt(j + 1));
-            step(two, three, one, charAt(j + 2));
+        const auto* chars = reinterpret_cast<const unsigned char*>(text);
+        for (const unsigned char* at = chars + from; at < chars + end; at += kStep) {
+            step(one, two, three, at[0]);
+            step(three, one, two, at[1]);
+            step(two, three, one, at[2]);
+            step(one, two, three, at[3]);
+            step(three, one, two, at[4]);
+            step(two, three, one, at[5]);
         }
-        for (; j < to; ++j) {
-            step(one, two, three, charAt(j));
-            const Mask started = three;
-            three = two;
-            two = one;
-            one = started;
-        }
-        // Up to three characters more complete the prefixes begun just before `to`; none
-        // begins there. A loop of its own keeps that test out of the loop above.
-        const int last = std::min(size, to + kPrefix - 1);
-        for (j = to; j < last; ++j) {
-            const unsigned char c = charAt(j);
-            found |= three & at_[3][c];
-            three = two & at_[2][c];
-            two = one & at_[1][c];
-            one = 0;
-        }
-        // At the end of the text only phrases short enough can have begun there.
-        if (last == size) {
-            found |= (three & endsWithin_[3]) | (two & endsWithin_[2]) | (one & endsWithin_[1]);
+        // The keys still open end in the text's end or in padding, where only phrases
+        // short enough can have begun: what three more padding bytes would complete.
+        return found | (three & shortPhrases_[3]) | (two & shortPhrases_[2]) |
+               (one & shortPhrases_[1]);
+    }
+
+    // The same marks without padding, for a line with no room for it: exact.
+    Mask marksOneByOne(std::string_view text, int from, int to) const {
+        const int size = static_cast<int>(text.size());
+        Mask found = 0;
+        for (int j = from; j < to; ++j) {
+            Mask m = ~Mask{0};
+            for (int i = 0; i < kKey; ++i) {
+                // Past the end of the text only phrases short enough can have begun.
+                m &= j + i < size
+                         ? at_[i][static_cast<unsigned char>(text[static_cast<std::size_t>(j + i)])]
+                         : shortPhrases_[i];
+            }
+            found |= m;
         }
         return found;
     }
 
-    // After `inserted` characters replaced others at index (0-based): the positions whose
-    // prefix may now read differently, that is those that reach into the new text or
-    // across the join.
-    constexpr Mask rescanChange(std::string_view text, int index, int inserted) const {
-        return rescan(text, index - (kPrefix - 1), index + std::max(inserted, 1));
-    }
-
-private:
-    std::array<std::array<Mask, 256>, kPrefix> at_{};
-    std::array<Mask, kPrefix> endsWithin_{};
+    std::array<std::array<Mask, 256>, kKey> at_{};
+    std::array<Mask, kKey> shortPhrases_{};  // those shorter than i + 1 characters
+    int padding_ = -1;                       // a byte in no key, if there is one
 };
 
 }  // namespace verbalix

@@ -40,7 +40,7 @@ PhrasePrefilter::Mask replacePhraseRows(LineString<W>& line, const PhrasePrefilt
         for (int p = findTextIn(row.phrase, line); p != 0;
              p = findTextIn(row.phrase, line, std::max(1, p - size + 1))) {
             replaceRange(line, p, size, row.replacement);
-            candidates |= filter.rescanChange(line.view(), p - 1, inserted);
+            candidates |= filter.rescanChange(line, p - 1, inserted);
         }
     }
     return candidates;

@@ -9,50 +9,69 @@
 #include <span>
 #include <string_view>
 
+#include "text/line_string.h"
+
 namespace verbalix {
 namespace {
 
 // Bits: 0 "ab", 1 "abc", 2 "b c", 3 "zzzzz", 4 "" (never marked).
 constexpr PhrasePrefilter kFilter{std::array<std::string_view, 5>{"ab", "abc", "b c", "zzzzz", ""}};
 
-struct ScanCase {
-    std::string_view text;
-    int from;
-    int to;
-    PhrasePrefilter::Mask expected;
-};
-
-const ScanCase kScanCases[] = {
-    {"", 0, 0, 0},
-    {"a", 0, 1, 0},
-    {"xab", 0, 3, 0b0001},  // a two-character phrase right at the end
-    {"abc", 0, 3, 0b0011},
-    {"b cd", 0, 4, 0b0100},
-    {"zzzz", 0, 4, 0b1000},  // only the first four characters are tested
-    {"zzz", 0, 3, 0},
-    {"ABC", 0, 3, 0},          // case counts
-    {"abcab", 2, 5, 0b0001},   // positions 2..4 only: "abc" starts at 0
-    {"abcab", -5, 1, 0b0011},  // clamped to the text
-    {"abcab", 4, 99, 0},
-};
-
-TEST(PhrasePrefilter, MarksThePhrasesWhosePrefixStartsInTheRange) {
-    for (const ScanCase& c : kScanCases) {
-        EXPECT_EQ(kFilter.rescan(c.text, c.from, c.to), c.expected)
-            << c.text << " [" << c.from << ", " << c.to << ")";
-    }
-    EXPECT_EQ(kFilter.scan("xx b c abc"), 0b0111u);
+// A working line holding text, with the rest of `whole` behind it where the buffer is
+// never looked at, so that those bytes would show if the filter read them.
+template <int W>
+LineString<W> lineOf(std::string_view whole, std::size_t size) {
+    LineString<W> line{whole};
+    line.setLength(static_cast<int>(size));
+    return line;
 }
 
-// The plain definition: phrase k is marked when its first four characters (all of a
-// shorter phrase) stand at some position in [from, to).
+TEST(PhrasePrefilter, KeysAreTheFourCharactersAroundTheFirstBlankOrTheStart) {
+    const struct {
+        std::string_view phrase;
+        std::string_view key;
+    } cases[] = {
+        {"you have", "ou h"},       {"in this way", "in t"}, {"are doing", "re d"},
+        {"I think", "I th"},        {"a woman", "a wo"},     {"he or she or it", "he o"},
+        {"right-hand man", "nd m"}, {"person", "pers"},      {"my", "my"},
+        {"ab  c", "ab  "},          {" abc", " abc"},        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PhrasePrefilter::keyOf(c.phrase), c.key) << c.phrase;
+}
+
+TEST(PhrasePrefilter, MarksThePhrasesWhoseKeyOccursInTheLine) {
+    const struct {
+        std::string_view text;
+        PhrasePrefilter::Mask expected;
+    } cases[] = {
+        {"", 0},
+        {"a", 0},
+        {"xab", 0b0001},  // a two-character phrase right at the end
+        {"abc", 0b0011},
+        {"b cd", 0b0100},
+        {"zzzz", 0b1000},  // only the first four characters are tested
+        {"zzz", 0},
+        {"ABC", 0},  // case counts
+        {"xx b c abc", 0b0111},
+    };
+    for (const auto& c : cases) {
+        LineString<64> line{c.text};
+        EXPECT_EQ(kFilter.scan(line), c.expected) << c.text;
+    }
+    // What stands behind the text is not part of it.
+    auto cut = lineOf<64>("zzzab c", 2);
+    EXPECT_EQ(kFilter.scan(cut), 0u);
+}
+
+// The plain definition: phrase k is marked when its key stands at some position in
+// [from, to).
 PhrasePrefilter::Mask plainMarks(std::span<const std::string_view> phrases, std::string_view text,
                                  int from, int to) {
     PhrasePrefilter::Mask found = 0;
     for (int j = std::max(from, 0); j < std::min(to, static_cast<int>(text.size())); ++j) {
         for (std::size_t k = 0; k < phrases.size(); ++k) {
-            const std::string_view prefix = phrases[k].substr(0, PhrasePrefilter::kPrefix);
-            if (!prefix.empty() && text.substr(static_cast<std::size_t>(j)).starts_with(prefix)) {
+            const std::string_view key = PhrasePrefilter::keyOf(phrases[k]);
+            if (!key.empty() && text.substr(static_cast<std::size_t>(j)).starts_with(key)) {
                 found |= PhrasePrefilter::Mask{1} << k;
             }
         }
@@ -60,36 +79,79 @@ PhrasePrefilter::Mask plainMarks(std::span<const std::string_view> phrases, std:
     return found;
 }
 
-// Every range of texts up to a dozen characters long, so that each way the unrolled pass
-// can start and stop meets phrases cut at the range's end and at the text's.
-TEST(PhrasePrefilter, EveryRangeMarksWhatThePlainDefinitionMarks) {
-    constexpr std::array<std::string_view, 6> kPhrases{"ab", "abc", "b c", "zzzzz", "c", "cab "};
-    constexpr PhrasePrefilter kMany{kPhrases};
+// "zzab cz" is marked by "ab c", "zc abc" by "c ab".
+constexpr std::array<std::string_view, 8> kPhrases{"ab",   "abc", "b c",     "zzzzz",
+                                                   "cab ", "c",   "zzab cz", "zc abc"};
+constexpr PhrasePrefilter kMany{kPhrases};
+
+// Every range of texts up to a dozen characters long, in a line with room for the padding
+// (W = 32) and in one where the longer texts leave none (W = 14): the marks hold every
+// prefix that starts in the range and none that starts beyond the overshoot; the whole
+// line's marks are exact.
+template <int W>
+void checkEveryRange() {
     const std::string_view texts[] = {"abcabcab c z", "zzzzzzzzzzzz", "cab abc b cab", "c",
-                                      "b cb cb cb c"};
+                                      "b cb cb cb c", "abzzzzcab  c", "c abzc ab cz"};
     for (const std::string_view whole : texts) {
         for (std::size_t size = 0; size <= whole.size(); ++size) {
             const std::string_view text = whole.substr(0, size);
+            auto line = lineOf<W>(whole, size);
+            ASSERT_EQ(kMany.scan(line), plainMarks(kPhrases, text, 0, static_cast<int>(size)))
+                << '"' << text << '"';
             const int n = static_cast<int>(size);
             for (int from = -1; from <= n; ++from) {
                 for (int to = from; to <= n + 1; ++to) {
-                    ASSERT_EQ(kMany.rescan(text, from, to), plainMarks(kPhrases, text, from, to))
+                    const PhrasePrefilter::Mask marks = kMany.rescan(line, from, to);
+                    const PhrasePrefilter::Mask least = plainMarks(kPhrases, text, from, to);
+                    const PhrasePrefilter::Mask most =
+                        plainMarks(kPhrases, text, from, to + PhrasePrefilter::kOvershoot);
+                    ASSERT_EQ(marks & least, least)
                         << '"' << text << "\" [" << from << ", " << to << ")";
+                    ASSERT_EQ(marks & ~most, 0u)
+                        << '"' << text << "\" [" << from << ", " << to << ")";
+                    ASSERT_EQ(line.view(), text);
                 }
             }
         }
     }
 }
 
+TEST(PhrasePrefilter, EveryRangeMarksWhatThePlainDefinitionMarks) {
+    checkEveryRange<32>();
+    checkEveryRange<14>();
+}
+
 // After a change the positions whose prefix reaches into the new text or across the join
-// are marked again, and only those.
+// are marked again.
 TEST(PhrasePrefilter, RescanAfterAChangeCoversEveryPositionItTouches) {
     // "a-c" -> "abc": the 'b' at 1 makes "ab" and "abc" at 0.
-    EXPECT_EQ(kFilter.rescanChange("abc", 1, 1), 0b0011u);
+    LineString<32> changed{"abc"};
+    EXPECT_EQ(kFilter.rescanChange(changed, 1, 1), 0b0011u);
     // "zzzz" deleted from "abzzzzc" leaves "abc": the join at 2 makes "abc" at 0.
-    EXPECT_EQ(kFilter.rescanChange("abc", 2, 0), 0b0011u);
+    EXPECT_EQ(kFilter.rescanChange(changed, 2, 0), 0b0011u);
     // "b c" inserted at 4 of "ab xxxx": positions 1 to 6; the "ab" at 0 is not looked at.
-    EXPECT_EQ(kFilter.rescanChange("ab xb cxxx", 4, 3), 0b0100u);
+    LineString<32> inserted{"ab xb cxxx"};
+    EXPECT_EQ(kFilter.rescanChange(inserted, 4, 3), 0b0100u);
+}
+
+// Sixty-four phrases of four characters can take every byte value, leaving none to pad
+// the line with; the marks are then found without padding, and still exact.
+TEST(PhrasePrefilter, PhrasesThatUseEveryByteStillMarkExactly) {
+    static const auto bytes = [] {
+        std::array<char, 256> all{};
+        for (std::size_t c = 0; c < all.size(); ++c) all[c] = static_cast<char>(255 - c);
+        return all;
+    }();
+    std::array<std::string_view, 64> phrases{};
+    for (std::size_t k = 0; k < phrases.size(); ++k) phrases[k] = {bytes.data() + 4 * k, 4};
+    static const PhrasePrefilter filter{phrases};
+    const std::string_view whole{bytes.data() + 6, 12};  // the ends of 1 and 3, 2 whole
+    for (std::size_t size = 0; size <= whole.size(); ++size) {
+        auto line = lineOf<64>(whole, size);
+        EXPECT_EQ(filter.scan(line),
+                  plainMarks(phrases, whole.substr(0, size), 0, static_cast<int>(size)))
+            << size;
+    }
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ const PhraseCase kPhraseCases[] = {
     {"Stop! Now!", kKeepFullStop, "Stop. Now!"},
     {"Stop! Now!", kMakeQuestion, "Stop? Now!"},
     {"end. Then. More", kMakeQuestion, "end? Then. More"},
+    {"end. Wait! Now!", kMakeQuestion, "end? Wait. Now!"},
     {"no stop here", kMakeQuestion, "no stop here"},
     {"end. Then", {100, 29, 30}, "end? Then"},
     {"end. Then", {100, 30, 31}, "end. Then"},
