@@ -6,14 +6,17 @@
 // waits for it. Alternating the commands spreads the machine's load over all of them
 // alike. Prints one line per command:
 //
-//   MEDIAN_US ABOVE_FIRST_US COMMAND
+//   MEDIAN_US ABOVE_FIRST_US CPU_US COMMAND
 //
-// the median wall time of a run in microseconds, and the median over the rounds of the
-// difference against the first command of the same round (0 for the first command).
+// the median wall time of a run in microseconds, the median over the rounds of the
+// difference against the first command of the same round (0 for the first command), and
+// the median processor time (user and system, from wait4) of a run: on a loaded machine
+// this one leaves out the time spent waiting for a processor.
 // A command that cannot be started, or ends with a status other than 0, stops the
 // measure (exit 1): a failing run would be timed as a fast one.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,26 +45,37 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Runs command once; the wall time in microseconds, or a negative number when it could not
-// be started or did not end with status 0.
-double timedRun(char* const* command, const posix_spawn_file_actions_t& actions) {
+struct Times {
+    double wall = -1;  // negative: the run failed
+    double processor = 0;
+};
+
+double microseconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e6 + static_cast<double>(time.tv_usec);
+}
+
+// Runs command once; wall is negative when it could not be started or did not end with
+// status 0.
+Times timedRun(char* const* command, const posix_spawn_file_actions_t& actions) {
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, command[0], &actions, nullptr, command, environ);
     if (error != 0) {
         std::fprintf(stderr, "startup_timer: %s: %s\n", command[0], std::strerror(error));
-        return -1;
+        return {};
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR) return {};
     }
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "startup_timer: %s did not end with status 0\n", command[0]);
-        return -1;
+        return {};
     }
-    return std::chrono::duration<double, std::micro>(end - start).count();
+    return {std::chrono::duration<double, std::micro>(end - start).count(),
+            microseconds(usage.ru_utime) + microseconds(usage.ru_stime)};
 }
 
 }  // namespace
@@ -98,20 +112,23 @@ int main(int argc, char** argv) {
 
     std::vector<std::vector<double>> times(commands.size());
     std::vector<std::vector<double>> aboveFirst(commands.size());
+    std::vector<std::vector<double>> processor(commands.size());
     for (int round = 0; round < rounds; ++round) {
         double first = 0;
         for (std::size_t c = 0; c < commands.size(); ++c) {
-            const double time = timedRun(commands[c], actions);
-            if (time < 0) return 1;
-            if (c == 0) first = time;
-            times[c].push_back(time);
-            aboveFirst[c].push_back(time - first);
+            const Times run = timedRun(commands[c], actions);
+            if (run.wall < 0) return 1;
+            if (c == 0) first = run.wall;
+            times[c].push_back(run.wall);
+            aboveFirst[c].push_back(run.wall - first);
+            processor[c].push_back(run.processor);
         }
     }
     posix_spawn_file_actions_destroy(&actions);
 
     for (std::size_t c = 0; c < commands.size(); ++c) {
-        std::printf("%.1f %.1f", median(times[c]), median(aboveFirst[c]));
+        std::printf("%.1f %.1f %.1f", median(times[c]), median(aboveFirst[c]),
+                    median(processor[c]));
         for (char** arg = commands[c]; *arg != nullptr; ++arg) std::printf(" %s", *arg);
         std::printf("\n");
     }
