@@ -5,10 +5,11 @@
 #
 #   bench/throughput.sh BUILD_DIR [MEGABYTES] [PAIRS]
 #
-# BUILD_DIR holds cli/verbalix-cli (and bench/old_phrase_sed). The corpus is made with
-# make-corpus.sh from the shared folder beside the repository (or $VERBALIX_CORPUS_SCRIPT)
-# into $VERBALIX_CORPUS_DIR (default BUILD_DIR/corpus). Anchors: cat, /usr/games/jive
-# (Debian package filters) and a sed script of the old-fashioned phrase table.
+# BUILD_DIR holds cli/verbalix-cli (and bench/old_phrase_sed, bench/startup_timer). The
+# corpus is made with make-corpus.sh from the shared folder beside the repository (or
+# $VERBALIX_CORPUS_SCRIPT) into $VERBALIX_CORPUS_DIR (default BUILD_DIR/corpus). Anchors:
+# cat, /usr/games/jive (Debian package filters) and a sed script of the old-fashioned
+# phrase table.
 #
 # Besides the corpus as it comes (lines of at most 250 characters, CR LF and LF), the
 # script makes its paragraph form (corpus-para-crlf.txt: every paragraph, the lines between
@@ -16,8 +17,9 @@
 # and times reading from a pipe (cat FILE | verbalix-cli) against reading the file.
 #
 # On the 100 MB corpus the outputs of both styles are also checked against the checksums
-# in bench/corpus_outputs.sha256; a difference makes the script fail. Needs bc and
-# /usr/bin/time (Debian packages bc, time).
+# in bench/corpus_outputs.sha256; a difference makes the script fail. The start-up time on a
+# one-line file is the median of $VERBALIX_STARTUP_ROUNDS (default 300) rounds of
+# bench/startup_timer. Needs bc and /usr/bin/time (Debian packages bc, time).
 set -euo pipefail
 export LC_ALL=C
 
@@ -39,6 +41,10 @@ timer=/usr/bin/time
 [[ -x $timer ]] || { echo "$0: /usr/bin/time missing (apt-get install time)" >&2; exit 1; }
 command -v bc >/dev/null || { echo "$0: bc missing (apt-get install bc)" >&2; exit 1; }
 [[ -x $build/bench/old_phrase_sed ]] || { echo "$0: $build/bench/old_phrase_sed not built" >&2; exit 1; }
+startup_timer=$build/bench/startup_timer
+[[ -x $startup_timer ]] || { echo "$0: $startup_timer not built" >&2; exit 1; }
+startup_rounds=${VERBALIX_STARTUP_ROUNDS:-300}
+[[ $startup_rounds =~ ^[1-9][0-9]*$ ]] || { echo "$0: VERBALIX_STARTUP_ROUNDS must be a number" >&2; exit 2; }
 
 echo "corpus: $corpus ($mb MB)"
 bash "$corpus_script" "$corpus" "$mb" >/dev/null
@@ -159,20 +165,22 @@ for style in old modern; do
 done
 
 echo
-echo "start-up, one-line file (ms per run, mean of 50):"
+echo "start-up, one-line file (ms per run, median of $startup_rounds runs started alternately;"
+echo "above true: median of the per-round differences against /bin/true):"
 printf 'One line of text.\r\n' > "$work/one.txt"
-input=$work/one.txt
+"$startup_timer" "$startup_rounds" "$work/one.txt" -- /bin/true -- "${old[@]}" -- "${modern[@]}" \
+    -- "$jive" > "$work/startup"
+# One line per command in the order given: median and above-true microseconds, the command.
 for name in old modern true jive; do
     case $name in
-        old) cmd=("$cli" old --seed 1) ;;
-        modern) cmd=("$cli" modern --clock 12:34:56.78) ;;
-        true) cmd=(/bin/true) ;;
-        jive) cmd=("$jive") ;;
+        true) line=1 ;;
+        old) line=2 ;;
+        modern) line=3 ;;
+        jive) line=4 ;;
     esac
-    start=$(date +%s%N)
-    for ((i = 0; i < 50; i++)); do "${cmd[@]}" < "$input" > /dev/null; done
-    end=$(date +%s%N)
-    printf '  %-5s %8.3f\n' "$name" "$(echo "($end - $start) / 50 / 1000000" | bc -l)"
+    read -r median above _ < <(sed -n "${line}p" "$work/startup")
+    printf '  %-5s %8.3f   above true %7.3f\n' "$name" "$(echo "$median / 1000" | bc -l)" \
+        "$(echo "$above / 1000" | bc -l)"
 done
 
 echo

@@ -6,9 +6,28 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <sstream>
 #include <string>
+#include <string_view>
 
+// CLI11 includes <iostream>, which with libstdc++ before GCC 13 puts into this file an
+// object that builds the eight standard stream objects when the program starts and
+// flushes them at its end: 40 000 instructions and some pages for every run, about 0.1 ms
+// here. Nothing here uses those objects (help, version and errors go through string
+// streams and stdio below), so their include guard is set and they are declared as
+// <iostream> declares them, for CLI11's default arguments. Where the guard has another
+// name, <iostream> is included as usual and nothing changes.
+#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
+#include <istream>
+#include <ostream>
+#define _GLIBCXX_IOSTREAM 1
+namespace std {
+extern istream cin;
+extern ostream cout;
+extern ostream cerr;
+extern ostream clog;
+}  // namespace std
+#endif
 #include <CLI/CLI.hpp>
 
 #include "verbalix/version.h"
@@ -26,19 +45,25 @@ int twoDigits(std::string_view text, std::size_t at) {
     return (high - '0') * 10 + (low - '0');
 }
 
-// Whether what --help or --version printed reached standard output; says why not. errno
-// is cleared before printing, so that it holds the reason of a write that failed.
-bool flushedStandardOutput() {
-    std::cout.flush();
-    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout;
+void writeTo(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Writes what --help or --version printed to standard output; whether it got there, and
+// says why not. errno is cleared first, so that it holds the reason of a write that failed.
+bool printedToStandardOutput(std::string_view text) {
+    errno = 0;
+    writeTo(stdout, text);
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
     if (!failed) return true;
-    std::cerr << "verbalix-cli: write error: " << std::strerror(errno != 0 ? errno : EIO) << "\n";
+    writeTo(stderr, std::string("verbalix-cli: write error: ") +
+                        std::strerror(errno != 0 ? errno : EIO) + "\n");
     return false;
 }
 
 ExitStatus usageError(const std::string& message) {
-    std::cerr << "verbalix-cli: " << message << "\n"
-              << "Try 'verbalix-cli --help' for more information.\n";
+    writeTo(stderr,
+            "verbalix-cli: " + message + "\nTry 'verbalix-cli --help' for more information.\n");
     return ExitStatus::usage;
 }
 
@@ -139,9 +164,14 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        errno = 0;
-        if (app.exit(error) != 0) return {std::nullopt, ExitStatus::usage};
-        return {std::nullopt, flushedStandardOutput() ? ExitStatus::success : ExitStatus::failure};
+        std::ostringstream out;
+        std::ostringstream err;
+        if (app.exit(error, out, err) != 0) {
+            writeTo(stderr, err.str());
+            return {std::nullopt, ExitStatus::usage};
+        }
+        return {std::nullopt,
+                printedToStandardOutput(out.str()) ? ExitStatus::success : ExitStatus::failure};
     }
 
     options.style = styleName == "modern" ? Style::modern : Style::oldFashioned;

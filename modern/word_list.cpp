@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "modern/word_list.h"
 
+#include "text/packed_rows.h"
+
 namespace verbalix {
 namespace {
 
@@ -27,10 +29,22 @@ constexpr bool ascendingExceptRepeats() {
 }
 static_assert(ascendingExceptRepeats());
 
+constexpr auto kModernTexts = [](auto add) {
+    for (const WordRow& row : kModernWordList) {
+        add(row.key);
+        add(row.replacement);
+    }
+};
+
+constexpr PackedRows<kModernWordCount, packedLength(kModernTexts)> kPackedModernWords(kModernTexts);
+static_assert(kPackedModernWords.complete());
+
 }  // namespace
 
 void fillModernWordList(ModernWordTable& table) {
-    for (const WordRow& row : kModernWordList) table.addPair(row.key, row.replacement);
+    for (std::size_t row = 0; row < kPackedModernWords.count; ++row) {
+        table.addPair(kPackedModernWords.key(row), kPackedModernWords.replacement(row));
+    }
 }
 
 }  // namespace verbalix

@@ -44,7 +44,9 @@ std::size_t leadingNumber(std::string_view text) {
 }
 
 std::size_t memAvailable() {
-    char buffer[8192];
+    // MemAvailable is the third line: the first few hundred bytes hold it, and a small
+    // buffer keeps the stack of a short run from growing by pages for it.
+    char buffer[512];
     const std::string_view text = readProcFile("/proc/meminfo", buffer, sizeof buffer);
     constexpr std::string_view kKey = "MemAvailable:";
     const std::size_t at = text.find(kKey);
@@ -53,35 +55,45 @@ std::size_t memAvailable() {
     return kib == kUnknown ? kUnknown : kib * 1024;
 }
 
-// Room left under a limit when `used` bytes count against it already.
-std::size_t headroom(int resource, std::size_t used) {
+// The soft limit of resource in bytes, or kUnknown when there is none.
+std::size_t softLimit(int resource) {
     struct rlimit limit {};
     if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kUnknown;
-    const auto cap = static_cast<std::size_t>(limit.rlim_cur);
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+// Room left under cap when `used` bytes count against it already; kUnknown without a cap.
+std::size_t headroom(std::size_t cap, std::size_t used) {
+    if (cap == kUnknown) return kUnknown;
     return cap > used ? cap - used : 0;
 }
 
 }  // namespace
 
 std::size_t SystemMemory::largestFreeBlock() {
-    // /proc/self/statm: total program size and data+stack size, in pages.
-    char buffer[256];
-    std::string_view statm = readProcFile("/proc/self/statm", buffer, sizeof buffer);
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    std::size_t fields[6] = {};
-    for (std::size_t& field : fields) {
-        field = leadingNumber(statm);
-        if (field == kUnknown) {
-            field = 0;
-            break;
+    std::size_t largest = memAvailable();
+    const std::size_t addressSpaceLimit = softLimit(RLIMIT_AS);
+    const std::size_t dataLimit = softLimit(RLIMIT_DATA);
+    // What the program uses counts only against a limit; without one (the usual case)
+    // /proc/self/statm is not read.
+    if (addressSpaceLimit != kUnknown || dataLimit != kUnknown) {
+        // Total program size and data+stack size, in pages.
+        char buffer[256];
+        std::string_view statm = readProcFile("/proc/self/statm", buffer, sizeof buffer);
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        std::size_t fields[6] = {};
+        for (std::size_t& field : fields) {
+            field = leadingNumber(statm);
+            if (field == kUnknown) {
+                field = 0;
+                break;
+            }
+            const std::size_t blank = statm.find(' ');
+            statm = blank == std::string_view::npos ? std::string_view{} : statm.substr(blank + 1);
         }
-        const std::size_t blank = statm.find(' ');
-        statm = blank == std::string_view::npos ? std::string_view{} : statm.substr(blank + 1);
+        largest = std::min({largest, headroom(addressSpaceLimit, fields[0] * page),
+                            headroom(dataLimit, fields[5] * page)});
     }
-    const std::size_t addressSpace = fields[0] * page;
-    const std::size_t data = fields[5] * page;
-    const std::size_t largest =
-        std::min({memAvailable(), headroom(RLIMIT_AS, addressSpace), headroom(RLIMIT_DATA, data)});
     // Nothing known limits it: the allocation itself will tell.
     return largest == kUnknown ? std::numeric_limits<std::size_t>::max() / 2 : largest;
 }

@@ -26,6 +26,16 @@ TEST(ModernWordList, EveryKeyFindsItsOwnRowExceptTheHiddenRepeats) {
     }
 }
 
+TEST(ModernWordList, TableHoldsEveryRowOfTheList) {
+    const LineTables tables;
+    for (int row = 1; row <= kModernWordCount; ++row) {
+        EXPECT_EQ(tables.words.key(row).view(), upperCaseText(kModernWordList[row - 1].key).view())
+            << row;
+        EXPECT_EQ(tables.words.replacement(row).view(), kModernWordList[row - 1].replacement)
+            << row;
+    }
+}
+
 TEST(ModernWordList, LookupsOfScannedWords) {
     struct Case {
         const char* word;

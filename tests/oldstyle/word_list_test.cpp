@@ -53,6 +53,17 @@ TEST_F(BuiltWordList, EveryKeyFindsItsOwnRow) {
     }
 }
 
+// Every row as the list has it, the -eth replacements made by the rule.
+TEST_F(BuiltWordList, HoldsEveryRowOfTheList) {
+    for (int i = 1; i <= kOldFashionedWordCount; ++i) {
+        const WordRow& row = kOldFashionedWordList[i - 1];
+        EXPECT_EQ(table.key(i).view(), upperCaseText(row.key).view()) << i;
+        const std::string replacement(followsEthRule(row) ? ethForm(row.key).view()
+                                                          : row.replacement);
+        EXPECT_EQ(table.replacement(i).view(), replacement) << i;
+    }
+}
+
 struct LookupCase {
     std::string_view word;
     std::string_view replacement;

@@ -40,7 +40,6 @@ expected[verbalix]="usr/bin/verbalix
 usr/share/applications/example.verbalix.Verbalix.desktop
 $icons
 usr/share/icons/hicolor/scalable/apps/verbalix.svg
-usr/share/lintian/overrides/verbalix
 usr/share/man/man1/verbalix.1.gz
 usr/share/metainfo/example.verbalix.Verbalix.metainfo.xml
 usr/share/verbalix/VERBALIX.HLP"

@@ -14,27 +14,38 @@
 namespace verbalix {
 namespace {
 
-// In a child process, so that the limit stays there: with RLIMIT_DATA at what is in use
-// plus 4 MiB, the estimate is those 4 MiB less what the test itself takes meanwhile.
-TEST(SystemMemory, LargestFreeBlockHonoursTheDataLimit) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::size_t pages[7] = {};
-        std::ifstream statm("/proc/self/statm");
-        for (std::size_t& field : pages) statm >> field;
-        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        const std::size_t room = 4u << 20;
-        const rlimit limit{pages[5] * page + room, RLIM_INFINITY};
-        if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(2);
-        SystemMemory memory;
-        const std::size_t largest = memory.largestFreeBlock();
-        ::_exit(largest >= room / 2 && largest <= room ? 0 : 1);
+// In a child process, so that the limit stays there: with the limit at what counts against
+// it already plus 4 MiB, the estimate is those 4 MiB less what the test itself takes
+// meanwhile. The address-space limit counts the whole program, the data limit its data.
+TEST(SystemMemory, LargestFreeBlockHonoursTheLimits) {
+    struct Case {
+        const char* name;
+        int resource;
+        int statmField;  // the field of /proc/self/statm that counts against it
+    };
+    for (const Case& c : {Case{"RLIMIT_AS", RLIMIT_AS, 0}, Case{"RLIMIT_DATA", RLIMIT_DATA, 5}}) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::size_t pages[7] = {};
+            {
+                std::ifstream statm("/proc/self/statm");
+                for (std::size_t& field : pages) statm >> field;
+            }
+            const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+            const std::size_t room = 4u << 20;
+            const rlimit limit{pages[c.statmField] * page + room, RLIM_INFINITY};
+            if (::setrlimit(c.resource, &limit) != 0) ::_exit(2);
+            SystemMemory memory;
+            const std::size_t largest = memory.largestFreeBlock();
+            ::_exit(largest >= room / 2 && largest <= room ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(SystemMemory, GivesAndTakesBlocks) {
