@@ -23,36 +23,43 @@ constexpr char kCtrlZ = 26;
 // Only these three bytes mean anything when reading; all others are line content.
 constexpr bool stopsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kCtrlZ; }
 
-// The first byte in [at, end) that stops a line, or end. Text has few bytes below 27,
-// so sixteen bytes at a time are passed over while none of them is, and the first one is
-// found by counting zeros (eight at a time and then byte by byte without SSE2).
-const char* findLineStop(const char* at, const char* end) {
+// Copies the bytes of [from, end) to `to` up to the first byte that stops a line and
+// returns where that byte is, or end. Text has few bytes below 27, so sixteen bytes at a
+// time are passed over while none of them is, and the first one is found by counting
+// zeros (eight at a time and then byte by byte without SSE2). Each block is stored whole
+// as it is tested: `to` has room for all of [from, end), and the bytes stored past the
+// stop lie beyond the line's length, so the copy costs no call of memcpy on a size that
+// changes from line to line.
+const char* copyToLineStop(const char* from, const char* end, char* to) {
 #if defined(__SSE2__)
     const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
     const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
     const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-    for (; end - at >= 16; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    for (; end - from >= 16; from += 16, to += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
         const __m128i stops = _mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn), _mm_cmpeq_epi8(block, lineFeed)),
             _mm_cmpeq_epi8(block, ctrlZ));
         const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stops));
-        if (bits != 0) return at + std::countr_zero(bits);
+        if (bits != 0) return from + std::countr_zero(bits);
     }
 #endif
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     for (;;) {
-        for (; end - at >= 8; at += 8) {
+        for (; end - from >= 8; from += 8, to += 8) {
             std::uint64_t word;
-            std::memcpy(&word, at, sizeof word);
+            std::memcpy(&word, from, sizeof word);
+            std::memcpy(to, &word, sizeof word);
             if (((word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits) != 0) break;
         }
-        const char* const stop = end - at >= 8 ? at + 8 : end;
-        for (; at != stop; ++at) {
-            if (stopsLine(*at)) return at;
+        const char* const stop = end - from >= 8 ? from + 8 : end;
+        for (; from != stop; ++from, ++to) {
+            if (stopsLine(*from)) return from;
+            *to = *from;
         }
-        if (at == end) return end;
+        if (from == end) return end;
     }
 }
 
@@ -221,9 +228,8 @@ LinePiece readInputPiece(RunState& state, char* text, int& length) {
         const std::size_t room =
             std::min(file.count - file.position, static_cast<std::size_t>(kLineWidth - length));
         const char* end = begin + room;
-        const char* at = findLineStop(begin, end);
+        const char* at = copyToLineStop(begin, end, text + length);
         const auto taken = static_cast<std::size_t>(at - begin);
-        std::memcpy(text + length, begin, taken);
         length += static_cast<int>(taken);
         file.position += taken;
         if (at != end) {
