@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "job/run_state.h"
+#include "text/block_copy.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -285,12 +286,43 @@ void endOutputLine(RunState& state) { writeOutput(state, state.lineEnd); }
 
 void recordIoOutcome(RunState& state) { state.ioFailed = takeIoStatus(state) != 0; }
 
+namespace {
+
+// writeOutput for text that lies at the start of a buffer of `capacity` bytes: where the
+// output buffer has room, the text goes in as whole blocks (the bytes behind it in the
+// output buffer are overwritten by what follows or never written out).
+void writeFromLine(RunState& state, const char* text, std::size_t length, std::size_t capacity) {
+    TextFile& file = state.outputText;
+    const std::size_t span = blockCopySpan(length);
+    if (state.ioStatus == 0 && file.mode == TextFile::Mode::writing && file.writeError == 0 &&
+        span <= capacity && span <= file.buffer.size() - file.position) {
+        copyBlocks(file.buffer.data() + file.position, text, length);
+        file.position += length;
+        // As writeOutput: a buffer that is full goes out at once.
+        if (file.position == file.buffer.size()) flush(state, file);
+        return;
+    }
+    writeOutput(state, {text, length});
+}
+
+}  // namespace
+
+void writeLinePiece(RunState& state, const char* text, std::size_t length, std::size_t capacity) {
+    writeFromLine(state, text, length, capacity);
+    recordIoOutcome(state);
+}
+
 void writeLineAndEnd(RunState& state, char* text, std::size_t length, std::size_t capacity) {
     const std::string_view end = state.lineEnd;
     if (capacity - length >= end.size()) {
-        // One or two bytes: a loop, not a call of memcpy.
-        for (std::size_t i = 0; i < end.size(); ++i) text[length + i] = end[i];
-        writeOutput(state, {text, length + end.size()});
+        char* const at = text + length;
+        if (end.size() == 2) {
+            at[0] = end[0];
+            at[1] = end[1];
+        } else {
+            for (std::size_t i = 0; i < end.size(); ++i) at[i] = end[i];
+        }
+        writeFromLine(state, text, length + end.size(), capacity);
     } else {
         writeOutput(state, {text, length});
         endOutputLine(state);

@@ -168,8 +168,7 @@ void modernTranslator(RunState& state) {
             }
         }
         if (piece == LinePiece::more) {
-            writeOutput(state, line.view());
-            recordIoOutcome(state);
+            writeLinePiece(state, line);
             firstPiece = false;
             continue;
         }

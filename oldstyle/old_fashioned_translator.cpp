@@ -96,8 +96,7 @@ void oldFashionedTranslator(RunState& state) {
         translateOldFashionedPiece(line, *table, state.random, scan);
         if (firstPiece) lineBlank = isBlankLine(line.view());
         if (piece == LinePiece::more) {
-            writeOutput(state, line.view());
-            recordIoOutcome(state);
+            writeLinePiece(state, line);
             firstPiece = false;
             continue;
         }
