@@ -138,14 +138,13 @@ void modernTranslator(RunState& state) {
     // the state that the line before left.
     bool firstPiece = true;
     bool lineBlank = false;
-    Line input;
     ModernLine line;
     while (!state.ioFailed && !inputAtEnd(state)) {
-        const LinePiece piece = readInputLine(state, input);
-        expandTabs(input, line);
+        const LinePiece piece = readInputLine(state, line);
+        expandTabs(line);
         if (firstPiece && !isBlankLine(line.view())) {
-            int indent = 0;
-            while (line.charAt(indent + 1) == ' ') ++indent;
+            // Any indent past the largest is the same fallback, so one blank more is counted.
+            const int indent = leadingBlanks(line, kLargestCaveatIndent + 1);
             state.paragraphIndent = indent > kLargestCaveatIndent ? kFallbackIndent : indent;
         }
         recordIoOutcome(state);
