@@ -4,6 +4,7 @@
 // capitals, '`' and '{' around the small letters, bytes above 127).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,6 +95,27 @@ TEST(ReplaceRange, EqualsDeleteThenInsertAlsoWhereTheWidthCuts) {
                     << start << " index " << index << " count " << count << " text " << text;
             }
         }
+    }
+}
+
+// Lines long enough for the rest to move in whole blocks, left and right, overlapping or
+// not, up to the last block that still fits in front of the width; made on the heap so
+// that a block read or written past the buffer is one past its allocation.
+TEST(ReplaceRange, MovesTheRestInBlocksLikeDeleteThenInsert) {
+    constexpr int kWidth = 200;
+    std::mt19937 random(8);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string start = randomText(random, kWidth, "abcdefgh");
+        const std::string text = randomText(random, 70, "XY");
+        const int index = 1 + static_cast<int>(random() % (start.size() + 1));
+        const int count = 1 + static_cast<int>(random() % 80);
+        auto fast = std::make_unique<LineString<kWidth>>(start);
+        auto plain = std::make_unique<LineString<kWidth>>(start);
+        replaceRange(*fast, index, count, text);
+        deleteRange(*plain, index, count);
+        insertText(text, *plain, index);
+        ASSERT_EQ(fast->view(), plain->view())
+            << start << " index " << index << " count " << count << " text " << text;
     }
 }
 
