@@ -12,6 +12,7 @@
 #include "modern/modern_line.h"
 #include "modern/phrase_table.h"
 #include "platform/memory.h"
+#include "text/blank_line.h"
 #include "text/characters.h"
 
 namespace verbalix {
@@ -142,7 +143,7 @@ void modernTranslator(RunState& state) {
     while (!state.ioFailed && !inputAtEnd(state)) {
         const LinePiece piece = readInputLine(state, line);
         expandTabs(line);
-        if (firstPiece && !isBlankLine(line.view())) {
+        if (firstPiece && !isBlankLineIn(line)) {
             // Any indent past the largest is the same fallback, so one blank more is counted.
             const int indent = leadingBlanks(line, kLargestCaveatIndent + 1);
             state.paragraphIndent = indent > kLargestCaveatIndent ? kFallbackIndent : indent;
@@ -154,7 +155,7 @@ void modernTranslator(RunState& state) {
         modernWordScan(line, words, state.random, previousLineBlank);
 
         if (firstPiece) {
-            lineBlank = isBlankLine(line.view());
+            lineBlank = isBlankLineIn(line);
             if (lineBlank && state.paragraphOpen) {
                 writeOutput(
                     state,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "text/blank_line.h"
 #include "text/characters.h"
 #include "text/find_text_fast.h"
 #include "text/line_replace.h"
@@ -117,6 +118,30 @@ TEST(ReplaceRange, MovesTheRestInBlocksLikeDeleteThenInsert) {
         ASSERT_EQ(fast->view(), plain->view())
             << start << " index " << index << " count " << count << " text " << text;
     }
+}
+
+// Texts of blanks and tabs with at most one other character, at widths that end inside a
+// block, with a non-blank behind the text that must not count.
+template <int W>
+void expectBlankLineInAgrees(std::mt19937& random) {
+    for (int round = 0; round < 2000; ++round) {
+        std::string text = randomText(random, W, " \t");
+        if (!text.empty() && random() % 2 == 0)
+            text[random() % text.size()] = "x\n\x80"[random() % 3];
+        auto line = std::make_unique<LineString<W>>(std::string(W, 'x'));
+        *line = text;
+        ASSERT_EQ(isBlankLineIn(*line), isBlankLine(text)) << W << " \"" << text << "\"";
+    }
+}
+
+TEST(BlankLine, AgreesWithTheCharacterTestAtEveryWidth) {
+    std::mt19937 random(9);
+    expectBlankLineInAgrees<1>(random);
+    expectBlankLineInAgrees<15>(random);
+    expectBlankLineInAgrees<16>(random);
+    expectBlankLineInAgrees<17>(random);
+    expectBlankLineInAgrees<40>(random);
+    expectBlankLineInAgrees<255>(random);
 }
 
 }  // namespace
