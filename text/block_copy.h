@@ -13,7 +13,7 @@
 
 namespace verbalix {
 
-inline constexpr std::size_t kCopyBlock = 64;
+inline constexpr std::size_t kCopyBlock = 128;
 
 // How many bytes copyBlocks reads and writes to copy `size` bytes (at least one block).
 constexpr std::size_t blockCopySpan(std::size_t size) {

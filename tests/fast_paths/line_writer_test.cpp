@@ -14,6 +14,7 @@
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
+#include "text/block_copy.h"
 
 namespace verbalix {
 namespace {
@@ -89,7 +90,7 @@ void expectSameAsPlainWrites(unsigned seed) {
     std::mt19937 random(seed);
     for (int round = 0; round < 40; ++round) {
         const std::vector<Write> writes = randomWrites(random, W + 2);
-        for (std::size_t bufferSize : {1, 2, 63, 64, 65, 128, 200, 65536}) {
+        for (std::size_t bufferSize : {1, 2, 127, 128, 129, 256, 300, 65536}) {
             for (const bool lf : {false, true}) {
                 const int failWrite = round % 4 == 0 ? static_cast<int>(random() % 4) + 1 : 0;
                 ASSERT_EQ(run<W>(writes, bufferSize, lf, true, failWrite),
@@ -103,11 +104,12 @@ void expectSameAsPlainWrites(unsigned seed) {
 // Widths at, below and above the block size, where the line end and the block copy only
 // just fit or do not, and the widths of the translators' lines.
 TEST(LineWriter, GivesTheBytesWritesAndOutcomesOfPlainWrites) {
+    constexpr int kBlock = static_cast<int>(kCopyBlock);
     expectSameAsPlainWrites<8>(1);
-    expectSameAsPlainWrites<63>(2);
-    expectSameAsPlainWrites<64>(3);
-    expectSameAsPlainWrites<66>(4);
-    expectSameAsPlainWrites<255>(5);
+    expectSameAsPlainWrites<kBlock - 1>(2);
+    expectSameAsPlainWrites<kBlock>(3);
+    expectSameAsPlainWrites<kBlock + 2>(4);
+    expectSameAsPlainWrites<2 * kBlock>(5);
     expectSameAsPlainWrites<1000>(6);
 }
 
