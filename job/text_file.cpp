@@ -33,16 +33,34 @@ constexpr bool stopsLine(char c) { return c == kCarriageReturn || c == kLineFeed
 // changes from line to line.
 const char* copyToLineStop(const char* from, const char* end, char* to) {
 #if defined(__SSE2__)
+    // LF and Ctrl-Z differ only in bit 4: one test with that bit cleared finds both.
+    static_assert((kLineFeed | 0x10) == kCtrlZ);
     const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
     const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
-    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+    const __m128i notBit4 = _mm_set1_epi8(static_cast<char>(~0x10));
+    const auto stopBits = [&](__m128i block) {
+        const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn),
+                                           _mm_cmpeq_epi8(_mm_and_si128(block, notBit4), lineFeed));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops)));
+    };
+    // Most lines end within 64 bytes: one test for four blocks.
+    for (; end - from >= 64; from += 64, to += 64) {
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+        const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32));
+        const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 48));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), b0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), b1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), b2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 48), b3);
+        const std::uint64_t bits =
+            stopBits(b0) | stopBits(b1) << 16 | stopBits(b2) << 32 | stopBits(b3) << 48;
+        if (bits != 0) return from + std::countr_zero(bits);
+    }
     for (; end - from >= 16; from += 16, to += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
-        const __m128i stops = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn), _mm_cmpeq_epi8(block, lineFeed)),
-            _mm_cmpeq_epi8(block, ctrlZ));
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        const std::uint64_t bits = stopBits(block);
         if (bits != 0) return from + std::countr_zero(bits);
     }
 #endif
