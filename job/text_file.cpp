@@ -225,22 +225,12 @@ int takeIoStatus(RunState& state) {
     return status;
 }
 
-LinePiece readInputPiece(RunState& state, char* text, int& length) {
-    length = 0;
-    if (state.ioStatus != 0) return LinePiece::last;
-    TextFile& file = state.inputText;
-    if (file.mode != TextFile::Mode::reading) {
-        fail(state, EBADF);
-        return LinePiece::last;
-    }
-    if (!file.carry.empty()) {
-        length = file.carry.length();
-        std::memcpy(text, file.carry.data(), static_cast<std::size_t>(length));
-        file.carry.clear();
-    }
+namespace {
 
-    // Take whole runs of ordinary bytes from the buffer up to a line end, a Ctrl-Z, the end
-    // of the data or the width of the line.
+// The rest of readInputPiece, from `length` bytes of the piece already in `text`: whole
+// runs of ordinary bytes from the buffer up to a line end, a Ctrl-Z, the end of the data
+// or the width of the line.
+LinePiece readRestOfPiece(RunState& state, TextFile& file, char* text, int& length) {
     bool stopped = false;
     while (length < kLineWidth && fill(state, file)) {
         const char* begin = file.buffer.data() + file.position;
@@ -268,6 +258,37 @@ LinePiece readInputPiece(RunState& state, char* text, int& length) {
     // A Ctrl-Z is left where it is: it ends the input for good.
     if (file.buffer[file.position] != kCtrlZ) takeLineEnd(state, file);
     return LinePiece::last;
+}
+
+}  // namespace
+
+LinePiece readInputPiece(RunState& state, char* text, int& length) {
+    length = 0;
+    if (state.ioStatus != 0) return LinePiece::last;
+    TextFile& file = state.inputText;
+    if (file.mode != TextFile::Mode::reading) {
+        fail(state, EBADF);
+        return LinePiece::last;
+    }
+    if (!file.carry.empty()) {
+        length = file.carry.length();
+        std::memcpy(text, file.carry.data(), static_cast<std::size_t>(length));
+        file.carry.clear();
+    } else if (file.position < file.count) {
+        // The usual line ends in the buffer within the width: the first run of the loop
+        // below, with nothing to fill and nothing else to check.
+        const char* begin = file.buffer.data() + file.position;
+        const char* end =
+            begin + std::min(file.count - file.position, static_cast<std::size_t>(kLineWidth));
+        const char* at = copyToLineStop(begin, end, text);
+        length = static_cast<int>(at - begin);
+        file.position += static_cast<std::size_t>(length);
+        if (at != end) {
+            if (*at != kCtrlZ) takeLineEnd(state, file);
+            return LinePiece::last;
+        }
+    }
+    return readRestOfPiece(state, file, text, length);
 }
 
 bool inputAtEnd(RunState& state) {
