@@ -122,10 +122,32 @@ TabSet findTabs(const char* text, int length) {
     return set;
 }
 
+// A line longer than a piece, which the tab set cannot hold: one character at a time
+// from the end, cut at the width.
+void expandLongLineTabs(ModernLine& line) {
+    const int length = line.length();
+    int tabs = 0;
+    for (int i = 1; i <= length; ++i) tabs += line[i] == '\t' ? 1 : 0;
+    if (tabs == 0) return;
+    const int expanded = length + tabs * (kTabBlanks - 1);
+    int to = expanded;
+    for (int from = length; from >= 1; --from) {
+        const unsigned char c = line[from];
+        for (int n = c == '\t' ? kTabBlanks : 1; n > 0; --n, --to) {
+            if (to <= kModernLineWidth) line.setChar(to, c == '\t' ? ' ' : c);
+        }
+    }
+    line.setLength(expanded);
+}
+
 }  // namespace
 
 void expandTabs(ModernLine& line) {
     const int length = line.length();
+    if (length > kLineWidth) {
+        expandLongLineTabs(line);
+        return;
+    }
     char* const text = line.data();
     const TabSet set = findTabs(text, length);
     if ((set.words[0] | set.words[1] | set.words[2] | set.words[3]) == 0) return;

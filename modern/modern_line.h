@@ -19,7 +19,7 @@ using ModernLine = LineString<kModernLineWidth>;
 
 // line := piece with every tab as exactly eight blanks, whatever its column.
 void expandTabs(const Line& piece, ModernLine& line);
-// The same in place, for a line that holds a piece as read (at most kLineWidth characters).
+// The same in place (a piece as read, at most kLineWidth characters, takes the fast way).
 void expandTabs(ModernLine& line);
 
 // How many blanks begin the line, counting at most atMost of them (at most

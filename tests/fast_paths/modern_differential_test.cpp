@@ -51,14 +51,15 @@ TEST(FastModernLine, SameBytesAndDrawsAsTheStraightforwardAlgorithm) {
     }
 }
 
-// Pieces up to the full width, dense in tabs at every column and block edge, expanded in
+// Pieces up to the full width (and some longer lines), dense in tabs at every column and block edge, expanded in
 // place in a working line that held tabs behind it before.
 TEST(FastModernLine, TabsExpandInPlaceAsOneCharacterAtATime) {
     std::mt19937 random(7);
     auto fastLine = std::make_unique<ModernLine>();
     auto referenceLine = std::make_unique<ModernLine>();
     for (int round = 0; round < 3000; ++round) {
-        std::string piece(random() % (kLineWidth + 1), 'x');
+        // Every tenth longer than a piece, which takes the plain way.
+        std::string piece(random() % (round % 10 == 0 ? 700 : kLineWidth + 1), 'x');
         const unsigned density = 1 + random() % 8;
         for (char& c : piece)
             c = random() % 8 < density ? '\t' : static_cast<char>('a' + random() % 3);
