@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "job/run_state.h"
+#include "text/block_copy.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,36 +24,61 @@ constexpr char kCtrlZ = 26;
 // Only these three bytes mean anything when reading; all others are line content.
 constexpr bool stopsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kCtrlZ; }
 
-// The first byte in [at, end) that stops a line, or end. Text has few bytes below 27,
-// so sixteen bytes at a time are passed over while none of them is, and the first one is
-// found by counting zeros (eight at a time and then byte by byte without SSE2).
-const char* findLineStop(const char* at, const char* end) {
+// Copies the bytes of [from, end) to `to` up to the first byte that stops a line and
+// returns where that byte is, or end. Text has few bytes below 27, so sixteen bytes at a
+// time are passed over while none of them is, and the first one is found by counting
+// zeros (eight at a time and then byte by byte without SSE2). Each block is stored whole
+// as it is tested: `to` has room for all of [from, end), and the bytes stored past the
+// stop lie beyond the line's length, so the copy costs no call of memcpy on a size that
+// changes from line to line.
+const char* copyToLineStop(const char* from, const char* end, char* to) {
 #if defined(__SSE2__)
+    // LF and Ctrl-Z differ only in bit 4: one test with that bit cleared finds both.
+    static_assert((kLineFeed | 0x10) == kCtrlZ);
     const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
     const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
-    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-    for (; end - at >= 16; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i stops = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn), _mm_cmpeq_epi8(block, lineFeed)),
-            _mm_cmpeq_epi8(block, ctrlZ));
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stops));
-        if (bits != 0) return at + std::countr_zero(bits);
+    const __m128i notBit4 = _mm_set1_epi8(static_cast<char>(~0x10));
+    const auto stopBits = [&](__m128i block) {
+        const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn),
+                                           _mm_cmpeq_epi8(_mm_and_si128(block, notBit4), lineFeed));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops)));
+    };
+    // Most lines end within 64 bytes: one test for four blocks.
+    for (; end - from >= 64; from += 64, to += 64) {
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+        const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32));
+        const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 48));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), b0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), b1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), b2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 48), b3);
+        const std::uint64_t bits =
+            stopBits(b0) | stopBits(b1) << 16 | stopBits(b2) << 32 | stopBits(b3) << 48;
+        if (bits != 0) return from + std::countr_zero(bits);
+    }
+    for (; end - from >= 16; from += 16, to += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
+        const std::uint64_t bits = stopBits(block);
+        if (bits != 0) return from + std::countr_zero(bits);
     }
 #endif
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     for (;;) {
-        for (; end - at >= 8; at += 8) {
+        for (; end - from >= 8; from += 8, to += 8) {
             std::uint64_t word;
-            std::memcpy(&word, at, sizeof word);
+            std::memcpy(&word, from, sizeof word);
+            std::memcpy(to, &word, sizeof word);
             if (((word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits) != 0) break;
         }
-        const char* const stop = end - at >= 8 ? at + 8 : end;
-        for (; at != stop; ++at) {
-            if (stopsLine(*at)) return at;
+        const char* const stop = end - from >= 8 ? from + 8 : end;
+        for (; from != stop; ++from, ++to) {
+            if (stopsLine(*from)) return from;
+            *to = *from;
         }
-        if (at == end) return end;
+        if (from == end) return end;
     }
 }
 
@@ -199,31 +225,20 @@ int takeIoStatus(RunState& state) {
     return status;
 }
 
-LinePiece readInputPiece(RunState& state, char* text, int& length) {
-    length = 0;
-    if (state.ioStatus != 0) return LinePiece::last;
-    TextFile& file = state.inputText;
-    if (file.mode != TextFile::Mode::reading) {
-        fail(state, EBADF);
-        return LinePiece::last;
-    }
-    if (!file.carry.empty()) {
-        length = file.carry.length();
-        std::memcpy(text, file.carry.data(), static_cast<std::size_t>(length));
-        file.carry.clear();
-    }
+namespace {
 
-    // Take whole runs of ordinary bytes from the buffer up to a line end, a Ctrl-Z, the end
-    // of the data or the width of the line.
+// The rest of readInputPiece, from `length` bytes of the piece already in `text`: whole
+// runs of ordinary bytes from the buffer up to a line end, a Ctrl-Z, the end of the data
+// or the width of the line.
+LinePiece readRestOfPiece(RunState& state, TextFile& file, char* text, int& length) {
     bool stopped = false;
     while (length < kLineWidth && fill(state, file)) {
         const char* begin = file.buffer.data() + file.position;
         const std::size_t room =
             std::min(file.count - file.position, static_cast<std::size_t>(kLineWidth - length));
         const char* end = begin + room;
-        const char* at = findLineStop(begin, end);
+        const char* at = copyToLineStop(begin, end, text + length);
         const auto taken = static_cast<std::size_t>(at - begin);
-        std::memcpy(text + length, begin, taken);
         length += static_cast<int>(taken);
         file.position += taken;
         if (at != end) {
@@ -243,6 +258,37 @@ LinePiece readInputPiece(RunState& state, char* text, int& length) {
     // A Ctrl-Z is left where it is: it ends the input for good.
     if (file.buffer[file.position] != kCtrlZ) takeLineEnd(state, file);
     return LinePiece::last;
+}
+
+}  // namespace
+
+LinePiece readInputPiece(RunState& state, char* text, int& length) {
+    length = 0;
+    if (state.ioStatus != 0) return LinePiece::last;
+    TextFile& file = state.inputText;
+    if (file.mode != TextFile::Mode::reading) {
+        fail(state, EBADF);
+        return LinePiece::last;
+    }
+    if (!file.carry.empty()) {
+        length = file.carry.length();
+        std::memcpy(text, file.carry.data(), static_cast<std::size_t>(length));
+        file.carry.clear();
+    } else if (file.position < file.count) {
+        // The usual line ends in the buffer within the width: the first run of the loop
+        // below, with nothing to fill and nothing else to check.
+        const char* begin = file.buffer.data() + file.position;
+        const char* end =
+            begin + std::min(file.count - file.position, static_cast<std::size_t>(kLineWidth));
+        const char* at = copyToLineStop(begin, end, text);
+        length = static_cast<int>(at - begin);
+        file.position += static_cast<std::size_t>(length);
+        if (at != end) {
+            if (*at != kCtrlZ) takeLineEnd(state, file);
+            return LinePiece::last;
+        }
+    }
+    return readRestOfPiece(state, file, text, length);
 }
 
 bool inputAtEnd(RunState& state) {
@@ -279,12 +325,43 @@ void endOutputLine(RunState& state) { writeOutput(state, state.lineEnd); }
 
 void recordIoOutcome(RunState& state) { state.ioFailed = takeIoStatus(state) != 0; }
 
+namespace {
+
+// writeOutput for text that lies at the start of a buffer of `capacity` bytes: where the
+// output buffer has room, the text goes in as whole blocks (the bytes behind it in the
+// output buffer are overwritten by what follows or never written out).
+void writeFromLine(RunState& state, const char* text, std::size_t length, std::size_t capacity) {
+    TextFile& file = state.outputText;
+    const std::size_t span = blockCopySpan(length);
+    if (state.ioStatus == 0 && file.mode == TextFile::Mode::writing && file.writeError == 0 &&
+        span <= capacity && span <= file.buffer.size() - file.position) {
+        copyBlocks(file.buffer.data() + file.position, text, length);
+        file.position += length;
+        // As writeOutput: a buffer that is full goes out at once.
+        if (file.position == file.buffer.size()) flush(state, file);
+        return;
+    }
+    writeOutput(state, {text, length});
+}
+
+}  // namespace
+
+void writeLinePiece(RunState& state, const char* text, std::size_t length, std::size_t capacity) {
+    writeFromLine(state, text, length, capacity);
+    recordIoOutcome(state);
+}
+
 void writeLineAndEnd(RunState& state, char* text, std::size_t length, std::size_t capacity) {
     const std::string_view end = state.lineEnd;
     if (capacity - length >= end.size()) {
-        // One or two bytes: a loop, not a call of memcpy.
-        for (std::size_t i = 0; i < end.size(); ++i) text[length + i] = end[i];
-        writeOutput(state, {text, length + end.size()});
+        char* const at = text + length;
+        if (end.size() == 2) {
+            at[0] = end[0];
+            at[1] = end[1];
+        } else {
+            for (std::size_t i = 0; i < end.size(); ++i) at[i] = end[i];
+        }
+        writeFromLine(state, text, length + end.size(), capacity);
     } else {
         writeOutput(state, {text, length});
         endOutputLine(state);

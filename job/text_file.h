@@ -101,6 +101,15 @@ void writeOutput(RunState& state, std::string_view text);
 void endOutputLine(RunState& state);
 void recordIoOutcome(RunState& state);
 
+// A piece of a long line (no line end) and recordIoOutcome: the same bytes, flushes and
+// outcome as writeOutput and recordIoOutcome. `text` lies in a buffer of `capacity` bytes.
+void writeLinePiece(RunState& state, const char* text, std::size_t length, std::size_t capacity);
+template <int W>
+void writeLinePiece(RunState& state, const LineString<W>& line) {
+    writeLinePiece(state, line.data(), static_cast<std::size_t>(line.length()),
+                   static_cast<std::size_t>(W));
+}
+
 // A translated line, its line end and recordIoOutcome in one step: the same bytes, flushes
 // and outcome as writeOutput, endOutputLine and recordIoOutcome, with one write instead
 // of two where the line end fits in the buffer behind the text (which it may overwrite).

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -18,6 +20,10 @@
 #include "text/phrase_prefilter.h"
 #include "text/phrase_rows.h"
 #include "text/word_runs.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace verbalix {
 
@@ -99,32 +105,119 @@ void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSo
     }
 }
 
-void expandTabs(const Line& piece, ModernLine& line) {
-    line = piece.view();
+namespace {
+
+// Bit i of the set says that character i + 1 of the text is a tab; 256 bits hold the
+// characters of a piece.
+struct TabSet {
+    std::uint64_t words[4];
+};
+
+TabSet findTabs(const char* text, int length) {
+    TabSet set{};
+#if defined(__SSE2__)
+    // Sixteen characters at a time; the bytes of the last block past the length are masked
+    // off (the working line has room for them).
+    const __m128i tab = _mm_set1_epi8('\t');
+    int at = 0;
+    for (;; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const auto bits = static_cast<std::uint64_t>(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab))));
+        if (length - at <= 16) {
+            set.words[at / 64] |= (bits & ((std::uint64_t{1} << (length - at)) - 1)) << (at % 64);
+            break;
+        }
+        set.words[at / 64] |= bits << (at % 64);
+    }
+#else
+    for (int at = 0; at < length; ++at) {
+        if (text[at] == '\t') set.words[at / 64] |= std::uint64_t{1} << (at % 64);
+    }
+#endif
+    return set;
+}
+
+// A line longer than a piece, which the tab set cannot hold: one character at a time
+// from the end, cut at the width.
+void expandLongLineTabs(ModernLine& line) {
     const int length = line.length();
-    char* const text = line.data();
-    const auto* firstTab =
-        static_cast<const char*>(std::memchr(text, '\t', static_cast<std::size_t>(length)));
-    if (firstTab == nullptr) return;
-    const int first = static_cast<int>(firstTab - text);
-    const int tabs =
-        static_cast<int>(std::count(firstTab, static_cast<const char*>(text + length), '\t'));
+    int tabs = 0;
+    for (int i = 1; i <= length; ++i) tabs += line[i] == '\t' ? 1 : 0;
+    if (tabs == 0) return;
     const int expanded = length + tabs * (kTabBlanks - 1);
-    // From the end backwards, a stretch between tabs at a time, so that every character
-    // moves once.
-    int end = length;  // the stretch still to move ends here
     int to = expanded;
-    while (end > first) {
-        int tab = end - 1;
-        while (text[tab] != '\t') --tab;
-        const int stretch = end - tab - 1;
-        to -= stretch;
-        std::memmove(text + to, text + tab + 1, static_cast<std::size_t>(stretch));
-        to -= kTabBlanks;
-        std::memset(text + to, ' ', kTabBlanks);
-        end = tab;
+    for (int from = length; from >= 1; --from) {
+        const unsigned char c = line[from];
+        for (int n = c == '\t' ? kTabBlanks : 1; n > 0; --n, --to) {
+            if (to <= kModernLineWidth) line.setChar(to, c == '\t' ? ' ' : c);
+        }
     }
     line.setLength(expanded);
+}
+
+}  // namespace
+
+void expandTabs(ModernLine& line) {
+    const int length = line.length();
+    if (length > kLineWidth) {
+        expandLongLineTabs(line);
+        return;
+    }
+    char* const text = line.data();
+    const TabSet set = findTabs(text, length);
+    if ((set.words[0] | set.words[1] | set.words[2] | set.words[3]) == 0) return;
+    // Few lines hold many tabs: one step per tab (the baseline has no popcount instruction).
+    int tabs = 0;
+    for (std::uint64_t bits : set.words) {
+        for (; bits != 0; bits &= bits - 1) ++tabs;
+    }
+    const int expanded = length + tabs * (kTabBlanks - 1);
+    // From the end backwards, a stretch between tabs at a time, so that every character
+    // moves once; the tabs are taken from the set, the last first.
+    int end = length;  // the stretch still to move ends here
+    int to = expanded;
+    for (int word = 3; word >= 0; --word) {
+        for (std::uint64_t bits = set.words[word]; bits != 0;) {
+            const int high = 63 - std::countl_zero(bits);
+            bits &= ~(std::uint64_t{1} << high);
+            const int tab = word * 64 + high;
+            const int stretch = end - tab - 1;
+            to -= stretch;
+            std::memmove(text + to, text + tab + 1, static_cast<std::size_t>(stretch));
+            to -= kTabBlanks;
+            std::memset(text + to, ' ', kTabBlanks);
+            end = tab;
+        }
+    }
+    line.setLength(expanded);
+}
+
+void expandTabs(const Line& piece, ModernLine& line) {
+    line = piece.view();
+    expandTabs(line);
+}
+
+int leadingBlanks(const ModernLine& line, int atMost) {
+    const int length = std::min(line.length(), atMost);
+#if defined(__SSE2__)
+    // Two blocks read at once (the working line has room for them); blanks past the
+    // length are masked off.
+    static_assert(kLeadingBlanksLimit <= 32);
+    const char* const text = line.data();
+    const __m128i blank = _mm_set1_epi8(' ');
+    const auto low = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)), blank)));
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16)), blank)));
+    const std::uint64_t blanks =
+        (std::uint64_t{high} << 16 | low) & ((std::uint64_t{1} << length) - 1);
+    return std::countr_one(blanks);
+#else
+    int count = 0;
+    while (count < length && line[count + 1] == ' ') ++count;
+    return count;
+#endif
 }
 
 void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource& random,

@@ -19,6 +19,13 @@ using ModernLine = LineString<kModernLineWidth>;
 
 // line := piece with every tab as exactly eight blanks, whatever its column.
 void expandTabs(const Line& piece, ModernLine& line);
+// The same in place (a piece as read, at most kLineWidth characters, takes the fast way).
+void expandTabs(ModernLine& line);
+
+// How many blanks begin the line, counting at most atMost of them (at most
+// kLeadingBlanksLimit).
+inline constexpr int kLeadingBlanksLimit = 32;
+int leadingBlanks(const ModernLine& line, int atMost);
 
 // The man/men endings, the phrase rows, the first '!' and the chance of a '?'. Takes
 // exactly one number from random on every call. The table is the one that

@@ -12,6 +12,7 @@
 #include "modern/modern_line.h"
 #include "modern/phrase_table.h"
 #include "platform/memory.h"
+#include "text/blank_line.h"
 #include "text/characters.h"
 
 namespace verbalix {
@@ -138,14 +139,13 @@ void modernTranslator(RunState& state) {
     // the state that the line before left.
     bool firstPiece = true;
     bool lineBlank = false;
-    Line input;
     ModernLine line;
     while (!state.ioFailed && !inputAtEnd(state)) {
-        const LinePiece piece = readInputLine(state, input);
-        expandTabs(input, line);
-        if (firstPiece && !isBlankLine(line.view())) {
-            int indent = 0;
-            while (line.charAt(indent + 1) == ' ') ++indent;
+        const LinePiece piece = readInputLine(state, line);
+        expandTabs(line);
+        if (firstPiece && !isBlankLineIn(line)) {
+            // Any indent past the largest is the same fallback, so one blank more is counted.
+            const int indent = leadingBlanks(line, kLargestCaveatIndent + 1);
             state.paragraphIndent = indent > kLargestCaveatIndent ? kFallbackIndent : indent;
         }
         recordIoOutcome(state);
@@ -155,7 +155,7 @@ void modernTranslator(RunState& state) {
         modernWordScan(line, words, state.random, previousLineBlank);
 
         if (firstPiece) {
-            lineBlank = isBlankLine(line.view());
+            lineBlank = isBlankLineIn(line);
             if (lineBlank && state.paragraphOpen) {
                 writeOutput(
                     state,
@@ -168,8 +168,7 @@ void modernTranslator(RunState& state) {
             }
         }
         if (piece == LinePiece::more) {
-            writeOutput(state, line.view());
-            recordIoOutcome(state);
+            writeLinePiece(state, line);
             firstPiece = false;
             continue;
         }

@@ -10,6 +10,7 @@
 #include "oldstyle/old_fashioned_line.h"
 #include "oldstyle/word_list.h"
 #include "platform/memory.h"
+#include "text/blank_line.h"
 #include "text/characters.h"
 
 namespace verbalix {
@@ -94,10 +95,9 @@ void oldFashionedTranslator(RunState& state) {
         recordIoOutcome(state);
         if (state.ioFailed) break;
         translateOldFashionedPiece(line, *table, state.random, scan);
-        if (firstPiece) lineBlank = isBlankLine(line.view());
+        if (firstPiece) lineBlank = isBlankLineIn(line);
         if (piece == LinePiece::more) {
-            writeOutput(state, line.view());
-            recordIoOutcome(state);
+            writeLinePiece(state, line);
             firstPiece = false;
             continue;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,48 @@ TEST(FastModernLine, SameBytesAndDrawsAsTheStraightforwardAlgorithm) {
         ASSERT_EQ(fastLine->view(), referenceLine->view()) << "line: " << input;
         ASSERT_EQ(fast.state(), reference.state()) << "line: " << input;
         previousLineBlank = isBlankLine(fastLine->view());
+    }
+}
+
+// Pieces up to the full width (and some longer lines), dense in tabs at every column and block edge, expanded in
+// place in a working line that held tabs behind it before.
+TEST(FastModernLine, TabsExpandInPlaceAsOneCharacterAtATime) {
+    std::mt19937 random(7);
+    auto fastLine = std::make_unique<ModernLine>();
+    auto referenceLine = std::make_unique<ModernLine>();
+    for (int round = 0; round < 3000; ++round) {
+        // Every tenth longer than a piece, which takes the plain way.
+        std::string piece(random() % (round % 10 == 0 ? 700 : kLineWidth + 1), 'x');
+        const unsigned density = 1 + random() % 8;
+        for (char& c : piece)
+            c = random() % 8 < density ? '\t' : static_cast<char>('a' + random() % 3);
+        *fastLine = std::string(kLineWidth, '\t');
+        *fastLine = piece;
+        *referenceLine = piece;
+        expandTabs(*fastLine);
+        reference::expandTabs(*referenceLine);
+        ASSERT_EQ(fastLine->view(), referenceLine->view()) << piece;
+    }
+}
+
+// The count of leading blanks stops at the first other character, the line's end and the
+// limit, wherever those fall in the two blocks it reads.
+TEST(FastModernLine, LeadingBlanksCountUpToTheLimit) {
+    auto line = std::make_unique<ModernLine>();
+    for (int blanks = 0; blanks <= 40; ++blanks) {
+        for (const std::string_view after : {"", "x", "\t", " "}) {
+            const std::string text =
+                std::string(static_cast<std::size_t>(blanks), ' ') + std::string(after);
+            // What lies behind the text must not count.
+            *line = std::string(64, ' ');
+            *line = text;
+            for (int atMost = 0; atMost <= kLeadingBlanksLimit; ++atMost) {
+                int expected = 0;
+                while (expected < atMost && line->charAt(expected + 1) == ' ') ++expected;
+                ASSERT_EQ(leadingBlanks(*line, atMost), expected)
+                    << blanks << " blanks, then \"" << after << "\", at most " << atMost;
+            }
+        }
     }
 }
 

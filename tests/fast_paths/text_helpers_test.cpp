@@ -4,10 +4,12 @@
 // capitals, '`' and '{' around the small letters, bytes above 127).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "text/blank_line.h"
 #include "text/characters.h"
 #include "text/find_text_fast.h"
 #include "text/line_replace.h"
@@ -95,6 +97,51 @@ TEST(ReplaceRange, EqualsDeleteThenInsertAlsoWhereTheWidthCuts) {
             }
         }
     }
+}
+
+// Lines long enough for the rest to move in whole blocks, left and right, overlapping or
+// not, up to the last block that still fits in front of the width; made on the heap so
+// that a block read or written past the buffer is one past its allocation.
+TEST(ReplaceRange, MovesTheRestInBlocksLikeDeleteThenInsert) {
+    constexpr int kWidth = 200;
+    std::mt19937 random(8);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string start = randomText(random, kWidth, "abcdefgh");
+        const std::string text = randomText(random, 70, "XY");
+        const int index = 1 + static_cast<int>(random() % (start.size() + 1));
+        const int count = 1 + static_cast<int>(random() % 80);
+        auto fast = std::make_unique<LineString<kWidth>>(start);
+        auto plain = std::make_unique<LineString<kWidth>>(start);
+        replaceRange(*fast, index, count, text);
+        deleteRange(*plain, index, count);
+        insertText(text, *plain, index);
+        ASSERT_EQ(fast->view(), plain->view())
+            << start << " index " << index << " count " << count << " text " << text;
+    }
+}
+
+// Texts of blanks and tabs with at most one other character, at widths that end inside a
+// block, with a non-blank behind the text that must not count.
+template <int W>
+void expectBlankLineInAgrees(std::mt19937& random) {
+    for (int round = 0; round < 2000; ++round) {
+        std::string text = randomText(random, W, " \t");
+        if (!text.empty() && random() % 2 == 0)
+            text[random() % text.size()] = "x\n\x80"[random() % 3];
+        auto line = std::make_unique<LineString<W>>(std::string(W, 'x'));
+        *line = text;
+        ASSERT_EQ(isBlankLineIn(*line), isBlankLine(text)) << W << " \"" << text << "\"";
+    }
+}
+
+TEST(BlankLine, AgreesWithTheCharacterTestAtEveryWidth) {
+    std::mt19937 random(9);
+    expectBlankLineInAgrees<1>(random);
+    expectBlankLineInAgrees<15>(random);
+    expectBlankLineInAgrees<16>(random);
+    expectBlankLineInAgrees<17>(random);
+    expectBlankLineInAgrees<40>(random);
+    expectBlankLineInAgrees<255>(random);
 }
 
 }  // namespace
