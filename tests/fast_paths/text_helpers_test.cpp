@@ -17,7 +17,7 @@
 namespace verbalix {
 namespace {
 
-constexpr std::string_view kAlphabet = "aAzZ'@[`{ \t.-\x80\xc1\xe1";
+constexpr std::string_view kAlphabet = "aAzZ'@[`{ \t.!-\x80\xc1\xe1";
 
 std::string randomText(std::mt19937& random, int maxLength, std::string_view alphabet) {
     std::string text(random() % static_cast<unsigned>(maxLength + 1), ' ');
@@ -52,6 +52,23 @@ TEST(WordRuns, AgreeWithTheCharacterClassAtEveryPositionAndCapacity) {
             const WordSpan found = findWord(buffer.data(), from, size, capacity);
             ASSERT_EQ(found.start, word) << text << " @" << from;
             ASSERT_EQ(found.end, end) << text << " @" << from;
+            // The same word, and no sentence end two or three places before it where the
+            // search says there is none.
+            const ScannedWord scanned = findWordAfterCursor(buffer.data(), from, size, capacity);
+            ASSERT_EQ(scanned.start, word) << text << " @" << from;
+            ASSERT_EQ(scanned.end, end) << text << " @" << from;
+            if (word < size) {
+                bool sentenceEnd = false;
+                for (int back = 2; back <= 3; ++back) {
+                    if (word - back >= 0) {
+                        const char c = text[static_cast<std::size_t>(word - back)];
+                        sentenceEnd = sentenceEnd || c == '.' || c == '!';
+                    }
+                }
+                if (sentenceEnd) {
+                    ASSERT_TRUE(scanned.mayFollowSentenceEnd) << text << " @" << from;
+                }
+            }
         }
     }
 }
