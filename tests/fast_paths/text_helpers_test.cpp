@@ -12,6 +12,7 @@
 #include "text/find_text_fast.h"
 #include "text/line_replace.h"
 #include "text/line_string.h"
+#include "text/short_replace.h"
 #include "text/word_runs.h"
 
 namespace verbalix {
@@ -105,6 +106,28 @@ TEST(ReplaceRange, EqualsDeleteThenInsertAlsoWhereTheWidthCuts) {
                 LineString<10> fast(start);
                 LineString<10> plain(start);
                 replaceRange(fast, index, count, text);
+                deleteRange(plain, index, count);
+                insertText(text, plain, index);
+                ASSERT_EQ(fast.view(), plain.view())
+                    << start << " index " << index << " count " << count << " text " << text;
+            }
+        }
+    }
+}
+
+// replaceShortRange too, on a width where the 64-byte move fits for short lines and not
+// for long ones, with rests of the line on both sides of 64 characters.
+TEST(ReplaceShortRange, EqualsDeleteThenInsertAtEveryPlaceAndWidth) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        const std::string start = randomText(random, 100, "abc");
+        const std::string text = randomText(random, 30, "XY");
+        const int length = static_cast<int>(start.size());
+        for (int index = 0; index <= length + 1; ++index) {
+            for (const int count : {0, 1, 2, 5, 17, 70}) {
+                LineString<100> fast(start);
+                LineString<100> plain(start);
+                replaceShortRange(fast, index, count, text);
                 deleteRange(plain, index, count);
                 insertText(text, plain, index);
                 ASSERT_EQ(fast.view(), plain.view())
