@@ -163,8 +163,10 @@ namespace word_runs_detail {
                                                               int capacity) {
     using word_runs_detail::kBlock;
 #if defined(__SSE2__)
-    // 3 <= from and from - 3 + kBlock <= capacity, in one unsigned comparison.
-    if (static_cast<unsigned>(from - 3) <= static_cast<unsigned>(capacity - kBlock)) {
+    // 3 <= from and from - 3 + kBlock <= capacity, in one unsigned comparison once the
+    // capacity (a constant in the scans) is known to hold a block.
+    if (capacity >= kBlock &&
+        static_cast<unsigned>(from - 3) <= static_cast<unsigned>(capacity - kBlock)) {
         return word_runs_detail::scannedWordInBlock(text, from - 3, 3, size, capacity);
     }
     // A line's first word.
