@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // replaceShortRange: replaceRange where little of the line follows the replaced text, as
-// after most words. The rest of the line moves as one 64-byte block of constant size, so
+// after most words. The rest of the line moves as one 128-byte block of constant size, so
 // the move is a few loads and stores in place of a call whose branches on the length
 // mispredict whenever the length changes its size class.
 #pragma once
@@ -13,11 +13,22 @@
 
 namespace verbalix {
 
-inline constexpr int kShortRest = 64;
+inline constexpr int kShortRest = 128;
+
+namespace short_replace_detail {
+
+// Out of line, so that the long case does not weigh on the scans that inline the short one.
+template <int W>
+[[gnu::noinline]] void replaceLongRange(LineString<W>& s, int index, int count,
+                                        std::string_view text) {
+    replaceRange(s, index, count, text);
+}
+
+}  // namespace short_replace_detail
 
 // s := replaceRange(s, index, count, text), the same bytes: the block is read whole before
 // any byte is written, and what it carries past the new length lies outside the text.
-// Other cases, and lines without 64 bytes of room behind either end of the move, go to
+// Other cases, and lines without a block's room behind either end of the move, go to
 // replaceRange.
 template <int W>
 void replaceShortRange(LineString<W>& s, int index, int count, std::string_view text) {
@@ -38,7 +49,7 @@ void replaceShortRange(LineString<W>& s, int index, int count, std::string_view 
             return;
         }
     }
-    replaceRange(s, index, count, text);
+    short_replace_detail::replaceLongRange(s, index, count, text);
 }
 
 }  // namespace verbalix

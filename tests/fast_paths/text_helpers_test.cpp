@@ -115,18 +115,19 @@ TEST(ReplaceRange, EqualsDeleteThenInsertAlsoWhereTheWidthCuts) {
     }
 }
 
-// replaceShortRange too, on a width where the 64-byte move fits for short lines and not
-// for long ones, with rests of the line on both sides of 64 characters.
+// replaceShortRange too, on a width where the block move fits for short lines and not for
+// long ones, with rests of the line on both sides of the block's size.
 TEST(ReplaceShortRange, EqualsDeleteThenInsertAtEveryPlaceAndWidth) {
+    constexpr int kWidth = 2 * kShortRest + 40;
     std::mt19937 random(7);
-    for (int round = 0; round < 400; ++round) {
-        const std::string start = randomText(random, 100, "abc");
-        const std::string text = randomText(random, 30, "XY");
+    for (int round = 0; round < 300; ++round) {
+        const std::string start = randomText(random, kWidth, "abc");
+        const std::string text = randomText(random, 40, "XY");
         const int length = static_cast<int>(start.size());
         for (int index = 0; index <= length + 1; ++index) {
-            for (const int count : {0, 1, 2, 5, 17, 70}) {
-                LineString<100> fast(start);
-                LineString<100> plain(start);
+            for (const int count : {0, 1, 2, 5, 17, kShortRest + 3}) {
+                LineString<kWidth> fast(start);
+                LineString<kWidth> plain(start);
                 replaceShortRange(fast, index, count, text);
                 deleteRange(plain, index, count);
                 insertText(text, plain, index);
