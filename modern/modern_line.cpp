@@ -225,12 +225,12 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
     int wordStart = 1;
     int wordEnd = wordStart + 1;
     while (wordStart <= line.length() && wordEnd <= line.length()) {
-        const WordSpan found = nextWord(line, wordStart);
+        const ScannedWord found = nextScannedWord(line, wordStart);
         if (found.start > line.length()) break;
         wordStart = found.start;
         wordEnd = found.end;
 
-        if (modern_rules::startsSentence(line, wordStart)) {
+        if (found.mayFollowSentenceEnd && modern_rules::startsSentence(line, wordStart)) {
             modern_rules::insertOpenerOrHedge(line, random, wordStart, wordEnd);
             if (wordStart > line.length()) break;
             wordEnd = std::min(wordEnd, line.length() + 1);

@@ -13,6 +13,7 @@
 #include "text/line_replace.h"
 #include "text/line_string.h"
 #include "text/random_source.h"
+#include "text/short_replace.h"
 
 namespace verbalix::modern_rules {
 
@@ -26,7 +27,8 @@ inline bool startsSentence(const ModernLine& line, int wordStart) {
 
 // One to four draws: an opener, a hedge or nothing. Moves wordStart and wordEnd past
 // what was inserted.
-inline void insertOpenerOrHedge(ModernLine& line, RandomSource& random, int& wordStart, int& wordEnd) {
+inline void insertOpenerOrHedge(ModernLine& line, RandomSource& random, int& wordStart,
+                                int& wordEnd) {
     int opener = 0;
     for (int number = 1; number <= static_cast<int>(kSentenceOpeners.size()); ++number) {
         if (random.randomBelow(100) < 9) {
@@ -71,7 +73,7 @@ inline void replaceWord(ModernLine& line, int wordStart, int wordEnd, bool isI,
                         std::string_view replacement, bool previousLineBlank) {
     const bool capital =
         isI ? capitalisesI(line, wordStart, previousLineBlank) : isCapitalLetter(line[wordStart]);
-    replaceRange(line, wordStart, wordEnd - wordStart, replacement);
+    replaceShortRange(line, wordStart, wordEnd - wordStart, replacement);
     if (capital) line.setChar(wordStart, upperCaseLetter(line[wordStart]));
 }
 

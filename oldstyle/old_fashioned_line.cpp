@@ -108,23 +108,30 @@ struct WordScan {
         return true;
     }
 
+    // The cursor is 1-based like the word; the scan goes on while it stands before the
+    // line's last character.
     void run() {
-        word.end = word.start + 1;
-        while (word.start <= line.length() && word.end <= line.length()) {
-            const WordSpan found = nextWord(line, word.start);
+        bool afterBlankLine = scan.previousLineBlank;
+        int cursor = word.start;
+        while (cursor < line.length()) {
+            const ScannedWord found = nextScannedWord(line, cursor);
             if (found.start > line.length()) break;
             word = {found.start, found.end};
-            old_fashioned_rules::interjection(line, random, scan, word);
+            // Without a sentence end before the word and after a line that is not blank, no
+            // case of the interjection holds and it draws nothing.
+            if (found.mayFollowSentenceEnd | afterBlankLine) {
+                old_fashioned_rules::interjection(line, random, scan, word);
+            }
+            afterBlankLine = false;
             scan.previousLineBlank = false;
             if (replacement()) {
                 // Resume after the first run of word characters, so that the later words
                 // of a multi-word replacement are looked up in turn.
-                word.start = nextWordDelimiter(line, word.start);
+                cursor = nextWordDelimiter(line, word.start);
             } else {
                 // The word is still there, a delimiter or the end of the line after it.
-                word.start = word.end;
+                cursor = word.end;
             }
-            word.end = word.start + 1;
         }
     }
 };

@@ -12,6 +12,7 @@
 #include "text/line_replace.h"
 #include "text/line_string.h"
 #include "text/random_source.h"
+#include "text/short_replace.h"
 
 namespace verbalix::old_fashioned_rules {
 
@@ -81,7 +82,7 @@ constexpr std::string_view youReplacement(unsigned n) { return n < 40 ? kYe : st
 // The word gives way to replacement; only its first letter's capital stays.
 inline void replaceWord(OldFashionedLine& line, const Word& word, std::string_view replacement) {
     const bool capital = isCapitalLetter(line.charAt(word.start));
-    replaceRange(line, word.start, word.end - word.start, replacement);
+    replaceShortRange(line, word.start, word.end - word.start, replacement);
     if (capital) line.setChar(word.start, upperCaseLetter(line[word.start]));
 }
 

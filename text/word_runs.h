@@ -26,14 +26,17 @@ inline constexpr int kBlock = 16;
 #if defined(__SSE2__)
 // Bit i set when character i of the block is a word character: an apostrophe, or a letter,
 // which OR 0x20 maps onto 'a'..'z' and no other value.
-inline unsigned wordBits(const char* block) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+inline unsigned wordBits(__m128i v) {
     const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
     // 'a'..'z' moved to -128..-103 as signed bytes, so one signed compare tests the range.
     const __m128i moved = _mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(128 - 'a')));
     const __m128i letter = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
     const __m128i apostrophe = _mm_cmpeq_epi8(v, _mm_set1_epi8('\''));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, apostrophe)));
+}
+
+inline unsigned wordBits(const char* block) {
+    return wordBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block)));
 }
 #else
 inline unsigned wordBits(const char* block) {
@@ -107,6 +110,74 @@ inline WordSpan findWord(const char* text, int from, int size, int capacity) {
     return {start, findWordDelimiter(text, start, size, capacity)};
 }
 
+// A word found by findWordAfterCursor: [start, end) as findWord gives them, and whether a
+// sentence end (a full stop or an exclamation mark) may stand two or three places before
+// start. False only where neither place holds one, so that a scan may skip the sentence
+// tests for that word; true also where the search could not tell.
+struct ScannedWord {
+    int start;
+    int end;
+    bool mayFollowSentenceEnd;
+};
+
+namespace word_runs_detail {
+
+#if defined(__SSE2__)
+// findWordAfterCursor on the block at base, where the search starts back (0..3) places
+// further on; the block must lie within capacity.
+[[gnu::always_inline]] inline ScannedWord scannedWordInBlock(const char* text, int base, int back,
+                                                             int size, int capacity) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base));
+    // The characters before the search's start belong to no word that it may find.
+    const unsigned bits = wordBits(v) & (0xFFFFu << back);
+    if (bits == 0) {
+        const WordSpan found = findWord(text, base + kBlock, size, capacity);
+        return {found.start, found.end, true};
+    }
+    const int shift = std::countr_zero(bits);
+    const int start = base + shift;
+    if (start >= size) return {size, size, false};
+    // Bit k + 3 for character base + k: bits shift and shift + 1 are the characters three
+    // and two places before the start, clear where those lie before the text.
+    const unsigned ends =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8('.')), _mm_cmpeq_epi8(v, _mm_set1_epi8('!')))))
+        << 3;
+    const bool mayFollow = ((ends >> shift) & 3u) != 0;
+    const unsigned delimiters = ~(bits >> shift) & (0xFFFFu >> shift);
+    if (delimiters == 0) {
+        return {start, findWordDelimiter(text, base + kBlock, size, capacity), mayFollow};
+    }
+    const int end = start + std::countr_zero(delimiters);
+    return {start, end < size ? end : size, mayFollow};
+}
+#endif
+
+}  // namespace word_runs_detail
+
+// findWord(text, from, size, capacity), and the test for a sentence end before the word
+// taken from the same sixteen characters: they begin three places before from (or at the
+// text's start), so that the places before the word's start are in them.
+// Inlined, as the scans' other steps are: a call per word costs more than the test saves.
+[[gnu::always_inline]] inline ScannedWord findWordAfterCursor(const char* text, int from, int size,
+                                                              int capacity) {
+    using word_runs_detail::kBlock;
+#if defined(__SSE2__)
+    // 3 <= from and from - 3 + kBlock <= capacity, in one unsigned comparison once the
+    // capacity (a constant in the scans) is known to hold a block.
+    if (capacity >= kBlock &&
+        static_cast<unsigned>(from - 3) <= static_cast<unsigned>(capacity - kBlock)) {
+        return word_runs_detail::scannedWordInBlock(text, from - 3, 3, size, capacity);
+    }
+    // A line's first word.
+    if (from >= 0 && from < 3 && kBlock <= capacity) {
+        return word_runs_detail::scannedWordInBlock(text, 0, from, size, capacity);
+    }
+#endif
+    const WordSpan found = findWord(text, from, size, capacity);
+    return {found.start, found.end, true};
+}
+
 // The word cursor of the word scans, 1-based on a line: the first position at or after
 // from that holds a word character; length + 1 when there is none.
 template <int W>
@@ -126,6 +197,13 @@ template <int W>
 WordSpan nextWord(const LineString<W>& line, int from) {
     const WordSpan found = findWord(line.data(), from - 1, line.length(), W);
     return {found.start + 1, found.end + 1};
+}
+
+// nextWord(line, from), with findWordAfterCursor's test for a sentence end before it.
+template <int W>
+[[gnu::always_inline]] inline ScannedWord nextScannedWord(const LineString<W>& line, int from) {
+    const ScannedWord found = findWordAfterCursor(line.data(), from - 1, line.length(), W);
+    return {found.start + 1, found.end + 1, found.mayFollowSentenceEnd};
 }
 
 }  // namespace verbalix

@@ -14,12 +14,13 @@
 #include "text/find_text_fast.h"
 #include "text/line_replace.h"
 #include "text/line_string.h"
+#include "text/short_replace.h"
 #include "text/word_runs.h"
 
 namespace verbalix {
 namespace {
 
-constexpr std::string_view kAlphabet = "aAzZ'@[`{ \t.-\x80\xc1\xe1";
+constexpr std::string_view kAlphabet = "aAzZ'@[`{ \t.!-\x80\xc1\xe1";
 
 std::string randomText(std::mt19937& random, int maxLength, std::string_view alphabet) {
     std::string text(random() % static_cast<unsigned>(maxLength + 1), ' ');
@@ -54,6 +55,23 @@ TEST(WordRuns, AgreeWithTheCharacterClassAtEveryPositionAndCapacity) {
             const WordSpan found = findWord(buffer.data(), from, size, capacity);
             ASSERT_EQ(found.start, word) << text << " @" << from;
             ASSERT_EQ(found.end, end) << text << " @" << from;
+            // The same word, and no sentence end two or three places before it where the
+            // search says there is none.
+            const ScannedWord scanned = findWordAfterCursor(buffer.data(), from, size, capacity);
+            ASSERT_EQ(scanned.start, word) << text << " @" << from;
+            ASSERT_EQ(scanned.end, end) << text << " @" << from;
+            if (word < size) {
+                bool sentenceEnd = false;
+                for (int back = 2; back <= 3; ++back) {
+                    if (word - back >= 0) {
+                        const char c = text[static_cast<std::size_t>(word - back)];
+                        sentenceEnd = sentenceEnd || c == '.' || c == '!';
+                    }
+                }
+                if (sentenceEnd) {
+                    ASSERT_TRUE(scanned.mayFollowSentenceEnd) << text << " @" << from;
+                }
+            }
         }
     }
 }
@@ -142,6 +160,29 @@ TEST(BlankLine, AgreesWithTheCharacterTestAtEveryWidth) {
     expectBlankLineInAgrees<17>(random);
     expectBlankLineInAgrees<40>(random);
     expectBlankLineInAgrees<255>(random);
+}
+
+// replaceShortRange too, on a width where the block move fits for short lines and not for
+// long ones, with rests of the line on both sides of the block's size.
+TEST(ReplaceShortRange, EqualsDeleteThenInsertAtEveryPlaceAndWidth) {
+    constexpr int kWidth = 2 * kShortRest + 40;
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const std::string start = randomText(random, kWidth, "abc");
+        const std::string text = randomText(random, 40, "XY");
+        const int length = static_cast<int>(start.size());
+        for (int index = 0; index <= length + 1; ++index) {
+            for (const int count : {0, 1, 2, 5, 17, kShortRest + 3}) {
+                LineString<kWidth> fast(start);
+                LineString<kWidth> plain(start);
+                replaceShortRange(fast, index, count, text);
+                deleteRange(plain, index, count);
+                insertText(text, plain, index);
+                ASSERT_EQ(fast.view(), plain.view())
+                    << start << " index " << index << " count " << count << " text " << text;
+            }
+        }
+    }
 }
 
 }  // namespace
