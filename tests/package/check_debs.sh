@@ -32,7 +32,6 @@ expected[verbalix-cli]="usr/bin/verbalix-cli
 usr/share/bash-completion/completions/verbalix-cli
 usr/share/fish/vendor_completions.d/verbalix-cli.fish
 usr/share/zsh/vendor-completions/_verbalix-cli
-usr/share/lintian/overrides/verbalix-cli
 usr/share/man/man1/verbalix-cli.1.gz"
 icons=$(for size in 16 22 32 48 64 128 256; do
     echo "usr/share/icons/hicolor/${size}x$size/apps/verbalix.png"; done)
