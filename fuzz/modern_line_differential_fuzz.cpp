@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The modern line rewrite (tabs, phrase pass, word scan) against the straightforward
-// algorithm it replaced: the same bytes and the same random state after every line.
+// algorithm it replaced: the same bytes and the same random state after every line, and
+// a line blank after the passes exactly when it was before them.
 // Bytes 1-4 set the random state, byte 5 whether the line before was blank; the rest are
 // lines split at LF.
 #include <cstddef>
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expandTabs(piece, *fastLine);
         reference::expandTabs(*referenceLine);
         VERBALIX_FUZZ_CHECK(fastLine->view() == referenceLine->view(), "modern tabs");
+        const bool blank = isBlankLine(fastLine->view());
         modernPhrasePass(*fastLine, tables.phrases, fast);
         reference::modernPhrases(*referenceLine, tables.phrases, reference);
         VERBALIX_FUZZ_CHECK(fastLine->view() == referenceLine->view(), "modern phrase pass");
@@ -38,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reference::modernWords(*referenceLine, tables.words, reference, previousLineBlank);
         VERBALIX_FUZZ_CHECK(fastLine->view() == referenceLine->view(), "modern word scan");
         VERBALIX_FUZZ_CHECK(fast.state() == reference.state(), "modern draws");
-        previousLineBlank = isBlankLine(fastLine->view());
+        // The translator tells a blank line before the passes.
+        VERBALIX_FUZZ_CHECK(isBlankLine(fastLine->view()) == blank, "modern blank line");
+        previousLineBlank = blank;
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "modern/fixed_texts.h"
@@ -61,6 +62,26 @@ constexpr std::array<std::string_view, kModernPhraseCount + 4> filteredTexts() {
 }
 
 constexpr bool has(PhrasePrefilter::Mask mask, std::size_t bit) { return ((mask >> bit) & 1) != 0; }
+
+// A blank line stays blank and any other keeps a character that is not a blank: every text
+// the passes look for and every text they put in place of one has such a character (and
+// the word scan acts only at words, inserting without taking anything away).
+constexpr bool noneBlank(std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts) {
+        if (isBlankLine(text)) return false;
+    }
+    return true;
+}
+constexpr bool rowsNotBlank() {
+    for (const PhraseRow& row : kModernPhraseRows) {
+        if (isBlankLine(row.phrase) || isBlankLine(row.replacement)) return false;
+    }
+    for (const WordRow& row : kModernWordList) {
+        if (isBlankLine(row.key) || isBlankLine(row.replacement)) return false;
+    }
+    return true;
+}
+static_assert(rowsNotBlank());
 constexpr PhrasePrefilter kPhraseFilter{filteredTexts()};
 
 // The word ending `ending` becomes `replacement`, but only at its first occurrence and
@@ -79,8 +100,12 @@ PhrasePrefilter::Mask replaceFirstEnding(ModernLine& line, std::string_view endi
 
 void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random) {
     PhrasePrefilter::Mask candidates = kPhraseFilter.scan(line);
-    if (has(candidates, kManBit)) candidates |= replaceFirstEnding(line, kManEnding, "person");
-    if (has(candidates, kMenBit)) candidates |= replaceFirstEnding(line, kMenEnding, "people");
+    constexpr std::string_view kPersonEnding = "person";
+    constexpr std::string_view kPeopleEnding = "people";
+    static_assert(
+        noneBlank({kManEnding, kMenEnding, kPersonEnding, kPeopleEnding, kExclamation, kFullStop}));
+    if (has(candidates, kManBit)) candidates |= replaceFirstEnding(line, kManEnding, kPersonEnding);
+    if (has(candidates, kMenBit)) candidates |= replaceFirstEnding(line, kMenEnding, kPeopleEnding);
     const int rows = std::min<int>(table.count(), kModernPhraseCount);
     candidates = replacePhraseRows(line, kPhraseFilter, candidates, rows, [&table](int k) {
         const PhrasePair& row = table.row(k + 1);

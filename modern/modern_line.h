@@ -35,6 +35,8 @@ void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSo
 
 // Openers and hedges before sentences and one lookup per word, as the line is scanned
 // from left to right. previousLineBlank decides the capital of a replaced "I".
+// Neither pass changes whether a line is blank (isBlankLine): the translator tells that
+// from the piece as read.
 void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource& random,
                     bool previousLineBlank);
 

@@ -143,7 +143,10 @@ void modernTranslator(RunState& state) {
     while (!state.ioFailed && !inputAtEnd(state)) {
         const LinePiece piece = readInputLine(state, line);
         expandTabs(line);
-        if (firstPiece && !isBlankLineIn(line)) {
+        // The passes keep a blank line blank and leave text in any other: the piece as read
+        // tells.
+        if (firstPiece) lineBlank = isBlankLineIn(line);
+        if (firstPiece && !lineBlank) {
             // Any indent past the largest is the same fallback, so one blank more is counted.
             const int indent = leadingBlanks(line, kLargestCaveatIndent + 1);
             state.paragraphIndent = indent > kLargestCaveatIndent ? kFallbackIndent : indent;
@@ -155,7 +158,6 @@ void modernTranslator(RunState& state) {
         modernWordScan(line, words, state.random, previousLineBlank);
 
         if (firstPiece) {
-            lineBlank = isBlankLineIn(line);
             if (lineBlank && state.paragraphOpen) {
                 writeOutput(
                     state,

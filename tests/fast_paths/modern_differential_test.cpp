@@ -39,6 +39,7 @@ TEST(FastModernLine, SameBytesAndDrawsAsTheStraightforwardAlgorithm) {
         expandTabs(Line(input), *fastLine);
         reference::expandTabs(*referenceLine);
         ASSERT_EQ(fastLine->view(), referenceLine->view()) << "tabs of: " << input;
+        const bool blank = isBlankLine(fastLine->view());
         modernPhrasePass(*fastLine, phrases, fast);
         reference::modernPhrases(*referenceLine, phrases, reference);
         ASSERT_EQ(fastLine->view(), referenceLine->view()) << "phrase pass of: " << input;
@@ -47,7 +48,9 @@ TEST(FastModernLine, SameBytesAndDrawsAsTheStraightforwardAlgorithm) {
         reference::modernWords(*referenceLine, words, reference, previousLineBlank);
         ASSERT_EQ(fastLine->view(), referenceLine->view()) << "line: " << input;
         ASSERT_EQ(fast.state(), reference.state()) << "line: " << input;
-        previousLineBlank = isBlankLine(fastLine->view());
+        // The translator tells a blank line before the passes.
+        ASSERT_EQ(isBlankLine(fastLine->view()), blank) << "line: " << input;
+        previousLineBlank = blank;
     }
 }
 
