@@ -31,17 +31,28 @@ constexpr bool stopsLine(char c) { return c == kCarriageReturn || c == kLineFeed
 // as it is tested: `to` has room for all of [from, end), and the bytes stored past the
 // stop lie beyond the line's length, so the copy costs no call of memcpy on a size that
 // changes from line to line.
-const char* copyToLineStop(const char* from, const char* end, char* to) {
+// With kNoteTabs, a tab among the bytes copied sets sawTab, from the same blocks (the
+// bytes past the stop masked off); the bytes taken one at a time set it whatever they are.
+template <bool kNoteTabs>
+const char* copyToLineStop(const char* from, const char* end, char* to, bool& sawTab) {
 #if defined(__SSE2__)
     // LF and Ctrl-Z differ only in bit 4: one test with that bit cleared finds both.
     static_assert((kLineFeed | 0x10) == kCtrlZ);
     const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
     const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
     const __m128i notBit4 = _mm_set1_epi8(static_cast<char>(~0x10));
+    const __m128i tab = _mm_set1_epi8('\t');
+    const auto bitsOf = [](__m128i matches) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(matches)));
+    };
     const auto stopBits = [&](__m128i block) {
-        const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn),
-                                           _mm_cmpeq_epi8(_mm_and_si128(block, notBit4), lineFeed));
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops)));
+        return bitsOf(_mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn),
+                                   _mm_cmpeq_epi8(_mm_and_si128(block, notBit4), lineFeed)));
+    };
+    const auto tabBits = [&](__m128i block) { return bitsOf(_mm_cmpeq_epi8(block, tab)); };
+    // The tabs before the first stop of `stops` (all of them when there is none).
+    const auto noteTabs = [&](std::uint64_t tabs, std::uint64_t stops) {
+        if constexpr (kNoteTabs) sawTab = sawTab || (tabs & ((stops & (0 - stops)) - 1)) != 0;
     };
     // Most lines end within 64 bytes: one test for four blocks.
     for (; end - from >= 64; from += 64, to += 64) {
@@ -55,15 +66,20 @@ const char* copyToLineStop(const char* from, const char* end, char* to) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 48), b3);
         const std::uint64_t bits =
             stopBits(b0) | stopBits(b1) << 16 | stopBits(b2) << 32 | stopBits(b3) << 48;
+        if constexpr (kNoteTabs) {
+            noteTabs(tabBits(b0) | tabBits(b1) << 16 | tabBits(b2) << 32 | tabBits(b3) << 48, bits);
+        }
         if (bits != 0) return from + std::countr_zero(bits);
     }
     for (; end - from >= 16; from += 16, to += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
         const std::uint64_t bits = stopBits(block);
+        if constexpr (kNoteTabs) noteTabs(tabBits(block), bits);
         if (bits != 0) return from + std::countr_zero(bits);
     }
 #endif
+    if constexpr (kNoteTabs) sawTab = sawTab || from != end;
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     for (;;) {
@@ -237,7 +253,8 @@ LinePiece readRestOfPiece(RunState& state, TextFile& file, char* text, int& leng
         const std::size_t room =
             std::min(file.count - file.position, static_cast<std::size_t>(kLineWidth - length));
         const char* end = begin + room;
-        const char* at = copyToLineStop(begin, end, text + length);
+        bool sawTab = false;  // the piece is not looked at for tabs here
+        const char* at = copyToLineStop<false>(begin, end, text + length, sawTab);
         const auto taken = static_cast<std::size_t>(at - begin);
         length += static_cast<int>(taken);
         file.position += taken;
@@ -260,9 +277,9 @@ LinePiece readRestOfPiece(RunState& state, TextFile& file, char* text, int& leng
     return LinePiece::last;
 }
 
-}  // namespace
-
-LinePiece readInputPiece(RunState& state, char* text, int& length) {
+// readInputPiece; with kNoteTabs, sets sawTab unless the piece is known to hold no tab.
+template <bool kNoteTabs>
+LinePiece readPiece(RunState& state, char* text, int& length, bool& sawTab) {
     length = 0;
     if (state.ioStatus != 0) return LinePiece::last;
     TextFile& file = state.inputText;
@@ -280,7 +297,7 @@ LinePiece readInputPiece(RunState& state, char* text, int& length) {
         const char* begin = file.buffer.data() + file.position;
         const char* end =
             begin + std::min(file.count - file.position, static_cast<std::size_t>(kLineWidth));
-        const char* at = copyToLineStop(begin, end, text);
+        const char* at = copyToLineStop<kNoteTabs>(begin, end, text, sawTab);
         length = static_cast<int>(at - begin);
         file.position += static_cast<std::size_t>(length);
         if (at != end) {
@@ -288,7 +305,21 @@ LinePiece readInputPiece(RunState& state, char* text, int& length) {
             return LinePiece::last;
         }
     }
+    // A piece from the carry or from more than one run is not looked at for tabs.
+    sawTab = true;
     return readRestOfPiece(state, file, text, length);
+}
+
+}  // namespace
+
+LinePiece readInputPiece(RunState& state, char* text, int& length) {
+    bool sawTab = false;
+    return readPiece<false>(state, text, length, sawTab);
+}
+
+LinePiece readInputPiece(RunState& state, char* text, int& length, bool& mayHoldTab) {
+    mayHoldTab = false;
+    return readPiece<true>(state, text, length, mayHoldTab);
 }
 
 bool inputAtEnd(RunState& state) {

@@ -96,6 +96,17 @@ requires(W >= kLineWidth) LinePiece readInputLine(RunState& state, LineString<W>
     line.setLength(length);
     return piece;
 }
+// The same, and mayHoldTab false when the piece holds no tab; true when it may (the usual
+// line is looked at as it is read, others are not), for a reader that expands tabs.
+LinePiece readInputPiece(RunState& state, char* text, int& length, bool& mayHoldTab);
+template <int W>
+requires(W >= kLineWidth) LinePiece
+    readInputLine(RunState& state, LineString<W>& line, bool& mayHoldTab) {
+    int length = 0;
+    const LinePiece piece = readInputPiece(state, line.data(), length, mayHoldTab);
+    line.setLength(length);
+    return piece;
+}
 bool inputAtEnd(RunState& state);
 void writeOutput(RunState& state, std::string_view text);
 void endOutputLine(RunState& state);

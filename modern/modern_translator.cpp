@@ -141,8 +141,9 @@ void modernTranslator(RunState& state) {
     bool lineBlank = false;
     ModernLine line;
     while (!state.ioFailed && !inputAtEnd(state)) {
-        const LinePiece piece = readInputLine(state, line);
-        expandTabs(line);
+        bool mayHoldTab = true;
+        const LinePiece piece = readInputLine(state, line, mayHoldTab);
+        if (mayHoldTab) expandTabs(line);
         // The passes keep a blank line blank and leave text in any other: the piece as read
         // tells.
         if (firstPiece) lineBlank = isBlankLineIn(line);

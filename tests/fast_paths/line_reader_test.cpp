@@ -18,7 +18,10 @@
 namespace verbalix {
 namespace {
 
-std::vector<reference::Piece> readPieces(const std::string& data, std::size_t bufferSize) {
+// With noteTabs, the reader that also tells whether a piece may hold a tab; a piece it
+// says holds none must hold none.
+std::vector<reference::Piece> readPieces(const std::string& data, std::size_t bufferSize,
+                                         bool noteTabs = false) {
     testing::MemoryFiles files;
     testing::FakeMemory memory;
     FixedClock clock({});
@@ -28,7 +31,10 @@ std::vector<reference::Piece> readPieces(const std::string& data, std::size_t bu
     std::vector<reference::Piece> pieces;
     Line line;
     while (!inputAtEnd(state) && pieces.size() <= data.size()) {
-        const LinePiece piece = readInputLine(state, line);
+        bool mayHoldTab = true;
+        const LinePiece piece =
+            noteTabs ? readInputLine(state, line, mayHoldTab) : readInputLine(state, line);
+        if (!mayHoldTab) EXPECT_EQ(line.view().find('\t'), std::string_view::npos) << line.str();
         pieces.push_back({line.str(), piece == LinePiece::more});
     }
     EXPECT_EQ(takeIoStatus(state), 0);
@@ -73,8 +79,29 @@ TEST(LineReader, TakesTheLinesACharacterByCharacterReaderTakes) {
         const std::vector<reference::Piece> expected = reference::referencePieces(data);
         for (std::size_t bufferSize : {1, 2, 15, 16, 17, 128, 65536}) {
             ASSERT_TRUE(readPieces(data, bufferSize) == expected) << "buffer " << bufferSize;
+            ASSERT_TRUE(readPieces(data, bufferSize, true) == expected) << "buffer " << bufferSize;
         }
     }
+}
+
+// The usual line, read in one run, is looked at: a tab anywhere before its end (and only
+// there) says it may hold one.
+TEST(LineReader, TellsWhichUsualLinesHoldNoTab) {
+    testing::MemoryFiles files;
+    testing::FakeMemory memory;
+    FixedClock clock({});
+    RunState state({files, memory, clock}, RunOptions{65536, false, 0});
+    const std::string longWithTab = std::string(70, 'x') + "\t" + std::string(100, 'y');
+    files.files["in"] = "plain\r\n" + longWithTab + "\r\nno tab here\r\n\ttab first\nlast\t";
+    openForReading(state, state.inputText, "in");
+    std::vector<bool> mayHoldTab;
+    Line line;
+    while (!inputAtEnd(state)) {
+        bool holds = false;
+        readInputLine(state, line, holds);
+        mayHoldTab.push_back(holds);
+    }
+    EXPECT_EQ(mayHoldTab, (std::vector<bool>{false, true, false, true, true}));
 }
 
 }  // namespace
