@@ -5,11 +5,11 @@
 #
 #   bench/throughput.sh BUILD_DIR [MEGABYTES] [PAIRS]
 #
-# BUILD_DIR holds cli/verbalix-cli (and bench/old_phrase_sed, bench/startup_timer). The
-# corpus is made with make-corpus.sh from the shared folder beside the repository (or
-# $VERBALIX_CORPUS_SCRIPT) into $VERBALIX_CORPUS_DIR (default BUILD_DIR/corpus). Anchors:
-# cat, /usr/games/jive (Debian package filters) and a sed script of the old-fashioned
-# phrase table.
+# BUILD_DIR holds cli/verbalix-cli (and bench/old_phrase_sed, bench/startup_timer,
+# bench/startup_floor). The corpus is made with make-corpus.sh from the shared folder
+# beside the repository (or $VERBALIX_CORPUS_SCRIPT) into $VERBALIX_CORPUS_DIR (default
+# BUILD_DIR/corpus). Anchors: cat, /usr/games/jive (Debian package filters) and a sed
+# script of the old-fashioned phrase table.
 #
 # Besides the corpus as it comes (lines of at most 250 characters, CR LF and LF), the
 # script makes its paragraph form (corpus-para-crlf.txt: every paragraph, the lines between
@@ -19,7 +19,8 @@
 # On the 100 MB corpus the outputs of both styles are also checked against the checksums
 # in bench/corpus_outputs.sha256; a difference makes the script fail. The start-up time on a
 # one-line file is the median of $VERBALIX_STARTUP_ROUNDS (default 300) rounds of
-# bench/startup_timer. Needs bc and /usr/bin/time (Debian packages bc, time).
+# bench/startup_timer, beside an empty C++ program (bench/startup_floor). Needs bc and
+# /usr/bin/time (Debian packages bc, time).
 set -euo pipefail
 export LC_ALL=C
 
@@ -43,6 +44,8 @@ command -v bc >/dev/null || { echo "$0: bc missing (apt-get install bc)" >&2; ex
 [[ -x $build/bench/old_phrase_sed ]] || { echo "$0: $build/bench/old_phrase_sed not built" >&2; exit 1; }
 startup_timer=$build/bench/startup_timer
 [[ -x $startup_timer ]] || { echo "$0: $startup_timer not built" >&2; exit 1; }
+startup_floor=$build/bench/startup_floor
+[[ -x $startup_floor ]] || { echo "$0: $startup_floor not built" >&2; exit 1; }
 startup_rounds=${VERBALIX_STARTUP_ROUNDS:-300}
 [[ $startup_rounds =~ ^[1-9][0-9]*$ ]] || { echo "$0: VERBALIX_STARTUP_ROUNDS must be a number" >&2; exit 2; }
 
@@ -169,17 +172,19 @@ echo "start-up, one-line file (ms per run, median of $startup_rounds runs starte
 echo "above true: median of the per-round differences against /bin/true):"
 printf 'One line of text.\r\n' > "$work/one.txt"
 "$startup_timer" "$startup_rounds" "$work/one.txt" -- /bin/true -- "${old[@]}" -- "${modern[@]}" \
-    -- "$jive" > "$work/startup"
+    -- "$jive" -- "$startup_floor" > "$work/startup"
 # One line per command in the order given: median and above-true microseconds, the command.
-for name in old modern true jive; do
+# "empty C++" is bench/startup_floor: what loading and binding libstdc++ costs any program.
+for name in old modern true jive "empty C++"; do
     case $name in
         true) line=1 ;;
         old) line=2 ;;
         modern) line=3 ;;
         jive) line=4 ;;
+        "empty C++") line=5 ;;
     esac
     read -r median above _ < <(sed -n "${line}p" "$work/startup")
-    printf '  %-5s %8.3f   above true %7.3f\n' "$name" "$(echo "$median / 1000" | bc -l)" \
+    printf '  %-9s %8.3f   above true %7.3f\n' "$name" "$(echo "$median / 1000" | bc -l)" \
         "$(echo "$above / 1000" | bc -l)"
 done
 
