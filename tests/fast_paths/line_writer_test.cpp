@@ -77,7 +77,7 @@ Outcome run(const std::vector<Write>& writes, std::size_t bufferSize, bool lf, b
 std::vector<Write> randomWrites(std::mt19937& random, int maxLength) {
     std::vector<Write> writes;
     for (int n = static_cast<int>(random() % 60); n > 0; --n) {
-        const unsigned kind = random() % 6;
+        const auto kind = static_cast<unsigned>(random() % 6);
         std::string text(random() % static_cast<unsigned>(maxLength + 1), ' ');
         for (char& c : text) c = static_cast<char>('a' + random() % 26);
         writes.push_back({kind == 0 ? Kind::piece : kind == 1 ? Kind::text : Kind::line, text});

@@ -64,7 +64,7 @@ TEST(FastModernLine, TabsExpandInPlaceAsOneCharacterAtATime) {
         // Every tenth longer than a piece, which takes the plain way.
         std::string piece(random() % (round % 10 == 0 ? 700 : kLineWidth + 1), 'x');
         // Density 0 gives lines without a tab, before the stale tabs behind them.
-        const unsigned density = random() % 9;
+        const auto density = static_cast<unsigned>(random() % 9);
         for (char& c : piece)
             c = random() % 8 < density ? '\t' : static_cast<char>('a' + random() % 3);
         *fastLine = std::string(kLineWidth, '\t');
