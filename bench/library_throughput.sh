@@ -26,14 +26,8 @@ bash "$corpus_script" "$corpus" "$mb" >/dev/null
 input=$corpus/corpus-crlf.txt
 bytes=$(stat -c %s "$input")
 
-seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" < "$input" > /dev/null
-    end=$(date +%s%N)
-    echo "scale=6; ($end - $start) / 1000000000" | bc
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=timing.sh
+source "$repo/bench/timing.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

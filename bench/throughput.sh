@@ -63,14 +63,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench/old_phrase_sed" > "$work/phrases.sed"
 
-# Runs "$@" with stdin from $input and stdout to /dev/null; prints seconds.
-seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" < "$input" > /dev/null
-    end=$(date +%s%N)
-    echo "scale=6; ($end - $start) / 1000000000" | bc
-}
+# seconds "$@": one run with stdin from $input; median of a column.
+# shellcheck source=timing.sh
+source "$repo/bench/timing.sh"
 # The same with stdin from a pipe that cat fills.
 piped_seconds() {
     local start end
@@ -79,7 +74,6 @@ piped_seconds() {
     end=$(date +%s%N)
     echo "scale=6; ($end - $start) / 1000000000" | bc
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 old=("$cli" old --seed 1)
 modern=("$cli" modern --clock 12:34:56.78)
