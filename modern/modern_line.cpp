@@ -163,41 +163,6 @@ TabSet findTabs(const char* text, int length) {
     return set;
 }
 
-// Whether a text of at most 128 characters holds no tab: eight blocks are read whatever
-// the length (the working line has room), and the bits past it masked off, so that the
-// usual line, short and without a tab, takes no branch on its length. False for a longer
-// text, which findTabs then looks at.
-bool shortTextWithoutTab(const char* text, int length) {
-#if defined(__SSE2__)
-    constexpr int kShortText = 128;
-    if (length > kShortText) return false;
-    const __m128i tab = _mm_set1_epi8('\t');
-    const auto tabBits = [&](int at) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-        return static_cast<std::uint64_t>(
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab))));
-    };
-    const std::uint64_t low =
-        tabBits(0) | tabBits(16) << 16 | tabBits(32) << 32 | tabBits(48) << 48;
-    const std::uint64_t high =
-        tabBits(64) | tabBits(80) << 16 | tabBits(96) << 32 | tabBits(112) << 48;
-    // The bits below the length, without a branch on it: a shift by the length within the
-    // number, and all bits where the length passes the number's end.
-    const auto kept = [](int count) {
-        const std::uint64_t within = ~(~std::uint64_t{0} << (count & 63));
-        return (within | (0 - static_cast<std::uint64_t>(count >= 64))) &
-               (0 - static_cast<std::uint64_t>(count > 0));
-    };
-    const std::uint64_t lowKept = kept(length);
-    const std::uint64_t highKept = kept(length - 64);
-    return ((low & lowKept) | (high & highKept)) == 0;
-#else
-    (void)text;
-    (void)length;
-    return false;
-#endif
-}
-
 // A line longer than a piece, which the tab set cannot hold: one character at a time
 // from the end, cut at the width.
 void expandLongLineTabs(ModernLine& line) {
@@ -225,7 +190,6 @@ void expandTabs(ModernLine& line) {
         return;
     }
     char* const text = line.data();
-    if (shortTextWithoutTab(text, length)) return;
     const TabSet set = findTabs(text, length);
     if ((set.words[0] | set.words[1] | set.words[2] | set.words[3]) == 0) return;
     // Few lines hold many tabs: one step per tab (the baseline has no popcount instruction).
