@@ -50,9 +50,10 @@ const char* copyToLineStop(const char* from, const char* end, char* to, bool& sa
                                    _mm_cmpeq_epi8(_mm_and_si128(block, notBit4), lineFeed)));
     };
     const auto tabBits = [&](__m128i block) { return bitsOf(_mm_cmpeq_epi8(block, tab)); };
-    // The tabs before the first stop of `stops` (all of them when there is none).
+    // With kNoteTabs: the tabs before the first stop of `stops` (all of them when there is
+    // none).
     const auto noteTabs = [&](std::uint64_t tabs, std::uint64_t stops) {
-        if constexpr (kNoteTabs) sawTab = sawTab || (tabs & ((stops & (0 - stops)) - 1)) != 0;
+        sawTab = sawTab || (tabs & ((stops & (0 - stops)) - 1)) != 0;
     };
     // Most lines end within 64 bytes: one test for four blocks.
     for (; end - from >= 64; from += 64, to += 64) {
