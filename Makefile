@@ -19,7 +19,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 	filters fortunes fortunes-min jargon-text bc python3 bash-completion debhelper lintian \
 	blhc dh-python debootstrap emscripten chromium nodejs node-typescript
 
-.PHONY: all setup build asan web test demo bench web-bench fuzz install package \
+.PHONY: all setup build asan web npm test demo bench web-bench npm-bench fuzz install package \
 	package-check package-test package-chroot clean
 
 all: build
@@ -60,6 +60,10 @@ web: setup
 	    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVERBALIX_WEB_OUTPUT_DIR=$(abspath $(WEB))
 	$(WEB_ENV) cmake --build $(BUILD)/web-build -j $(JOBS)
 
+# The npm package from the same build: build/npm/verbalix-VERSION.tgz (see js/README.md).
+npm: web
+	./js/pack.sh $(BUILD)/web-build/js/verbalix_module.js $(BUILD)/npm
+
 # The package build (package-check) runs the suite as the archive's build machines do;
 # the release tree adds the browser tests, which a package build leaves out.
 test: build asan
@@ -90,6 +94,11 @@ web-bench: build web
 	      npm ci --no-audit --no-fund --prefix $(BUILD)/web-node; }
 	NODE_PATH=$(abspath $(BUILD)/web-node/node_modules) node bench/web_throughput.cjs \
 	    $(WEB)/index.html $(RELEASE)/cli/verbalix-cli $(RELEASE)/corpus 5
+
+# The npm package in node against verbalix-cli on the same corpus.
+npm-bench: build npm
+	./bench/make_corpus.sh $(RELEASE)/corpus 100 >/dev/null
+	node bench/npm_throughput.mjs $(BUILD)/npm/package $(RELEASE)/cli/verbalix-cli $(RELEASE)/corpus 5
 
 fuzz: setup
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ \
