@@ -101,8 +101,8 @@ def main():
         "default-src 'none'",
         f"script-src {csp_hash(script)} 'wasm-unsafe-eval'",
         f"style-src {csp_hash(style)}",
-        "img-src data:",
-        # The manifest and the service worker are files of the page's own folder.
+        # The manifest, its icon and the service worker are files of the page's own folder.
+        "img-src data: 'self'",
         "manifest-src 'self'",
         "worker-src blob: 'self'",
         "base-uri 'none'",

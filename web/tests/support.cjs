@@ -65,7 +65,8 @@ async function closeBrowser(browser) {
   if (!left) browser.process()?.kill('SIGKILL');
 }
 
-// python3 -m http.server on the page's folder, at a free port; stopped after the tests.
+// python3 -m http.server on the page's folder, at a free port of 127.0.0.1; stopped
+// after the tests, or before by stop(), which cuts the page off from its server.
 async function serveBuiltPage(t) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
                                    '--directory', path.dirname(pagePath)],
@@ -80,7 +81,13 @@ async function serveBuiltPage(t) {
     });
     server.on('exit', () => reject(new Error('http.server ended')));
   });
-  return `http://127.0.0.1:${port}/${path.basename(pagePath)}`;
+  const stop = async () => {
+    if (server.exitCode !== null || server.signalCode !== null) return;
+    const exited = new Promise((resolve) => server.once('exit', resolve));
+    server.kill();
+    await exited;
+  };
+  return { url: `http://127.0.0.1:${port}/${path.basename(pagePath)}`, stop };
 }
 
 const pageFileUrl = () => pathToFileURL(pagePath).href;
@@ -118,16 +125,18 @@ async function openPage(browser, url = pageFileUrl(), viewport = { width: 1280, 
   return page;
 }
 
-async function setSettings(page, { seed, clock, lf } = {}) {
+// Settings as a user gives them. A seed given is typed, so the next translation starts
+// from it, also when it is the seed there was; continueRun sets the switch.
+async function setSettings(page, { seed, clock, lf, continueRun } = {}) {
   await page.evaluate(() => { document.getElementById('settings').open = true; });
   if (clock !== undefined) await replaceValue(page, '#clock', clock);
   if (lf !== undefined) await page.click(lf ? '#lf' : '#crlf');
-  if (seed !== undefined) {
-    await replaceValue(page, '#seed', String(seed));
-    await page.click('#new-run');
-    await page.waitForFunction((s) => document.getElementById('status').textContent ===
-                               `New run with seed ${s}.`, {}, seed);
-  }
+  if (continueRun !== undefined) await setSwitch(page, '#continue', continueRun);
+  if (seed !== undefined) await replaceValue(page, '#seed', String(seed));
+}
+
+async function setSwitch(page, selector, on) {
+  if (await page.$eval(selector, (box) => box.checked) !== on) await page.click(selector);
 }
 
 async function replaceValue(page, selector, value) {
@@ -148,18 +157,32 @@ async function chooseFile(page, dir, name, bytes) {
     .startsWith(`File ${n}:`), {}, name);
 }
 
+// Waits for the translation after the one shown when it was called to be done.
+async function translationAfter(page) {
+  const before = await page.$eval('#output', (area) => area.dataset.translation || '');
+  return () => page.waitForFunction((old) => (document.getElementById('output').dataset.translation || '') !== old &&
+                                    !document.getElementById('file-button').disabled, {}, before);
+}
+
 // Clicks a convert button and waits for the new output; returns the status line.
 async function convert(page, style) {
-  const before = await page.$eval('#download', (link) => link.href);
+  const done = await translationAfter(page);
   await page.click(kStyleButtons[kStyles[style]]);
-  await page.waitForFunction((old) => document.getElementById('download').href !== old &&
-                             !document.getElementById('convert-old').disabled, {}, before);
+  await done();
   return page.$eval('#status', (line) => line.textContent);
 }
 
 // The output area's text as UTF-8 bytes.
 async function shownOutput(page) {
   return Buffer.from(await page.$eval('#output', (area) => area.textContent), 'utf8');
+}
+
+// The output area as the page marks it: [{ text, was, kind }] in order, with was and kind
+// null for the unmarked stretches.
+function markedOutput(page) {
+  return page.$eval('#output', (area) => [...area.childNodes].map((node) => (node.nodeType === Node.TEXT_NODE
+    ? { text: node.data, was: null, kind: null }
+    : { text: node.textContent, was: node.dataset.was, kind: node.classList[1] })));
 }
 
 // Downloads go to dir under their own names; downloadOutput() clicks Download and
@@ -270,6 +293,7 @@ function paragraphText(paragraphCount = 40) {
 
 module.exports = {
   allowDownloads, artifactDir, chooseFile, cli, convert, generatedLines, launchBrowser,
-  openPage, pageFileUrl, pagePath, paragraphText, replaceValue, sampleText,
-  serveBuiltPage, setSettings, shownOutput, temporaryDirectory, withCrLf,
+  markedOutput, openPage, pageFileUrl, pagePath, paragraphText, replaceValue, sampleText,
+  serveBuiltPage, setSettings, setSwitch, shownOutput, temporaryDirectory, translationAfter,
+  withCrLf,
 };
