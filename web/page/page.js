@@ -157,8 +157,10 @@
       store(kTextKey, null);
       return;
     }
+    // The text as typed now: by the time it is stored, a file's preview may have taken its place.
+    const text = inputArea.value;
     textSaveTimer = setTimeout(() => {
-      if (!store(kTextKey, inputArea.value)) setStatus('The text is too long for this browser to remember.');
+      if (!store(kTextKey, text)) setStatus('The text is too long for this browser to remember.');
     }, 300);
   }
 
