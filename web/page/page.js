@@ -467,11 +467,13 @@
       part.textContent = text;
       return part;
     };
-    summary.replaceChildren(
-      legend('replaced', `${plural(counts.replaced, 'word or phrase', 'words or phrases')} replaced`), ', ',
-      legend('insertedWord', `${plural(counts.insertedWord, 'word')} added`), ', ',
-      legend('insertedLine', `${plural(counts.insertedLine, 'line')} added`),
-      output.changes.length > 0 ? '. Point at a mark, or focus it and use the arrow keys, to see what it replaced.' : '.');
+    const parts = [
+      counts.replaced && legend('replaced', `${plural(counts.replaced, 'word or phrase', 'words or phrases')} replaced`),
+      counts.insertedWord && legend('insertedWord', `${plural(counts.insertedWord, 'word')} added`),
+      counts.insertedLine && legend('insertedLine', `${plural(counts.insertedLine, 'line')} added`),
+    ].filter(Boolean).flatMap((part, i) => (i === 0 ? [part] : [', ', part]));
+    summary.replaceChildren(...parts, parts.length === 0 ? 'Nothing was changed.'
+      : '. Point at a mark, or focus it and use the arrow keys, to see what it replaced.');
   }
 
   // The marks are one stop for the Tab key; the arrow keys move between them.

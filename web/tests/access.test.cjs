@@ -134,97 +134,26 @@ test('accessible names: the convert buttons\' texts are their names, Download is
   assert.deepEqual(page.errors, []);
 });
 
-// Every text on the page against what is behind it, and the edges of the controls
-// against the ground around them: 4.5:1 for text (3:1 when large), 3:1 for edges.
-function contrastFailures(page) {
-  return page.evaluate(() => {
-    const parse = (text) => {
-      const m = /rgba?\(([\d.]+),? ([\d.]+),? ([\d.]+)(?:,? \/? ?([\d.]+))?\)/.exec(text);
-      if (!m) throw new Error(`colour ${text}`);
-      return [Number(m[1]), Number(m[2]), Number(m[3]), m[4] === undefined ? 1 : Number(m[4])];
-    };
-    const over = (top, below) => top.slice(0, 3).map((c, i) => c * top[3] + below[i] * (1 - top[3])).concat(1);
-    const ground = (element) => {
-      const layers = [];
-      for (let e = element; e; e = e.parentElement) {
-        const c = parse(getComputedStyle(e).backgroundColor);
-        if (c[3] > 0) layers.push(c);
-        if (c[3] === 1) break;
-      }
-      let colour = layers.length && layers[layers.length - 1][3] === 1 ? layers.pop() : [255, 255, 255, 1];
-      while (layers.length) colour = over(layers.pop(), colour);
-      return colour;
-    };
-    const luminance = (c) => {
-      const [r, g, b] = c.slice(0, 3).map((v) => {
-        const x = v / 255;
-        return x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4;
-      });
-      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    };
-    const ratio = (a, b) => {
-      const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-      return (hi + 0.05) / (lo + 0.05);
-    };
-    const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden' &&
-      !e.closest('.visually-hidden, [hidden], dialog:not([open])');
-    const failures = [];
-    const name = (e) => `${e.tagName.toLowerCase()}${e.id ? `#${e.id}` : ''}${e.className ? `.${e.className}` : ''}`;
-    for (const e of document.querySelectorAll('body *')) {
-      if (!shown(e)) continue;
-      const style = getComputedStyle(e);
-      const back = ground(e);
-      const hasText = [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.data.trim() !== '');
-      const size = parseFloat(style.fontSize);
-      const large = size >= 24 || (size >= 18.66 && Number(style.fontWeight) >= 700);
-      if (hasText && !e.disabled) {
-        const r = ratio(over(parse(style.color), back), back);
-        if (r < (large ? 3 : 4.5)) failures.push(`${name(e)}: text ${r.toFixed(2)}`);
-      }
-      if (['INPUT', 'TEXTAREA', 'BUTTON'].includes(e.tagName) && !e.disabled && e.type !== 'radio' &&
-          e.type !== 'checkbox') {
-        const around = ground(e.parentElement);
-        const r = ratio(over(parse(style.borderTopColor), around), around);
-        if (r < 3) failures.push(`${name(e)}: edge ${r.toFixed(2)}`);
-      }
-      if (e.placeholder) {
-        const r = ratio(over(parse(getComputedStyle(e, '::placeholder').color), back), back);
-        if (r < 4.5) failures.push(`${name(e)}: placeholder ${r.toFixed(2)}`);
-      }
-    }
-    // The words a mark replaced, as focus shows them.
-    const mark = document.querySelector('#output mark');
-    if (mark) {
-      mark.focus();
-      const tip = getComputedStyle(mark, '::after');
-      const r = ratio(parse(tip.color), parse(tip.backgroundColor));
-      if (r < 4.5) failures.push(`mark tip ${r.toFixed(2)}`);
-    }
-    return failures;
-  });
-}
-
 test('contrast is WCAG AA in light and dark mode, as the system has it and by the switch', async (t) => {
   const browser = await s.launchBrowser(t);
   const dir = s.temporaryDirectory(t);
   for (const system of ['light', 'dark']) {
-    const page = await browser.newPage();
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: system }]);
-    await page.goto(s.pageFileUrl());
-    await page.waitForFunction(() => !document.getElementById('convert-old').disabled);
+    const page = await s.openPage(browser, s.pageFileUrl(), undefined, (p) => p.emulateMediaFeatures(
+      [{ name: 'prefers-color-scheme', value: system }]));
     await s.chooseFile(page, dir, 'sample.txt', s.sampleText());
     await s.convert(page, 'modern');
     await page.evaluate(() => { document.getElementById('settings').open = true; });
     const ground = () => page.$eval('body', () => getComputedStyle(document.documentElement).backgroundColor);
     const systemGround = await ground();
     assert.equal(await page.$eval('#theme', (e) => e.getAttribute('aria-checked')), String(system === 'dark'));
-    assert.deepEqual(await contrastFailures(page), [], `${system} mode`);
+    assert.deepEqual(await s.contrastFailures(page), [], `${system} mode`);
     // The switch turns to the other mode, and its colours pass as well.
     await page.click('#theme');
     assert.notEqual(await ground(), systemGround, `the switch from ${system}`);
-    assert.deepEqual(await contrastFailures(page), [], `switched from ${system}`);
+    assert.deepEqual(await s.contrastFailures(page), [], `switched from ${system}`);
     await page.click('#theme');
     assert.equal(await ground(), systemGround, `the switch back to ${system}`);
+    assert.deepEqual(page.errors, [], system);
     await page.close();
   }
 });
@@ -261,11 +190,8 @@ test('the page at desktop width, on a phone, at 200 % zoom and in dark mode', as
                                           ['zoom-200', { width: 640, height: 450, deviceScaleFactor: 2 }, 'light'],
                                           ['dark', { width: 1280, height: 900 }, 'dark'],
                                           ['dark-phone', { ...kPhone, height: 740 }, 'dark']]) {
-    const page = await browser.newPage();
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-    await page.setViewport(viewport);
-    await page.goto(s.pageFileUrl());
-    await page.waitForFunction(() => !document.getElementById('convert-old').disabled);
+    const page = await s.openPage(browser, s.pageFileUrl(), viewport, (p) => p.emulateMediaFeatures(
+      [{ name: 'prefers-color-scheme', value: scheme }]));
     await s.chooseFile(page, dir, 'sample.txt', s.sampleText());
     await s.convert(page, 'modern');
     await page.evaluate(() => { document.getElementById('settings').open = true; window.scrollTo(0, 0); });
@@ -287,6 +213,7 @@ test('the page at desktop width, on a phone, at 200 % zoom and in dark mode', as
     const file = path.join(s.artifactDir, `page-${name}.png`);
     await page.screenshot({ path: file, fullPage: true });
     assert.ok(fs.statSync(file).size > 1000);
+    assert.deepEqual(page.errors, [], name);
     await page.close();
   }
 });

@@ -94,9 +94,10 @@ const pageFileUrl = () => pathToFileURL(pagePath).href;
 
 // Opens the page and waits until the translator is ready. page.errors collects the
 // page's errors; page.requests every request it makes ({ url, size } with the size of
-// the response body, 0 for none).
-async function openPage(browser, url = pageFileUrl(), viewport = { width: 1280, height: 900 }) {
+// the response body, 0 for none). prepare(page), when given, runs before it is loaded.
+async function openPage(browser, url = pageFileUrl(), viewport = { width: 1280, height: 900 }, prepare = null) {
   const page = await browser.newPage();
+  if (prepare) await prepare(page);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
@@ -232,6 +233,76 @@ function cli(dir, style, inputs, { seed = 0, clock, lf = false } = {}) {
   return outputs;
 }
 
+// Every text on the page against what is behind it, and the edges of the controls
+// against the ground around them: 4.5:1 for text (3:1 when large), 3:1 for edges.
+function contrastFailures(page) {
+  return page.evaluate(() => {
+    const parse = (text) => {
+      const m = /rgba?\(([\d.]+),? ([\d.]+),? ([\d.]+)(?:,? \/? ?([\d.]+))?\)/.exec(text);
+      if (!m) throw new Error(`colour ${text}`);
+      return [Number(m[1]), Number(m[2]), Number(m[3]), m[4] === undefined ? 1 : Number(m[4])];
+    };
+    const over = (top, below) => top.slice(0, 3).map((c, i) => c * top[3] + below[i] * (1 - top[3])).concat(1);
+    const ground = (element) => {
+      const layers = [];
+      for (let e = element; e; e = e.parentElement) {
+        const c = parse(getComputedStyle(e).backgroundColor);
+        if (c[3] > 0) layers.push(c);
+        if (c[3] === 1) break;
+      }
+      let colour = layers.length && layers[layers.length - 1][3] === 1 ? layers.pop() : [255, 255, 255, 1];
+      while (layers.length) colour = over(layers.pop(), colour);
+      return colour;
+    };
+    const luminance = (c) => {
+      const [r, g, b] = c.slice(0, 3).map((v) => {
+        const x = v / 255;
+        return x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const ratio = (a, b) => {
+      const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+      return (hi + 0.05) / (lo + 0.05);
+    };
+    const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden' &&
+      !e.closest('.visually-hidden, [hidden], dialog:not([open])');
+    const failures = [];
+    const name = (e) => `${e.tagName.toLowerCase()}${e.id ? `#${e.id}` : ''}${e.className ? `.${e.className}` : ''}`;
+    for (const e of document.querySelectorAll('body *')) {
+      if (!shown(e)) continue;
+      const style = getComputedStyle(e);
+      const back = ground(e);
+      const hasText = [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.data.trim() !== '');
+      const size = parseFloat(style.fontSize);
+      const large = size >= 24 || (size >= 18.66 && Number(style.fontWeight) >= 700);
+      if (hasText && !e.disabled) {
+        const r = ratio(over(parse(style.color), back), back);
+        if (r < (large ? 3 : 4.5)) failures.push(`${name(e)}: text ${r.toFixed(2)}`);
+      }
+      if (['INPUT', 'TEXTAREA', 'BUTTON'].includes(e.tagName) && !e.disabled && e.type !== 'radio' &&
+          e.type !== 'checkbox') {
+        const around = ground(e.parentElement);
+        const r = ratio(over(parse(style.borderTopColor), around), around);
+        if (r < 3) failures.push(`${name(e)}: edge ${r.toFixed(2)}`);
+      }
+      if (e.placeholder) {
+        const r = ratio(over(parse(getComputedStyle(e, '::placeholder').color), back), back);
+        if (r < 4.5) failures.push(`${name(e)}: placeholder ${r.toFixed(2)}`);
+      }
+    }
+    // The words a mark replaced, as focus shows them.
+    const mark = document.querySelector('#output mark');
+    if (mark) {
+      mark.focus();
+      const tip = getComputedStyle(mark, '::after');
+      const r = ratio(parse(tip.color), parse(tip.backgroundColor));
+      if (r < 4.5) failures.push(`mark tip ${r.toFixed(2)}`);
+    }
+    return failures;
+  });
+}
+
 // ---- test texts ----
 
 const sampleText = () => fs.readFileSync(path.join(repo, 'docs/sample.txt'));
@@ -292,7 +363,7 @@ function paragraphText(paragraphCount = 40) {
 }
 
 module.exports = {
-  allowDownloads, artifactDir, chooseFile, cli, convert, generatedLines, launchBrowser,
+  allowDownloads, artifactDir, chooseFile, cli, contrastFailures, convert, generatedLines, launchBrowser,
   markedOutput, openPage, pageFileUrl, pagePath, paragraphText, replaceValue, sampleText,
   serveBuiltPage, setSettings, setSwitch, shownOutput, temporaryDirectory, translationAfter,
   withCrLf,
