@@ -50,6 +50,7 @@ int TranslatorApp::start() {
     const std::optional<DialogResources> resources = loadDialogResources(options_.resourcePrefix);
     if (!resources) return kResourcesMissing;
     dialog_ = std::make_unique<MainDialog>(state_, backend_, *resources);
+    dialog_->setWaitingFiles(options_.files);
     QApplication::setWindowIcon(resources->windowIcon);
     // Placed by the template, from the top left of the screen's free area.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

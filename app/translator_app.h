@@ -25,6 +25,8 @@ struct AppOptions {
     QString resourcePrefix = QStringLiteral(":/verbalix");
     // The file dialog, boxes and program start; null: the real ones.
     DesktopBackend* backend = nullptr;
+    // Files named on the command line: the first convert click translates them.
+    QStringList files;
 };
 
 // The picture and icon under prefix, or nothing when one of them is missing.
