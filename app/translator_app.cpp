@@ -42,6 +42,7 @@ std::optional<DialogResources> loadDialogResources(const QString& prefix) {
 TranslatorApp::TranslatorApp(AppOptions options)
     : options_(std::move(options)),
       state_(Services{files_, memory_, clock_}),
+      systemBackend_(options_.fileDialog),
       backend_(options_.backend != nullptr ? *options_.backend : systemBackend_) {}
 
 TranslatorApp::~TranslatorApp() = default;

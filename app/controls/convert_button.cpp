@@ -105,7 +105,7 @@ void ConvertButton::paintEvent(QPaintEvent*) {
         // The selection colour over the face and a thick edge in it: "drop here".
         painter.setRenderHint(QPainter::Antialiasing);
         QColor wash = palette().color(QPalette::Highlight);
-        wash.setAlpha(70);
+        wash.setAlpha(100);
         const QRectF edge = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
         painter.setBrush(wash);
