@@ -35,6 +35,22 @@ const TranslationStyle& styleOf(int id) {
     return id == kIdOldFashioned ? oldFashionedStyle : modernStyle;
 }
 
+// What the controls that show no text of their own are called for assistive technology;
+// the convert buttons are named by the labels beside them (makeButton).
+struct AccessibleName {
+    int id;
+    ControlKind kind;
+    const char* name;
+    const char* description;
+};
+constexpr AccessibleName kAccessibleNames[] = {
+    {kIdPicture, ControlKind::bitmapButton, "Picture",
+     "A waving flag drawn across the mouth of a face seen in profile"},
+    {101, ControlKind::shadeFrame, "Verbalix Translator", "Frame around the whole dialog"},
+    {kIdHelp, ControlKind::shadeFrame, "Picture frame", "Frame around the picture"},
+    {10, ControlKind::shadeFrame, "Help and Exit", "Frame around Help, Exit and the version"},
+};
+
 // The caption, and while files wait, their names (the first few).
 QString titleWith(const QStringList& waiting) {
     QString title = fromView(kDialog100.caption);
@@ -67,6 +83,11 @@ MainDialog::MainDialog(RunState& state, DesktopBackend& backend, const DialogRes
         button->setDropHandler([this, &style = styleOf(id)](const DropContents& contents) {
             dropped(style, contents);
         });
+    }
+    for (const AccessibleName& a : kAccessibleNames) {
+        QWidget* widget = control(a.id, a.kind);
+        widget->setAccessibleName(QString::fromLatin1(a.name));
+        widget->setAccessibleDescription(QString::fromLatin1(a.description));
     }
     setWindowIcon(resources.windowIcon);
     help_ = findHelpFile(ownExecutablePath(), helpSearchEnvironment());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/translator_app.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 
+#include "app/controls/accessible_controls.h"
 #include "app/dialog_builder.h"
 #include "resources/dialog_100.h"
 
@@ -43,9 +45,14 @@ TranslatorApp::TranslatorApp(AppOptions options)
     : options_(std::move(options)),
       state_(Services{files_, memory_, clock_}),
       systemBackend_(options_.fileDialog),
-      backend_(options_.backend != nullptr ? *options_.backend : systemBackend_) {}
+      backend_(options_.backend != nullptr ? *options_.backend : systemBackend_) {
+    QAccessible::installFactory(accessibleControl);
+}
 
-TranslatorApp::~TranslatorApp() = default;
+TranslatorApp::~TranslatorApp() {
+    dialog_.reset();
+    QAccessible::removeFactory(accessibleControl);
+}
 
 int TranslatorApp::start() {
     const std::optional<DialogResources> resources = loadDialogResources(options_.resourcePrefix);
