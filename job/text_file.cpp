@@ -104,6 +104,8 @@ void fail(RunState& state, long error) {
     const int code = error > 0 ? static_cast<int>(error) : EIO;
     state.lastError = code;
     if (state.ioStatus == 0) state.ioStatus = code;
+    // A call that gave up on the front end's word ends the job as cancelled.
+    if (code == ECANCELED) state.cancelled = true;
 }
 
 void resetFile(TextFile& file) {
@@ -114,6 +116,10 @@ void resetFile(TextFile& file) {
     file.carry.clear();
     file.endOfData = false;
     file.writeError = 0;
+    file.opened = false;
+    file.bytesRead = 0;
+    file.sizeLookedUp = false;
+    file.size.reset();
 }
 
 void useHandle(TextFile& file, TextFile::Mode mode, int handle, const std::string& name) {
@@ -121,6 +127,19 @@ void useHandle(TextFile& file, TextFile::Mode mode, int handle, const std::strin
     file.mode = mode;
     file.handle = handle;
     file.name = name;
+}
+
+// Tells the job's watch of `got` more bytes read; false, with the status set and the bytes
+// dropped, when it cancels the job.
+bool reportProgress(RunState& state, TextFile& file) {
+    if (!file.sizeLookedUp) {
+        file.size = state.services.files.sizeOf(file.handle);
+        file.sizeLookedUp = true;
+    }
+    if (state.watch->goOn(file.bytesRead, file.size)) return true;
+    file.count = 0;
+    fail(state, ECANCELED);
+    return false;
 }
 
 // Writes out what is buffered; the buffer is empty afterwards, written or not.
@@ -159,7 +178,8 @@ bool fill(RunState& state, TextFile& file) {
         return false;
     }
     file.count = std::min(static_cast<std::size_t>(got), file.buffer.size());
-    return true;
+    file.bytesRead += file.count;
+    return state.watch == nullptr || reportProgress(state, file);
 }
 
 // Takes the line end that starts at the current byte: CR, CR LF or a lone LF.
@@ -205,6 +225,7 @@ void openForReading(RunState& state, TextFile& file, const std::string& name) {
         return;
     }
     useHandle(file, TextFile::Mode::reading, handle, name);
+    file.opened = true;
 }
 
 void openForWriting(RunState& state, TextFile& file, const std::string& name, bool namedByUser) {
@@ -218,6 +239,7 @@ void openForWriting(RunState& state, TextFile& file, const std::string& name, bo
         return;
     }
     useHandle(file, TextFile::Mode::writing, handle, name);
+    file.opened = true;
 }
 
 void attachForReading(RunState& /*state*/, TextFile& file, int handle, const std::string& name) {
@@ -233,6 +255,14 @@ void closeText(RunState& state, TextFile& file) {
     if (file.mode == TextFile::Mode::writing) flush(state, file);
     const int result = state.services.files.close(file.handle);
     if (result < 0) fail(state, -result);
+    resetFile(file);
+}
+
+void discardOutput(RunState& state, TextFile& file) {
+    if (file.mode == TextFile::Mode::closed) return;
+    file.position = 0;
+    if (file.opened) state.services.files.removeOutput(file.name, file.handle);
+    state.services.files.close(file.handle);
     resetFile(file);
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 using verbalix::ErrorCode;
 
-constexpr vx_status kLastStatus = VX_INVALID_ARGUMENT;
+constexpr vx_status kLastStatus = VX_CANCELLED;
 
 // Records the outcome in the session and gives its status.
 vx_status finish(vx_session* session, verbalix::Error error) {
@@ -47,13 +47,11 @@ verbalix::Style styleOf(vx_style style) {
     return style == VX_STYLE_MODERN ? verbalix::Style::modern : verbalix::Style::oldFashioned;
 }
 
+// The flags are this interface's own; the values they bring are checked by the Session.
 bool validOptions(const vx_options* options) {
     if (options == nullptr) return true;
-    if ((options->flags & ~(VX_LF | VX_FIXED_CLOCK)) != 0) return false;
-    if ((options->flags & VX_FIXED_CLOCK) == 0) return true;
-    return options->hour >= 0 && options->hour <= 23 && options->minute >= 0 &&
-           options->minute <= 59 && options->second >= 0 && options->second <= 59 &&
-           options->hundredths >= 0 && options->hundredths <= 99;
+    if ((options->flags & ~(VX_LF | VX_FIXED_CLOCK | VX_PROGRESS)) != 0) return false;
+    return (options->flags & VX_PROGRESS) == 0 || options->progress != nullptr;
 }
 
 verbalix::Options optionsOf(const vx_options* options) {
@@ -63,6 +61,14 @@ verbalix::Options optionsOf(const vx_options* options) {
     if ((options->flags & VX_FIXED_CLOCK) != 0) {
         result.clock = verbalix::ClockTime{options->hour, options->minute, options->second,
                                            options->hundredths};
+    }
+    if ((options->flags & VX_PROGRESS) != 0) {
+        result.progress = [progress = options->progress,
+                           context = options->progress_context](const verbalix::Progress& p) {
+            return progress(context, p.done, p.total.value_or(VX_SIZE_UNKNOWN)) == VX_CANCEL
+                       ? verbalix::Decision::cancel
+                       : verbalix::Decision::goOn;
+        };
     }
     return result;
 }
