@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "job/translation_job.h"
 
+#include <cerrno>
 #include <string>
 
 #include "job/text_file.h"
@@ -39,8 +40,15 @@ bool openOutput(const TranslationStyle& style, RunState& state, const JobFiles& 
     return takeIoStatus(state) == 0;
 }
 
+// A step that failed for want of memory (an open, read or write that gave ENOMEM) ended
+// the job for that reason, whichever step it was.
+Outcome orShortage(Outcome outcome, const RunState& state) {
+    return state.lastError == ENOMEM ? Outcome::notEnoughMemory : outcome;
+}
+
 JobOutcome failure(Outcome outcome, const RunState& state) {
-    return {outcome, false, state.jobPath, state.lastError, state.refusalReason};
+    return {orShortage(outcome, state), false, state.jobPath, state.lastError,
+            state.refusalReason};
 }
 
 // The steps of a job from opening the input to closing it.
@@ -52,8 +60,8 @@ JobOutcome openTranslateClose(const TranslationStyle& style, RunState& state, co
     } else {
         state.jobPath = files.inputPath;
         openForReading(state, state.inputText, state.jobPath);
-        if (takeIoStatus(state) != 0) return failure(Outcome::inputMissing, state);
     }
+    if (takeIoStatus(state) != 0) return failure(Outcome::inputMissing, state);
 
     JobOutcome outcome;
     if (!openOutput(style, state, files)) {
@@ -72,7 +80,7 @@ JobOutcome openTranslateClose(const TranslationStyle& style, RunState& state, co
             closeText(state, state.outputText);
             const bool closingFailed = takeIoStatus(state) != 0;
             if (state.ioFailed || closingFailed) {
-                outcome.outcome = Outcome::ioError;
+                outcome.outcome = orShortage(Outcome::ioError, state);
                 if (!outcome.outOfMemory) outcome.systemError = state.lastError;
             }
         }

@@ -9,6 +9,7 @@
 // a source and a sink get handles of their own beside the platform's.
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <new>
@@ -66,8 +67,11 @@ std::string_view refusalOf(const Options& options) {
 }
 
 Error errorOf(const JobOutcome& outcome) {
-    return Error{static_cast<ErrorCode>(outcome.failure()), outcome.path, outcome.systemError,
-                 outcome.reason()};
+    Error error{static_cast<ErrorCode>(outcome.failure()), outcome.path, outcome.systemError,
+                outcome.reason()};
+    // "(Cannot allocate memory)" would only repeat the code.
+    if (error.code == ErrorCode::notEnoughMemory && outcome.refusal.empty()) error.reason.clear();
+    return error;
 }
 
 }  // namespace
@@ -100,8 +104,6 @@ long SessionFiles::read(int handle, char* buffer, std::size_t size) {
         if (got < 0) return got;
         // A source that claims more than it was given room for has failed.
         return static_cast<std::size_t>(got) <= size ? static_cast<long>(got) : -EIO;
-    } catch (const std::bad_alloc&) {
-        return -ENOMEM;
     } catch (...) {
         if (!thrown_) thrown_ = std::current_exception();
         return -EIO;
@@ -114,8 +116,6 @@ long SessionFiles::write(int handle, const char* buffer, std::size_t size) {
         const int error = (*sink_)(buffer, size);
         if (error == 0) return static_cast<long>(size);
         return error > 0 ? -error : -EIO;
-    } catch (const std::bad_alloc&) {
-        return -ENOMEM;
     } catch (...) {
         if (!thrown_) thrown_ = std::current_exception();
         return -EIO;
@@ -165,10 +165,40 @@ bool ProgressWatch::ask() {
     }
 }
 
-Session::State::State(std::uint32_t seed)
-    : platform(makeSessionPlatform([this] { return watch != nullptr && watch->stopOnSignal(); })),
+Session::State::State(std::uint32_t seed, std::unique_ptr<SessionPlatform> services)
+    : platform(std::move(services)),
       files(platform->files()),
       run(Services{files, platform->memory(), clock}, RunOptions{kDefaultBufferSize, false, seed}) {
+}
+
+Session::State* Session::State::make(std::uint32_t seed) noexcept {
+    // From malloc, and without an exception: a process short of memory may have none
+    // left for the exception either. The platform asks the state's watch, once it is
+    // there, whether a signal stops a wait.
+    void* block = std::malloc(sizeof(State));
+    if (block == nullptr) return nullptr;
+    auto* state = static_cast<State*>(block);
+    std::unique_ptr<SessionPlatform> services = makeSessionPlatform(
+        [state] { return state->watch != nullptr && state->watch->stopOnSignal(); });
+    if (services == nullptr) {
+        std::free(block);
+        return nullptr;
+    }
+    return new (block) State(seed, std::move(services));
+}
+
+Session::State::Call::Call(State* state)
+    : state_(state != nullptr && !state->busy.exchange(true, std::memory_order_acquire) ? state
+                                                                                        : nullptr),
+      missing_(state == nullptr) {}
+
+Session::State::Call::~Call() {
+    if (state_ != nullptr) state_->busy.store(false, std::memory_order_release);
+}
+
+Error Session::State::Call::refusal() const {
+    if (missing_) return invalidArgument();
+    return invalidArgument("session in use");
 }
 
 Result<std::string> Session::State::job(Style style, const JobFiles& where,
@@ -219,13 +249,24 @@ Status Session::State::streamed(Style style, const Source& source, const Sink& s
     return {};
 }
 
-Session::Session(std::uint32_t seed) : state_(std::make_unique<State>(seed)) {}
+Session::Session(std::uint32_t seed) : state_(State::make(seed)) {
+    if (!state_) throw std::bad_alloc();
+}
+Session::Session(std::unique_ptr<State> state) noexcept : state_(std::move(state)) {}
+
+std::optional<Session> Session::create(std::uint32_t seed) noexcept {
+    std::unique_ptr<State> state(State::make(seed));
+    if (!state) return std::nullopt;
+    return Session(std::move(state));
+}
+
 Session::~Session() = default;
 Session::Session(Session&& other) noexcept = default;
 Session& Session::operator=(Session&& other) noexcept = default;
 
 Result<std::string> Session::translate(Style style, std::string_view text, const Options& options) {
-    if (!state_) return invalidArgument();
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     std::string output;
     // Both styles write about as much as they read: growing a long text's output by
     // doubling would copy it several times over. Where that much is not free, the output
@@ -240,8 +281,14 @@ Result<std::string> Session::translate(Style style, std::string_view text, const
         text.remove_prefix(taken);
         return static_cast<std::ptrdiff_t>(taken);
     };
+    // The text's own sink: a string that cannot grow is a shortage, not the caller's
+    // exception.
     const Sink sink = [&output](const char* data, std::size_t size) {
-        output.append(data, size);
+        try {
+            output.append(data, size);
+        } catch (const std::bad_alloc&) {
+            return ENOMEM;
+        }
         return 0;
     };
     Status status = state_->streamed(style, source, sink, options, text.size());
@@ -251,13 +298,15 @@ Result<std::string> Session::translate(Style style, std::string_view text, const
 
 Status Session::translate(Style style, const Source& source, const Sink& sink,
                           const Options& options) {
-    if (!state_) return invalidArgument();
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     return state_->streamed(style, source, sink, options);
 }
 
 Status Session::translate(Style style, std::istream& input, std::ostream& output,
                           const Options& options) {
-    if (!state_) return invalidArgument();
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     const Source source = [&input](char* buffer, std::size_t size) -> std::ptrdiff_t {
         if (input.eof()) return 0;
         input.read(buffer, static_cast<std::streamsize>(size));

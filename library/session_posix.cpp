@@ -3,6 +3,7 @@
 // descriptors and the viewer programs, and the platform that sessions run on there.
 #include <chrono>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "job/translation_job.h"
@@ -73,15 +74,16 @@ bool holdsNul(const std::string& path) { return path.find('\0') != std::string::
 
 }  // namespace
 
-std::unique_ptr<SessionPlatform> makeSessionPlatform(std::function<bool()> stopOnSignal) {
-    return std::make_unique<PosixSessionPlatform>(std::move(stopOnSignal));
+std::unique_ptr<SessionPlatform> makeSessionPlatform(std::function<bool()> stopOnSignal) noexcept {
+    return std::unique_ptr<SessionPlatform>(new (std::nothrow)
+                                                PosixSessionPlatform(std::move(stopOnSignal)));
 }
 
 Status Session::translate(Style style, Descriptor input, Descriptor output,
                           const Options& options) {
-    if (!state_ || !validDescriptor(input.fd) || !validDescriptor(output.fd)) {
-        return invalidArgument();
-    }
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
+    if (!validDescriptor(input.fd) || !validDescriptor(output.fd)) return invalidArgument();
     JobFiles where;
     where.inputHandle = input.fd;
     where.outputHandle = output.fd;
@@ -92,7 +94,9 @@ Status Session::translate(Style style, Descriptor input, Descriptor output,
 
 Result<std::string> Session::translateFile(Style style, const std::string& inputPath,
                                            const std::string& outputPath, const Options& options) {
-    if (!state_ || holdsNul(inputPath) || holdsNul(outputPath)) return invalidArgument();
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
+    if (holdsNul(inputPath) || holdsNul(outputPath)) return invalidArgument();
     JobFiles where;
     where.inputPath = inputPath;
     where.outputPath = outputPath;
@@ -101,7 +105,9 @@ Result<std::string> Session::translateFile(Style style, const std::string& input
 
 Status Session::translateFile(Style style, const std::string& inputPath, Descriptor output,
                               const Options& options) {
-    if (!state_ || !validDescriptor(output.fd) || holdsNul(inputPath)) return invalidArgument();
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
+    if (!validDescriptor(output.fd) || holdsNul(inputPath)) return invalidArgument();
     JobFiles where;
     where.inputPath = inputPath;
     where.outputHandle = output.fd;

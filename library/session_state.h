@@ -3,8 +3,10 @@
 // of the core. Shared by the library's sources; never installed.
 #pragma once
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -31,8 +33,8 @@ public:
     virtual Memory& memory() = 0;
 };
 
-// stopOnSignal as PosixRawFiles takes it. Throws std::bad_alloc without memory.
-std::unique_ptr<SessionPlatform> makeSessionPlatform(std::function<bool()> stopOnSignal);
+// stopOnSignal as PosixRawFiles takes it; nullptr when there is no memory.
+std::unique_ptr<SessionPlatform> makeSessionPlatform(std::function<bool()> stopOnSignal) noexcept;
 
 // Far above any descriptor the system hands out; a caller's descriptor up there is refused.
 inline constexpr int kSourceHandle = INT_MAX - 1;
@@ -92,8 +94,28 @@ private:
 };
 
 struct Session::State {
-    explicit State(std::uint32_t seed);
+    State(std::uint32_t seed, std::unique_ptr<SessionPlatform> services);
+    // A new state in a block of malloc's; nullptr when there is no memory.
+    static State* make(std::uint32_t seed) noexcept;
+    static void operator delete(void* block) noexcept { std::free(block); }
 
+    // Holds the state for one call of the session; false while another call holds it (one
+    // from a callback of the running call, or from another thread), or without a state.
+    class Call {
+    public:
+        explicit Call(State* state);
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+        explicit operator bool() const { return state_ != nullptr; }
+        Error refusal() const;
+
+    private:
+        State* state_;
+        bool missing_;
+    };
+
+    std::atomic<bool> busy{false};
     std::unique_ptr<SessionPlatform> platform;
     SessionFiles files;
     SettableClock clock;
