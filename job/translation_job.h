@@ -40,8 +40,8 @@ public:
 };
 
 // One job: opens the input and the output, runs the style's translator, closes both and
-// returns what happened. It shows nothing. With a watch, the job can be cancelled (by the
-// watch, or by a read or write that gives up with ECANCELED): it then writes nothing more,
+// returns what happened. It shows nothing. The job is cancelled when the watch says so,
+// or when an open, read or write gives up with ECANCELED: it then writes nothing more,
 // removes an output file it created, and leaves the run as it was before the call (random
 // state, paragraph state, ioFailed, outOfMemory, jobPath, filled tables).
 JobOutcome runTranslationJob(const TranslationStyle& style, RunState& state, const JobFiles& files,
