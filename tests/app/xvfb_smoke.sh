@@ -125,6 +125,21 @@ xdotool windowfocus --sync "$done_box"
 xdotool key Escape
 for _ in $(seq 50); do [ -z "$(xdotool search --onlyvisible --name '^Done!$')" ] && break; sleep 0.1; done
 wait_for "^Verbalix Translator$" >/dev/null || fail "the title still names the file"
+
+# With nothing waiting, the next click asks in the file dialog, which takes typing while
+# the job waits for it.
+xdotool windowfocus --sync "$main"
+xdotool key Return
+chooser=$(wait_for "^Select Ascii text file to translate$") || fail "no file dialog"
+xdotool windowfocus --sync "$chooser"
+sleep 0.3
+xdotool type --delay 20 "$tmp/texts/in.txt"
+xdotool key Return
+done_box=$(wait_for "^Done!$") || fail "no completion question after the file dialog"
+xdotool windowfocus --sync "$done_box"
+xdotool key Escape
+for _ in $(seq 50); do [ -z "$(xdotool search --onlyvisible --name '^Done!$')" ] && break; sleep 0.1; done
+
 xdotool windowfocus --sync "$main"
 xdotool key Escape
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
