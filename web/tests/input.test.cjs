@@ -272,7 +272,14 @@ test('a 50 MB file shows progress, can be cancelled, and the page goes on as bef
   const long = Buffer.concat(Array(40).fill(s.generatedLines()));
   await s.setSettings(page, { seed: 8, clock: '16:17:18.19' });
   await s.chooseFile(page, dir, 'long.txt', long);
-  await s.convert(page, 'modern');
+  // While it runs, the translation on screen is marked as the previous one.
+  const done = await s.translationAfter(page);
+  await page.click('#convert-modern');
+  assert.equal(await page.$eval('#output-pane', (e) => e.getAttribute('aria-busy')), 'true');
+  assert.equal(await page.$eval('#summary', (e) => e.textContent),
+               'The translation below is the previous one; the new one is on its way.');
+  await done();
+  assert.equal(await page.$eval('#output-pane', (e) => e.hasAttribute('aria-busy')), false);
   const [expectedLong] = s.cli(dir, 'modern', [long], { seed: 8, clock: '16:17:18.19' });
   assert.equal(sha256((await download(page)).bytes), sha256(expectedLong));
   assert.deepEqual(page.errors, []);
