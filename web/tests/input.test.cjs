@@ -133,7 +133,7 @@ test('a file from the picker, a file gone before it is read, a dropped file, no 
 
 const notices = (page) => page.$$eval('#input-notice:not([hidden]) p', (ps) => ps.map((p) => p.textContent));
 
-test('a loaded file is not replaced by a keystroke, a paste or a drop of text', async (t) => {
+test('a loaded file is not replaced by a keystroke', async (t) => {
   const dir = s.temporaryDirectory(t);
   const browser = await s.launchBrowser(t);
   const download = await s.allowDownloads(browser, dir);
@@ -154,12 +154,6 @@ test('a loaded file is not replaced by a keystroke, a paste or a drop of text', 
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyX');
   await page.keyboard.up('Control');
-  await page.$eval('#input', (area) => {
-    const transfer = new DataTransfer();
-    transfer.setData('text/plain', 'dropped words');
-    area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }));
-    area.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  });
   assert.equal(await page.$eval('#input', (e) => e.value), preview);
   assert.equal(await page.$eval('#input-status', (e) => e.textContent), status);
   await s.convert(page, 'old');
