@@ -57,7 +57,7 @@ void ChangeFinder::settle(const Stretch& stretch) {
     const std::string_view output = output_.at(stretch.outputBegin, stretch.outputEnd);
     if (stretch.origin == LineOrigin::added) {
         found_.push_back(
-            {stretch.outputBegin, output.size(), stretch.inputBegin, 0, ChangeKind::insertedLine});
+            {stretch.outputBegin, output.size(), stretch.inputBegin, 0, SpanKind::insertedLine});
     } else {
         lineDiff_.find(input_.at(stretch.inputBegin, stretch.inputEnd), output, stretch.inputBegin,
                        stretch.outputBegin, found_);

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "changes/change.h"
+#include "changes/change_span.h"
 #include "changes/line_diff.h"
 #include "job/line_origins.h"
 
@@ -25,7 +25,7 @@ class ChangeFinder final : public LineOriginObserver {
 public:
     // Called, in output order, for each stretch of output whose changes are known: its
     // bytes and the changes within it (offsets from the start of the whole output).
-    using Settled = std::function<void(std::string_view output, std::span<const Change> changes)>;
+    using Settled = std::function<void(std::string_view output, std::span<const ChangeSpan> changes)>;
 
     explicit ChangeFinder(Settled settled) : settled_(std::move(settled)) {}
 
@@ -63,7 +63,7 @@ private:
     std::deque<Stretch> pending_;
     std::size_t translatedInputEnd_ = 0;  // where the next translated stretch's input begins
     std::size_t reportedOutputEnd_ = 0;   // where the next stretch begins
-    std::vector<Change> found_;           // reused for each stretch
+    std::vector<ChangeSpan> found_;           // reused for each stretch
     LineDiff lineDiff_;
 };
 
@@ -71,7 +71,7 @@ private:
 class ChangeList {
 public:
     ChangeList()
-        : finder_([this](std::string_view, std::span<const Change> found) {
+        : finder_([this](std::string_view, std::span<const ChangeSpan> found) {
               changes_.insert(changes_.end(), found.begin(), found.end());
           }) {}
     ChangeList(const ChangeList&) = delete;
@@ -79,13 +79,13 @@ public:
 
     LineOriginObserver& observer() { return finder_; }
     // All changes, once the output is closed.
-    std::vector<Change> take() {
+    std::vector<ChangeSpan> take() {
         finder_.finish();
         return std::move(changes_);
     }
 
 private:
-    std::vector<Change> changes_;
+    std::vector<ChangeSpan> changes_;
     ChangeFinder finder_;
 };
 

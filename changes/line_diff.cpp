@@ -317,7 +317,7 @@ Window differingWindow(std::string_view input, std::string_view output) {
 }  // namespace
 
 void LineDiff::find(std::string_view input, std::string_view output, std::size_t inputOffset,
-                    std::size_t outputOffset, std::vector<Change>& changes) {
+                    std::size_t outputOffset, std::vector<ChangeSpan>& changes) {
     if (input == output) return;
     const Window window = differingWindow(input, output);
     input = input.substr(window.begin, window.inputEnd - window.begin);
@@ -335,7 +335,7 @@ void LineDiff::find(std::string_view input, std::string_view output, std::size_t
         if (in.empty() && out.empty()) continue;
         changes.push_back({outputOffset + out.begin, out.end - out.begin, inputOffset + in.begin,
                            in.end - in.begin,
-                           in.empty() ? ChangeKind::insertedWord : ChangeKind::replaced});
+                           in.empty() ? SpanKind::insertedWord : SpanKind::replaced});
     }
 }
 

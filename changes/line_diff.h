@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "changes/change.h"
+#include "changes/change_span.h"
 
 namespace verbalix {
 
@@ -19,7 +19,7 @@ public:
     // interjection before a word that lost its capital is told apart from the word.
     // Every byte outside the changes is the same in both, in the same order.
     void find(std::string_view input, std::string_view output, std::size_t inputOffset,
-              std::size_t outputOffset, std::vector<Change>& changes);
+              std::size_t outputOffset, std::vector<ChangeSpan>& changes);
 
     // What the diff compares: a word with the delimiters after it, a run of delimiters at
     // the start of the line, or a line end.

@@ -4,10 +4,10 @@
 namespace verbalix::testing {
 
 std::string rebuiltOutput(std::string_view input, std::string_view output,
-                          const std::vector<Change>& changes) {
+                          const std::vector<ChangeSpan>& changes) {
     std::string rebuilt;
     std::size_t inputAt = 0;
-    for (const Change& change : changes) {
+    for (const ChangeSpan& change : changes) {
         if (change.inputOffset < inputAt || change.inputOffset > input.size()) return rebuilt;
         rebuilt.append(input.substr(inputAt, change.inputOffset - inputAt));
         rebuilt.append(output.substr(change.outputOffset, change.outputLength));
@@ -20,11 +20,11 @@ std::string rebuiltOutput(std::string_view input, std::string_view output,
 }
 
 std::string changeFault(std::string_view input, std::string_view output,
-                        const std::vector<Change>& changes) {
+                        const std::vector<ChangeSpan>& changes) {
     std::size_t inputAt = 0;
     std::size_t outputAt = 0;
     for (std::size_t k = 0; k < changes.size(); ++k) {
-        const Change& c = changes[k];
+        const ChangeSpan& c = changes[k];
         const std::string which = "change " + std::to_string(k) + ": ";
         if (c.outputOffset < outputAt || c.inputOffset < inputAt) {
             return which + "out of order or overlapping";
@@ -33,10 +33,10 @@ std::string changeFault(std::string_view input, std::string_view output,
             c.inputOffset + c.inputLength > input.size()) {
             return which + "beyond the end of a text";
         }
-        if ((c.inputLength == 0) != (c.kind != ChangeKind::replaced)) {
+        if ((c.inputLength == 0) != (c.kind != SpanKind::replaced)) {
             return which + "an insertion with input, or a replacement without";
         }
-        if (c.kind == ChangeKind::insertedLine &&
+        if (c.kind == SpanKind::insertedLine &&
             (c.outputLength == 0 || output[c.outputOffset + c.outputLength - 1] != '\n')) {
             return which + "an inserted line without its line end";
         }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "changes/change.h"
+#include "changes/change_span.h"
 
 namespace verbalix::testing {
 
@@ -17,11 +17,11 @@ namespace verbalix::testing {
 // text rebuild the output; input left untranslated begins with a Ctrl-Z. Otherwise what
 // is wrong first.
 std::string changeFault(std::string_view input, std::string_view output,
-                        const std::vector<Change>& changes);
+                        const std::vector<ChangeSpan>& changes);
 
 // The output rebuilt from the input's text outside the changes and the output's text
 // inside them.
 std::string rebuiltOutput(std::string_view input, std::string_view output,
-                          const std::vector<Change>& changes);
+                          const std::vector<ChangeSpan>& changes);
 
 }  // namespace verbalix::testing

@@ -16,7 +16,7 @@ namespace {
 struct Seen {
     std::string output;
     std::string input;
-    ChangeKind kind;
+    SpanKind kind;
     friend bool operator==(const Seen&, const Seen&) = default;
 };
 
@@ -32,8 +32,8 @@ struct LineCase {
     std::vector<Seen> expected;
 };
 
-constexpr ChangeKind kReplaced = ChangeKind::replaced;
-constexpr ChangeKind kInserted = ChangeKind::insertedWord;
+constexpr SpanKind kReplaced = SpanKind::replaced;
+constexpr SpanKind kInserted = SpanKind::insertedWord;
 
 TEST(LineDiff, MarksWhatChangedAndTellsHow) {
     const LineCase cases[] = {
@@ -65,11 +65,11 @@ TEST(LineDiff, MarksWhatChangedAndTellsHow) {
         {"one two", "one", {{"one", "one two", kReplaced}}},
     };
     for (const LineCase& c : cases) {
-        std::vector<Change> changes;
+        std::vector<ChangeSpan> changes;
         LineDiff().find(c.input, c.output, 100, 1000, changes);
         std::vector<Seen> seen;
-        std::vector<Change> local;
-        for (const Change& change : changes) {
+        std::vector<ChangeSpan> local;
+        for (const ChangeSpan& change : changes) {
             seen.push_back({c.output.substr(change.outputOffset - 1000, change.outputLength),
                             c.input.substr(change.inputOffset - 100, change.inputLength),
                             change.kind});

@@ -23,7 +23,7 @@ using Translator = void (*)(RunState&);
 
 struct Marked {
     std::string output;
-    std::vector<Change> changes;
+    std::vector<ChangeSpan> changes;
 };
 
 Marked translateMarked(InMemoryRun& run, const std::string& input, Translator translator) {
@@ -76,9 +76,9 @@ TEST(TranslationChanges, RebuildTheOutputAndLeaveItAsItIs) {
 TEST(TranslationChanges, SettleTheOutputInOrderAsItIsWritten) {
     InMemoryRun run(TimeOfDay{}, 7);
     std::string settledOutput;
-    std::vector<Change> settledChanges;
-    ChangeFinder finder([&](std::string_view output, std::span<const Change> changes) {
-        for (const Change& c : changes) {
+    std::vector<ChangeSpan> settledChanges;
+    ChangeFinder finder([&](std::string_view output, std::span<const ChangeSpan> changes) {
+        for (const ChangeSpan& c : changes) {
             EXPECT_GE(c.outputOffset, settledOutput.size());
             EXPECT_LE(c.outputOffset + c.outputLength, settledOutput.size() + output.size());
         }
@@ -100,13 +100,13 @@ TEST(TranslationChanges, AddedLinesAreInsertedLinesWhereTheyStand) {
     InMemoryRun run(TimeOfDay{9, 0, 0, 0});
     const std::string input = "Hello there.\r\n\r\nBye.\r\n";
     const Marked modern = translateMarked(run, input, &modernTranslator);
-    std::vector<Change> lines;
-    for (const Change& c : modern.changes) {
-        if (c.kind == ChangeKind::insertedLine) lines.push_back(c);
+    std::vector<ChangeSpan> lines;
+    for (const ChangeSpan& c : modern.changes) {
+        if (c.kind == SpanKind::insertedLine) lines.push_back(c);
     }
     ASSERT_EQ(lines.size(), 3u);
     const std::string disclaimer = testing::crlfLines({"", kDisclaimer[0], kDisclaimer[1], ""});
-    EXPECT_EQ(lines[0], (Change{0, disclaimer.size(), 0, 0, ChangeKind::insertedLine}));
+    EXPECT_EQ(lines[0], (ChangeSpan{0, disclaimer.size(), 0, 0, SpanKind::insertedLine}));
     EXPECT_EQ(lines[1].inputOffset, input.find("\r\n\r\n") + 2);
     EXPECT_EQ(textOf(modern.output, lines[1].outputOffset + lines[1].outputLength, 2), "\r\n");
     EXPECT_EQ(lines[2].inputOffset, input.size());
@@ -116,10 +116,10 @@ TEST(TranslationChanges, AddedLinesAreInsertedLinesWhereTheyStand) {
     const std::string plain = "Plain line.\r\n";
     const Marked old = translateMarked(run, plain, &oldFashionedTranslator);
     ASSERT_EQ(old.changes.size(), 2u);
-    EXPECT_EQ(old.changes[0], (Change{0, 2, 0, 0, ChangeKind::insertedLine}));
+    EXPECT_EQ(old.changes[0], (ChangeSpan{0, 2, 0, 0, SpanKind::insertedLine}));
     EXPECT_EQ(old.changes[1].outputOffset, 2 + plain.size());
     EXPECT_EQ(old.changes[1].inputOffset, plain.size());
-    EXPECT_EQ(old.changes[1].kind, ChangeKind::insertedLine);
+    EXPECT_EQ(old.changes[1].kind, SpanKind::insertedLine);
 }
 
 // The first seed whose old-fashioned translation of input holds `wanted`.
@@ -137,14 +137,14 @@ Marked firstOldTranslationHolding(const std::string& input, const std::string& w
 struct Tagged {
     std::string output;
     std::string input;
-    ChangeKind kind;
+    SpanKind kind;
     friend bool operator==(const Tagged&, const Tagged&) = default;
 };
 
 std::vector<Tagged> wordChanges(const std::string& input, const Marked& marked) {
     std::vector<Tagged> tagged;
-    for (const Change& c : marked.changes) {
-        if (c.kind == ChangeKind::insertedLine) continue;
+    for (const ChangeSpan& c : marked.changes) {
+        if (c.kind == SpanKind::insertedLine) continue;
         tagged.push_back({textOf(marked.output, c.outputOffset, c.outputLength),
                           textOf(input, c.inputOffset, c.inputLength), c.kind});
     }
@@ -162,14 +162,14 @@ TEST(TranslationChanges, WordsAreTaggedAsReplacedOrInserted) {
     const Case cases[] = {
         {"It is said that you have been there\r\n",
          "'Tis",
-         {{"'Tis", "It is", ChangeKind::replaced},
-          {"thou hast", "you have", ChangeKind::replaced}}},
+         {{"'Tis", "It is", SpanKind::replaced},
+          {"thou hast", "you have", SpanKind::replaced}}},
         {"\r\nThen he went\r\n",
          "Verily, then",
-         {{"Verily, ", "", ChangeKind::insertedWord}, {"then", "Then", ChangeKind::replaced}}},
+         {{"Verily, ", "", SpanKind::insertedWord}, {"then", "Then", SpanKind::replaced}}},
         {"He said no. Look at me.\r\n",
          "no. Amen!  Behold",
-         {{"Amen!  Behold", "Look at", ChangeKind::replaced}}},
+         {{"Amen!  Behold", "Look at", SpanKind::replaced}}},
     };
     for (const Case& c : cases) {
         const Marked marked = firstOldTranslationHolding(c.input, c.wanted);
