@@ -13,36 +13,44 @@ void ChangeFinder::Window::dropBefore(std::size_t offset) {
     start = offset;
 }
 
-void ChangeFinder::inputRead(std::string_view bytes) { input_.bytes.append(bytes); }
+void ChangeFinder::inputRead(std::string_view bytes) {
+    guarded([&] { input_.bytes.append(bytes); });
+}
 
 void ChangeFinder::outputWritten(std::string_view bytes) {
-    output_.bytes.append(bytes);
-    settleWritten();
+    guarded([&] {
+        output_.bytes.append(bytes);
+        settleWritten();
+    });
 }
 
 void ChangeFinder::stretchWritten(LineOrigin origin, std::size_t unreadInput,
                                   std::size_t unwrittenOutput) {
-    const std::size_t inputNow = input_.end() - unreadInput;
-    const std::size_t outputNow = output_.end() + unwrittenOutput;
-    if (origin == LineOrigin::added && outputNow == reportedOutputEnd_) return;
-    Stretch stretch{origin, translatedInputEnd_, translatedInputEnd_, reportedOutputEnd_,
-                    outputNow};
-    if (origin == LineOrigin::translated) {
-        stretch.inputEnd = inputNow;
-        translatedInputEnd_ = inputNow;
-    }
-    reportedOutputEnd_ = outputNow;
-    pending_.push_back(stretch);
-    settleWritten();
+    guarded([&] {
+        const std::size_t inputNow = input_.end() - unreadInput;
+        const std::size_t outputNow = output_.end() + unwrittenOutput;
+        if (origin == LineOrigin::added && outputNow == reportedOutputEnd_) return;
+        Stretch stretch{origin, translatedInputEnd_, translatedInputEnd_, reportedOutputEnd_,
+                        outputNow};
+        if (origin == LineOrigin::translated) {
+            stretch.inputEnd = inputNow;
+            translatedInputEnd_ = inputNow;
+        }
+        reportedOutputEnd_ = outputNow;
+        pending_.push_back(stretch);
+        settleWritten();
+    });
 }
 
 void ChangeFinder::finish() {
-    if (output_.end() > reportedOutputEnd_) {
-        pending_.push_back({LineOrigin::added, translatedInputEnd_, translatedInputEnd_,
-                            reportedOutputEnd_, output_.end()});
-        reportedOutputEnd_ = output_.end();
-    }
-    settleWritten();
+    guarded([&] {
+        if (output_.end() > reportedOutputEnd_) {
+            pending_.push_back({LineOrigin::added, translatedInputEnd_, translatedInputEnd_,
+                                reportedOutputEnd_, output_.end()});
+            reportedOutputEnd_ = output_.end();
+        }
+        settleWritten();
+    });
 }
 
 void ChangeFinder::settleWritten() {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,7 +26,8 @@ class ChangeFinder final : public LineOriginObserver {
 public:
     // Called, in output order, for each stretch of output whose changes are known: its
     // bytes and the changes within it (offsets from the start of the whole output).
-    using Settled = std::function<void(std::string_view output, std::span<const ChangeSpan> changes)>;
+    using Settled =
+        std::function<void(std::string_view output, std::span<const ChangeSpan> changes)>;
 
     explicit ChangeFinder(Settled settled) : settled_(std::move(settled)) {}
 
@@ -37,6 +39,10 @@ public:
     // After the output is closed: output that no report covered (as when a translation
     // stopped early) is settled as added text.
     void finish();
+
+    // Memory ran out for the bytes kept or for settled's work: the finder stopped then,
+    // and the changes are incomplete. The translation itself goes on unharmed.
+    bool failed() const { return failed_; }
 
 private:
     struct Stretch {
@@ -56,6 +62,17 @@ private:
 
     void settle(const Stretch& stretch);
     void settleWritten();
+    // Runs step unless the finder has failed; a lack of memory fails it, as nothing may
+    // be thrown into the translator that reports to it.
+    template <class Step>
+    void guarded(Step step) noexcept {
+        if (failed_) return;
+        try {
+            step();
+        } catch (const std::bad_alloc&) {
+            failed_ = true;
+        }
+    }
 
     Settled settled_;
     Window input_;
@@ -63,8 +80,9 @@ private:
     std::deque<Stretch> pending_;
     std::size_t translatedInputEnd_ = 0;  // where the next translated stretch's input begins
     std::size_t reportedOutputEnd_ = 0;   // where the next stretch begins
-    std::vector<ChangeSpan> found_;           // reused for each stretch
+    std::vector<ChangeSpan> found_;       // reused for each stretch
     LineDiff lineDiff_;
+    bool failed_ = false;
 };
 
 // The changes of a whole translation, for a caller that has both texts at hand.

@@ -267,9 +267,11 @@ void trimSameRuns(std::string_view input, Bytes& in, std::string_view output, By
         in.end = inRun;
         out.end = outRun;
     }
-    // Then the same delimiters at either end of runs that differ ("& " against " and ").
+    // Then the same delimiters at either end of runs that differ ("& " against " and "),
+    // ASCII ones only, so that no UTF-8 character is cut in two.
     const auto sameOther = [&](std::size_t i, std::size_t o) {
-        return input[i] == output[o] && classOf(input[i]) == ByteClass::other;
+        return input[i] == output[o] && static_cast<unsigned char>(input[i]) < 0x80 &&
+               classOf(input[i]) == ByteClass::other;
     };
     while (in.end - in.begin > 1 && out.end - out.begin > 1 && sameOther(in.begin, out.begin)) {
         ++in.begin;
