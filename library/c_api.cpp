@@ -157,6 +157,8 @@ vx_status vx_translate_with_changes(vx_session* session, vx_style style, const c
     if (changes != nullptr) *changes = nullptr;
     if (change_count != nullptr) *change_count = 0;
     if (session == nullptr) return VX_INVALID_ARGUMENT;
+    const Occupied call(session);
+    if (!call) return VX_INVALID_ARGUMENT;
     if (out == nullptr || out_len == nullptr || changes == nullptr || change_count == nullptr ||
         (in == nullptr && in_len != 0) || !validStyle(style) || !validOptions(options)) {
         return finish(session, invalid());

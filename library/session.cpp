@@ -364,10 +364,13 @@ struct Session::State {
             if (sinkError != 0) return;
             try {
                 convertSpans(spans, changes);
-                sinkError = sink(output, changes);
-                if (sinkError < 0) sinkError = EIO;
             } catch (const std::bad_alloc&) {
                 sinkError = ENOMEM;
+                return;
+            }
+            try {
+                sinkError = sink(output, changes);
+                if (sinkError < 0) sinkError = EIO;
             } catch (...) {
                 sinkThrew = std::current_exception();
                 sinkError = EIO;
@@ -383,7 +386,10 @@ struct Session::State {
         if (std::exception_ptr thrown = files.takeThrown()) std::rethrow_exception(thrown);
         if (sinkThrew) std::rethrow_exception(sinkThrew);
         if (!done) return done.error();
-        if (finder.failed()) return makeError(ErrorCode::notEnoughMemory, "-", ENOMEM);
+        // The finder's own shortage, or the sink's, is named by the code alone.
+        if (finder.failed() || sinkError == ENOMEM) {
+            return Error{ErrorCode::notEnoughMemory, "-", ENOMEM, {}};
+        }
         if (sinkError != 0) return makeError(ErrorCode::ioError, "-", sinkError);
         return {};
     }
@@ -526,8 +532,10 @@ Status Session::translateFile(Style style, const std::string& inputPath, Descrip
 
 Result<Translation> Session::translateWithChanges(Style style, std::string_view text,
                                                   const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     const TranslationStyle* chosen = styleOf(style);
-    if (!state_ || chosen == nullptr) return invalidArgument();
+    if (chosen == nullptr) return invalidArgument();
     Translation translation;
     const Source source = [&text](char* buffer, std::size_t size) -> std::ptrdiff_t {
         const std::size_t taken = std::min(size, text.size());
@@ -535,10 +543,15 @@ Result<Translation> Session::translateWithChanges(Style style, std::string_view 
         text.remove_prefix(taken);
         return static_cast<std::ptrdiff_t>(taken);
     };
+    // As translate's own sink: a translation that cannot grow is a shortage.
     const ChangeSink sink = [&translation](std::string_view output,
                                            std::span<const Change> changes) {
-        translation.text.append(output);
-        translation.changes.insert(translation.changes.end(), changes.begin(), changes.end());
+        try {
+            translation.text.append(output);
+            translation.changes.insert(translation.changes.end(), changes.begin(), changes.end());
+        } catch (const std::bad_alloc&) {
+            return ENOMEM;
+        }
         return 0;
     };
     state_->prepare(options);
@@ -551,10 +564,10 @@ Result<Translation> Session::translateWithChanges(Style style, std::string_view 
 
 Status Session::translateWithChanges(Style style, Descriptor input, const ChangeSink& sink,
                                      const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     const TranslationStyle* chosen = styleOf(style);
-    if (!state_ || chosen == nullptr || !validDescriptor(input.fd) || !sink) {
-        return invalidArgument();
-    }
+    if (chosen == nullptr || !validDescriptor(input.fd) || !sink) return invalidArgument();
     state_->prepare(options);
     JobFiles where;
     where.inputHandle = input.fd;
@@ -563,8 +576,10 @@ Status Session::translateWithChanges(Style style, Descriptor input, const Change
 
 Status Session::translateFileWithChanges(Style style, const std::string& inputPath,
                                          const ChangeSink& sink, const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     const TranslationStyle* chosen = styleOf(style);
-    if (!state_ || chosen == nullptr || !sink || holdsNul(inputPath)) return invalidArgument();
+    if (chosen == nullptr || !sink || holdsNul(inputPath)) return invalidArgument();
     State& s = *state_;
     s.prepare(options);
     if (inputPath.empty()) return makeError(ErrorCode::fileNotFound, {}, ENOENT);
