@@ -116,6 +116,26 @@ Status Session::translateFile(Style style, const std::string& inputPath, Descrip
     return {};
 }
 
+Status Session::translateWithChanges(Style style, Descriptor input, const ChangeSink& sink,
+                                     const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
+    if (!validDescriptor(input.fd) || !sink) return invalidArgument();
+    JobFiles where;
+    where.inputHandle = input.fd;
+    return state_->withChanges(style, where, nullptr, std::nullopt, sink, options);
+}
+
+Status Session::translateFileWithChanges(Style style, const std::string& inputPath,
+                                         const ChangeSink& sink, const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
+    if (!sink || holdsNul(inputPath)) return invalidArgument();
+    JobFiles where;
+    where.inputPath = inputPath;
+    return state_->withChanges(style, where, nullptr, std::nullopt, sink, options);
+}
+
 Status openInViewer(const std::string& path) {
     ViewerUserSide user;
     if (launchViewer(path, user) == Outcome::ok) return {};

@@ -126,6 +126,11 @@ struct Session::State {
     // One job of the core with these options, which are checked first; gives the path
     // written by a file job.
     Result<std::string> job(Style style, const JobFiles& where, const Options& options);
+    // A job whose output goes to sink with its changes; where names the input, and source
+    // (of sourceSize bytes, when known) stands behind kSourceHandle.
+    Status withChanges(Style style, JobFiles where, const Source* source,
+                       std::optional<std::uint64_t> sourceSize, const ChangeSink& sink,
+                       const Options& options);
     // A job between the caller's source and sink.
     Status streamed(Style style, const Source& source, const Sink& sink, const Options& options,
                     std::optional<std::uint64_t> sourceSize = std::nullopt);
