@@ -765,18 +765,23 @@ std::string waitChannel(pid_t thread) {
     return readFile("/proc/self/task/" + std::to_string(thread) + "/wchan");
 }
 
-// A signal that interrupts a wait for a FIFO's other end, or for its data, asks the
-// progress callback, which cancels: the call returns instead of waiting on.
+// A signal that interrupts a wait for a FIFO's other end, for its data, or for a pipe that
+// was left non-blocking, asks the progress callback, which cancels: the call returns
+// instead of waiting on.
 TEST(Session, SignalDuringABlockedWaitLetsTheCallbackCancel) {
     struct sigaction action {};
     action.sa_handler = noteSignal;  // no SA_RESTART: the wait is interrupted
     struct sigaction previous {};
     ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
-    for (const bool withWriter : {false, true}) {
-        SCOPED_TRACE(withWriter ? "idle writer" : "no writer");
+    enum class Wait { forWriter, forData, forReadiness };
+    for (const Wait wait : {Wait::forWriter, Wait::forData, Wait::forReadiness}) {
+        SCOPED_TRACE(static_cast<int>(wait));
         TempDir dir("library-signal");
         const fs::path fifo = dir.path() / "in.fifo";
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
         signalled = false;
         std::atomic<bool> returned{false};
         const pid_t self = static_cast<pid_t>(::gettid());
@@ -784,11 +789,12 @@ TEST(Session, SignalDuringABlockedWaitLetsTheCallbackCancel) {
         std::thread interrupter([&] {
             int writer = -1;
             // Opening for writing waits for the reader, the job, and the job then reads.
-            if (withWriter) writer = ::open(fifo.c_str(), O_WRONLY);
+            if (wait == Wait::forData) writer = ::open(fifo.c_str(), O_WRONLY);
             while (!returned) {
                 const std::string channel = waitChannel(self);
                 if (channel.find("pipe") != std::string::npos ||
-                    channel.find("partner") != std::string::npos) {
+                    channel.find("partner") != std::string::npos ||
+                    channel.find("poll") != std::string::npos) {
                     ::pthread_kill(target, SIGUSR1);
                 }
                 std::this_thread::yield();
@@ -800,12 +806,22 @@ TEST(Session, SignalDuringABlockedWaitLetsTheCallbackCancel) {
             return signalled ? Decision::cancel : Decision::goOn;
         };
         Session session;
-        const Result<std::string> result =
-            session.translateFile(Style::oldFashioned, fifo.string(), {}, options);
+        Error error;
+        if (wait == Wait::forReadiness) {
+            const int sink = ::open("/dev/null", O_WRONLY);
+            error = session
+                        .translate(Style::oldFashioned, Descriptor{pipeEnds[0]}, Descriptor{sink},
+                                   options)
+                        .error();
+            ::close(sink);
+        } else {
+            error = session.translateFile(Style::oldFashioned, fifo.string(), {}, options).error();
+        }
         returned = true;
         interrupter.join();
-        ASSERT_FALSE(result);
-        EXPECT_EQ(result.error().code, ErrorCode::cancelled);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        EXPECT_EQ(error.code, ErrorCode::cancelled);
         EXPECT_FALSE(fs::exists(dir.path() / "OLDSTYLE.TMP"));
     }
     ::sigaction(SIGUSR1, &previous, nullptr);
