@@ -196,10 +196,16 @@ bool fill(RunState& state, TextFile& file) {
     return state.watch == nullptr || reportProgress(state, file);
 }
 
+// fill(), with the usual case, a byte left in the buffer, told without a call.
+inline bool hasUnreadByte(RunState& state, TextFile& file) {
+    return file.position < file.count || fill(state, file);
+}
+
 // Takes the line end that starts at the current byte: CR, CR LF or a lone LF.
-void takeLineEnd(RunState& state, TextFile& file) {
+inline void takeLineEnd(RunState& state, TextFile& file) {
     const char first = file.buffer[file.position++];
-    if (first == kCarriageReturn && fill(state, file) && file.buffer[file.position] == kLineFeed) {
+    if (first == kCarriageReturn && hasUnreadByte(state, file) &&
+        file.buffer[file.position] == kLineFeed) {
         ++file.position;
     }
 }
@@ -385,7 +391,7 @@ bool inputAtEnd(RunState& state) {
     TextFile& file = state.inputText;
     if (file.mode != TextFile::Mode::reading) return true;
     if (!file.carry.empty()) return false;
-    if (!fill(state, file)) return true;
+    if (!hasUnreadByte(state, file)) return true;
     return file.buffer[file.position] == kCtrlZ;
 }
 
@@ -418,8 +424,9 @@ namespace {
 
 // writeOutput for text that lies at the start of a buffer of `capacity` bytes: where the
 // output buffer has room, the text goes in as whole blocks (the bytes behind it in the
-// output buffer are overwritten by what follows or never written out).
-void writeFromLine(RunState& state, const char* text, std::size_t length, std::size_t capacity) {
+// output buffer are overwritten by what follows or never written out). Inlined into its
+// two callers: one call per line less.
+[[gnu::always_inline]] inline void writeFromLine(RunState& state, const char* text, std::size_t length, std::size_t capacity) {
     TextFile& file = state.outputText;
     const std::size_t span = blockCopySpan(length);
     if (state.ioStatus == 0 && file.mode == TextFile::Mode::writing && file.writeError == 0 &&
