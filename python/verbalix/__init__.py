@@ -316,10 +316,11 @@ class Session:
             _free(out)
         return result.decode("utf-8", "surrogateescape") if as_str else result
 
-    def translate_with_changes(self, style, text, lf=False, clock=None):
+    def translate_with_changes(self, style, text, lf=False, clock=None, progress=None):
         """(translation, changes): translate()'s result and a list of Change, sorted by
         output_offset and not overlapping. Outside the changes the translation holds the
-        text as it was; finding them never changes the translation.
+        text as it was; finding them never changes the translation. progress as for
+        translate.
         """
         handle = self._live()
         number = _style(style)
@@ -329,9 +330,15 @@ class Session:
         size = ctypes.c_size_t()
         found = ctypes.POINTER(_Change)()
         count = ctypes.c_size_t()
-        self._check(_lib.vx_translate_with_changes(
-            handle, number, data, len(data), ctypes.byref(_options(lf, clock)),
-            ctypes.byref(out), ctypes.byref(size), ctypes.byref(found), ctypes.byref(count)))
+        def call(options):
+            return _lib.vx_translate_with_changes(
+                handle, number, data, len(data), options, ctypes.byref(out), ctypes.byref(size),
+                ctypes.byref(found), ctypes.byref(count))
+
+        if progress is None and len(data) < _ARMED_FROM:
+            self._check(call(ctypes.byref(_options(lf, clock))))
+        else:
+            self._check(_Watch(progress).run(call, _options(lf, clock)))
         try:
             result = _string_at(out, size.value)
             spans = [(c.output_offset, c.output_length, c.input_offset, c.input_length,

@@ -261,6 +261,13 @@ class Progress(unittest.TestCase):
         self.assertEqual(reports, [(65536, len(text)), (131072, len(text))])
         self.assertEqual(session.translate("old", SAMPLE), verbalix.Session(seed=3).translate(
             "old", SAMPLE))
+        # The same with the changes.
+        reports.clear()
+        session = verbalix.Session(seed=3)
+        with self.assertRaises(Enough):
+            session.translate_with_changes("old", text, progress=progress)
+        self.assertEqual(session.translate("old", SAMPLE),
+                         verbalix.Session(seed=3).translate("old", SAMPLE))
         # Reports that cancel nothing change nothing.
         whole = []
         self.assertEqual(verbalix.Session(seed=3).translate("old", text, progress=lambda d, t:
