@@ -827,6 +827,44 @@ TEST(Session, SignalDuringABlockedWaitLetsTheCallbackCancel) {
     ::sigaction(SIGUSR1, &previous, nullptr);
 }
 
+// A signal that the callback lets pass leaves the wait as it was: the data that comes
+// after it is translated as if nothing had happened.
+TEST(Session, SignalTheCallbackLetsPassKeepsWaiting) {
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+    TempDir dir("library-signal-pass");
+    const fs::path fifo = dir.path() / "in.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    signalled = false;
+    std::atomic<int> asked{0};
+    const pid_t self = static_cast<pid_t>(::gettid());
+    const pthread_t target = ::pthread_self();
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        // Once the job waits for data, a signal; once the callback has been asked, the data.
+        while (waitChannel(self).find("pipe") == std::string::npos) std::this_thread::yield();
+        ::pthread_kill(target, SIGUSR1);
+        while (asked == 0) std::this_thread::yield();
+        EXPECT_EQ(::write(fd, kText.data(), kText.size()), static_cast<ssize_t>(kText.size()));
+        ::close(fd);
+    });
+    Options options;
+    options.progress = [&asked](const Progress&) {
+        if (signalled) ++asked;
+        return Decision::goOn;
+    };
+    Session session(8);
+    const Result<std::string> written =
+        session.translateFile(Style::oldFashioned, fifo.string(), {}, options);
+    writer.join();
+    ::sigaction(SIGUSR1, &previous, nullptr);
+    ASSERT_TRUE(written) << written.error().message();
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(readFile(*written), *Session(8).translate(Style::oldFashioned, kText));
+}
+
 // Every door words a failure from the one table: the C++ text, the C text and the
 // message all begin with the same words.
 TEST(Session, EveryCodeHasOneText) {
