@@ -147,7 +147,9 @@ output = os.path.join(os.path.dirname(where), "out.txt")
 small = b"It was late and you have a bald cat.\r\n"
 session = verbalix.Session(seed=5)
 fresh = verbalix.Session(seed=5).translate("old", small)
-text = b"It was late, I think, and you have a bald cat.\r\n" * 2500000
+# About 150 MB for the translation in memory: it takes the library a second or more.
+lines = 3000000 if mode == "memory" else 1
+text = b"It was late, I think, and you have a bald cat.\r\n" * lines
 print("ready", flush=True)
 try:
     if mode == "memory":
@@ -224,10 +226,10 @@ class CtrlC(unittest.TestCase):
                     os.close(fd)
 
     def test_during_a_long_translation_in_memory(self):
-        # The text takes seconds; the child is inside the call once it has used some time.
+        # The child is inside the call once it has used some time after "ready".
         def ready(pid):
             start = cpu_ticks(pid)
-            wait_until(lambda: cpu_ticks(pid) - start >= 20)
+            wait_until(lambda: cpu_ticks(pid) - start >= 10)
 
         with tempfile.TemporaryDirectory() as root:
             self.run_child("memory", os.path.join(root, "unused"), ready)
