@@ -122,7 +122,9 @@ test('a list of changes is shown as marks with what they replaced, counted, said
   // Not by colour alone: a screen reader is told, and the marks are underlined or barred.
   const tree = await page.accessibility.snapshot({ root: await page.$('#output'), interestingOnly: false });
   const said = JSON.stringify(tree);
-  assert.ok(said.includes('"replaced “It was” with:"') && said.includes('"added:"'), said);
+  assert.match(said, /"name":"replaced “It was” with: ?"/);
+  assert.match(said, /"name":"replaced “You” with: ?"/);
+  assert.match(said, /"name":"added: ?"/);
   const looks = await page.$$eval('#output mark', (marks) => marks.map((m) => {
     const style = getComputedStyle(m);
     return style.textDecorationLine === 'underline' || parseFloat(style.borderLeftWidth) >= 2;
