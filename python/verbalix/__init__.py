@@ -13,6 +13,7 @@ several threads needs the caller's lock.
 
 import ctypes
 import ctypes.util
+import operator
 import os
 
 __all__ = ["Session", "Error", "STYLES"]
@@ -22,6 +23,9 @@ STYLES = {"old": 0, "modern": 1}
 
 _LF = 1
 _FIXED_CLOCK = 2
+
+# The fields of a fixed clock and the largest value of each.
+_CLOCK_FIELDS = (("hour", 23), ("minute", 59), ("second", 59), ("hundredths", 99))
 
 
 class _Options(ctypes.Structure):
@@ -84,12 +88,45 @@ class Error(Exception):
         self.errno = errno
 
 
+def _clock(clock):
+    """clock as a tuple of four ints in their ranges: checked here, since ctypes would cut
+    a large number down to its low bits (2**32 + 8 would be 8 o'clock)."""
+    try:
+        fields = tuple(clock)
+    except TypeError:
+        raise TypeError("clock must be (hour, minute, second, hundredths), not %r"
+                        % (clock,)) from None
+    if len(fields) != len(_CLOCK_FIELDS):
+        raise ValueError("clock must be (hour, minute, second, hundredths), not %r"
+                         % (clock,))
+    checked = []
+    for (name, largest), value in zip(_CLOCK_FIELDS, fields):
+        try:
+            number = operator.index(value)
+        except TypeError:
+            raise TypeError("clock %s must be an int, not %s"
+                            % (name, type(value).__name__)) from None
+        if not 0 <= number <= largest:
+            raise ValueError("clock %s must be from 0 to %d, not %d" % (name, largest, number))
+        checked.append(number)
+    return tuple(checked)
+
+
+def _bytes_like(text):
+    # bytes(text) would make 5 into five NUL bytes and [72, 105] into b"Hi".
+    try:
+        return memoryview(text).tobytes()
+    except TypeError:
+        raise TypeError("text must be str or a bytes-like object, not %s"
+                        % type(text).__name__) from None
+
+
 def _options(lf, clock):
     options = _Options()
     if lf:
         options.flags |= _LF
     if clock is not None:
-        hour, minute, second, hundredths = clock
+        hour, minute, second, hundredths = _clock(clock)
         options.flags |= _FIXED_CLOCK
         options.hour, options.minute = hour, minute
         options.second, options.hundredths = second, hundredths
@@ -158,7 +195,7 @@ class Session:
 
     def _options_for(self, lf, clock):
         # Most callers pass the same options every time: made once for them.
-        key = (bool(lf), None if clock is None else tuple(clock))
+        key = (bool(lf), None if clock is None else _clock(clock))
         if key != self._options_key:
             self._options_ref = ctypes.byref(_options(lf, clock))
             self._options_key = key
@@ -167,9 +204,11 @@ class Session:
     def translate(self, style, text, lf=False, clock=None):
         """The translation of text ("old" or "modern"), as verbalix-cli writes it.
 
-        text may be bytes (bytes come back) or str (str comes back; UTF-8, with bytes
-        that are not UTF-8 kept as surrogate escapes). lf: LF line ends instead of CR LF.
-        clock: (hour, minute, second, hundredths) for the modern reseed instead of now.
+        text may be bytes or another bytes-like object (bytes come back) or str (str
+        comes back; UTF-8, with bytes that are not UTF-8 kept as surrogate escapes);
+        anything else raises TypeError. lf: LF line ends instead of CR LF. clock: (hour,
+        minute, second, hundredths) for the modern reseed instead of now; a field that is
+        no int raises TypeError, one out of its range ValueError.
         """
         # Kept short: this is the call a program makes for every text.
         handle = self._handle
@@ -179,7 +218,10 @@ class Session:
         if number is None:
             _style(style)
         as_str = isinstance(text, str)
-        data = text.encode("utf-8", "surrogateescape") if as_str else bytes(text)
+        if as_str:
+            data = text.encode("utf-8", "surrogateescape")
+        else:
+            data = text if type(text) is bytes else _bytes_like(text)
         options = None if not lf and clock is None else self._options_for(lf, clock)
         status = _translate(handle, number, data, len(data), options, self._out_ref,
                             self._size_ref)
