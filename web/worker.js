@@ -5,9 +5,15 @@
 // fetch nothing.
 //
 // Page to worker: {type: 'newRun', seed}, {type: 'translate', id, style, input
-// (ArrayBuffer or Blob), lf, clock (hundredths since midnight, or -1), progress}, {type: 'cancel'}.
-// Worker to page: {type: 'ready', outputNames}, {type: 'progress', id, done, total},
-// {type: 'done', id, status, message, output (ArrayBuffer), ms (the module's time)},
+// (ArrayBuffer or Blob), lf, clock (hundredths since midnight, or -1), progress, changes},
+// {type: 'cancel'}.
+// Worker to page: {type: 'ready', outputNames, changes (whether the module reports them)},
+// {type: 'progress', id, done, total},
+// {type: 'done', id, status, message, output (ArrayBuffer), ms (the module's time),
+//  inputLength, endAt (the first Ctrl-Z, -1 for none), hasNul (a NUL before it),
+//  and when changes were asked for and the module gives them: changes
+//  ([{outputOffset, outputLength, inputOffset, inputLength, kind}], byte offsets) and
+//  input (ArrayBuffer, the bytes the input offsets count in)},
 // {type: 'failed', reason}.
 'use strict';
 
@@ -59,9 +65,35 @@
     return new Uint8Array(input instanceof Blob ? await input.arrayBuffer() : input);
   }
 
-  function answer(request, status, output = new ArrayBuffer(0), ms = 0) {
+  function answer(request, status, output = new ArrayBuffer(0), ms = 0, extra = {}) {
     const message = status === 0 ? '' : vx.UTF8ToString(vx._vxweb_strerror(status));
-    postMessage({ type: 'done', id: request.id, status, message, output, ms }, [output]);
+    const transfer = [output];
+    if (extra.input) transfer.push(extra.input);
+    postMessage({ type: 'done', id: request.id, status, message, output, ms, ...extra }, transfer);
+  }
+
+  // The reader stops at the first Ctrl-Z; the page tells what that leaves out.
+  function describeInput(input) {
+    const endAt = input.indexOf(26);
+    const read = endAt < 0 ? input : input.subarray(0, endAt);
+    return { inputLength: input.length, endAt, hasNul: read.includes(0) };
+  }
+
+  // A module that reports changes has vxweb_translate_with_changes; one without is used
+  // as it is, and the page says that it has no changes to show.
+  const canReportChanges = () => typeof vx._vxweb_translate_with_changes === 'function';
+  // vxweb_change's kind values (web_api.h), by name.
+  const kChangeKinds = ['replaced', 'insertedWord', 'insertedLine'];
+
+  // The module's list of count changes at address at: five 32-bit words each.
+  function readChanges(at, count) {
+    const words = vx.HEAPU32.subarray(at >> 2, (at >> 2) + 5 * count);
+    const changes = new Array(count);
+    for (let i = 0, w = 0; i < count; i++, w += 5) {
+      changes[i] = { outputOffset: words[w], outputLength: words[w + 1], inputOffset: words[w + 2],
+                     inputLength: words[w + 3], kind: kChangeKinds[words[w + 4]] };
+    }
+    return changes;
   }
 
   async function translate(request) {
@@ -82,8 +114,10 @@
       answer(request, kStatusCancelled);
       return;
     }
+    const withChanges = request.changes && canReportChanges();
     const inputAt = vx._malloc(Math.max(input.length, 1));
-    const resultAt = vx._malloc(8);
+    // The output's address and length, then those of the changes.
+    const resultAt = vx._malloc(16);
     if (!inputAt || !resultAt) {
       vx._free(inputAt);
       vx._free(resultAt);
@@ -95,23 +129,27 @@
     let status;
     const start = performance.now();
     try {
-      status = await vx.ccall(
-        'vxweb_translate', 'number',
-        ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
-        [session, request.style, inputAt, input.length, request.lf ? 1 : 0, request.clock,
-         resultAt, resultAt + 4],
-        { async: true });
+      const args = [session, request.style, inputAt, input.length, request.lf ? 1 : 0, request.clock,
+                    resultAt, resultAt + 4, ...(withChanges ? [resultAt + 8, resultAt + 12] : [])];
+      status = await vx.ccall(withChanges ? 'vxweb_translate_with_changes' : 'vxweb_translate', 'number',
+                              args.map(() => 'number'), args, { async: true });
     } finally {
       running = null;
       vx._free(inputAt);
     }
     const ms = performance.now() - start;
-    const outAt = vx.HEAPU32[resultAt >> 2];
-    const outLength = vx.HEAPU32[(resultAt >> 2) + 1];
+    const [outAt, outLength, changesAt, changeCount] = vx.HEAPU32.subarray(resultAt >> 2, (resultAt >> 2) + 4);
     vx._free(resultAt);
     const output = vx.HEAPU8.slice(outAt, outAt + outLength).buffer;
     vx._vxweb_free(outAt);
-    answer(request, status, output, ms);
+    const extra = describeInput(input);
+    // A failure gives no list, and the page shows no marks.
+    if (withChanges && status === 0) {
+      Object.assign(extra, { changes: changeCount ? readChanges(changesAt, changeCount) : [],
+                             input: input.buffer });
+    }
+    if (withChanges) vx._vxweb_free(changesAt);
+    answer(request, status, output, ms, extra);
   }
 
   function handle(message) {
@@ -128,7 +166,7 @@
 
   queue = loaded.then((outputNames) => {
     if (!session) newRun(0);
-    postMessage({ type: 'ready', outputNames });
+    postMessage({ type: 'ready', outputNames, changes: canReportChanges() });
   });
 
   // A fault of the module while a suspended translation resumes surfaces here, outside
