@@ -53,17 +53,17 @@ mode_t modeArgument(int flags, va_list arguments) {
     return (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
 }
 
-int openAsAsked(const char* function, const char* path, int flags, mode_t mode) {
+int openAsAsked(const char* path, int flags, mode_t mode) {
     swapInAFifo(AT_FDCWD, path, flags);
-    const auto next = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, function));
+    const auto next = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, "open"));
     const int opened = next(path, flags, mode);
     swapTheDirectory(path, flags, opened);
     return opened;
 }
 
-int openAtAsAsked(const char* function, int directory, const char* path, int flags, mode_t mode) {
+int openAtAsAsked(int directory, const char* path, int flags, mode_t mode) {
     swapInAFifo(directory, path, flags);
-    const auto next = reinterpret_cast<OpenAtFunction>(::dlsym(RTLD_NEXT, function));
+    const auto next = reinterpret_cast<OpenAtFunction>(::dlsym(RTLD_NEXT, "openat"));
     const int opened = next(directory, path, flags, mode);
     swapTheDirectory(path, flags, opened);
     return opened;
@@ -76,15 +76,7 @@ extern "C" int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeArgument(flags, arguments);
     va_end(arguments);
-    return openAsAsked("open", path, flags, mode);
-}
-
-extern "C" int open64(const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeArgument(flags, arguments);
-    va_end(arguments);
-    return openAsAsked("open64", path, flags, mode);
+    return openAsAsked(path, flags, mode);
 }
 
 extern "C" int openat(int directory, const char* path, int flags, ...) {
@@ -92,13 +84,10 @@ extern "C" int openat(int directory, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeArgument(flags, arguments);
     va_end(arguments);
-    return openAtAsAsked("openat", directory, path, flags, mode);
+    return openAtAsAsked(directory, path, flags, mode);
 }
 
-extern "C" int openat64(int directory, const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeArgument(flags, arguments);
-    va_end(arguments);
-    return openAtAsAsked("openat64", directory, path, flags, mode);
-}
+// The 64-bit names are the same functions on a 64-bit system.
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+extern "C" int openat64(int directory, const char* path, int flags, ...)
+    __attribute__((alias("openat")));
