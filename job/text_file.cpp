@@ -9,6 +9,7 @@
 
 #include "job/line_origins.h"
 #include "job/run_state.h"
+#include "platform/raw_files.h"
 #include "text/block_copy.h"
 
 #if defined(__SSE2__)
@@ -267,6 +268,11 @@ void openForWriting(RunState& state, TextFile& file, const std::string& name, bo
     const int inputHandle =
         &input != &file && input.mode != TextFile::Mode::closed ? input.handle : -1;
     const int handle = state.services.files.openForWriting(name, inputHandle, namedByUser);
+    if (handle == -kOwnedByAnotherUser) {
+        state.refusalReason = "owned by another user";
+        fail(state, EACCES);
+        return;
+    }
     if (handle < 0) {
         fail(state, errorOf(handle));
         return;

@@ -85,7 +85,8 @@ public:
 // Every open and attach fails with ENOMEM when there is no memory for the file's buffer.
 void openForReading(RunState& state, TextFile& file, const std::string& name);
 // Refuses (ioStatus set, nothing truncated) the open input itself, a symlink and a
-// directory, and anything but a regular file unless the user named it (RawFiles).
+// directory, and anything but a regular file unless the user named it (RawFiles); another
+// user's file in a sticky directory with EACCES and the refusal reason.
 void openForWriting(RunState& state, TextFile& file, const std::string& name,
                     bool namedByUser = false);
 // Flushes a file open for writing, then closes it, whatever ioStatus holds.
