@@ -96,6 +96,8 @@ public:
     ChangeList& operator=(const ChangeList&) = delete;
 
     LineOriginObserver& observer() { return finder_; }
+    // As ChangeFinder::failed: the list is incomplete.
+    bool failed() const { return finder_.failed(); }
     // All changes, once the output is closed.
     std::vector<ChangeSpan> take() {
         finder_.finish();

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "changes/change_finder.h"
 #include "job/run_state.h"
 #include "job/text_file.h"
 #include "modern/modern_translator.h"
@@ -75,6 +76,42 @@ int translateAttached(vxweb_session& session, const verbalix::TranslationStyle& 
     return failed ? VXWEB_IO_ERROR : VXWEB_OK;
 }
 
+// The checks and set-up of a translation into output; VXWEB_OK when it may run.
+int prepare(vxweb_session* session, int style, const uint8_t* in, size_t in_len, int lf_line_ends,
+            int32_t clock_hundredths, uint8_t** out, size_t* out_len, std::string& output) {
+    if (out != nullptr) *out = nullptr;
+    if (out_len != nullptr) *out_len = 0;
+    const bool realClock = clock_hundredths == VXWEB_REAL_CLOCK;
+    if (session == nullptr || out == nullptr || out_len == nullptr ||
+        (in == nullptr && in_len != 0) || (style != VXWEB_OLD_FASHIONED && style != VXWEB_MODERN) ||
+        (!realClock && (clock_hundredths < 0 || clock_hundredths >= kHundredthsPerDay))) {
+        return VXWEB_INVALID_ARGUMENT;
+    }
+    // Both styles write about as much as they read; growing by doubling would copy it all
+    // several times over. Where that much is not free, the output grows as it can.
+    const std::size_t expected = in_len + in_len / 8;
+    if (expected < session->memory.largestFreeBlock()) output.reserve(expected);
+    session->files.attach({in, in_len}, output, askWorker);
+    session->clock.setFixed(realClock ? std::nullopt : std::optional{timeOfDay(clock_hundredths)});
+    session->state.lineEnd = lf_line_ends != 0 ? "\n" : "\r\n";
+    session->state.lastError = 0;
+    return VXWEB_OK;
+}
+
+const verbalix::TranslationStyle& styleOf(int style) {
+    return style == VXWEB_MODERN ? verbalix::modernStyle : verbalix::oldFashionedStyle;
+}
+
+// The output of a finished translation for the worker; the status to give.
+int giveOutput(int status, const std::string& output, uint8_t** out, size_t* out_len) {
+    auto* bytes = static_cast<uint8_t*>(std::malloc(output.empty() ? 1 : output.size()));
+    if (bytes == nullptr) return VXWEB_NOT_ENOUGH_MEMORY;
+    std::memcpy(bytes, output.data(), output.size());
+    *out = bytes;
+    *out_len = output.size();
+    return status;
+}
+
 }  // namespace
 
 extern "C" {
@@ -88,39 +125,62 @@ EMSCRIPTEN_KEEPALIVE void vxweb_session_free(vxweb_session* session) { delete se
 EMSCRIPTEN_KEEPALIVE int vxweb_translate(vxweb_session* session, int style, const uint8_t* in,
                                          size_t in_len, int lf_line_ends, int32_t clock_hundredths,
                                          uint8_t** out, size_t* out_len) {
-    if (out != nullptr) *out = nullptr;
-    if (out_len != nullptr) *out_len = 0;
-    const bool realClock = clock_hundredths == VXWEB_REAL_CLOCK;
-    if (session == nullptr || out == nullptr || out_len == nullptr ||
-        (in == nullptr && in_len != 0) || (style != VXWEB_OLD_FASHIONED && style != VXWEB_MODERN) ||
-        (!realClock && (clock_hundredths < 0 || clock_hundredths >= kHundredthsPerDay))) {
-        return VXWEB_INVALID_ARGUMENT;
-    }
-
     std::string output;
-    // Both styles write about as much as they read; growing by doubling would copy it all
-    // several times over. Where that much is not free, the output grows as it can.
-    const std::size_t expected = in_len + in_len / 8;
-    if (expected < session->memory.largestFreeBlock()) output.reserve(expected);
-    session->files.attach({in, in_len}, output, askWorker);
-    session->clock.setFixed(realClock ? std::nullopt : std::optional{timeOfDay(clock_hundredths)});
-    session->state.lineEnd = lf_line_ends != 0 ? "\n" : "\r\n";
-    session->state.lastError = 0;
-
+    const int ready =
+        prepare(session, style, in, in_len, lf_line_ends, clock_hundredths, out, out_len, output);
+    if (ready != VXWEB_OK) return ready;
     const CarriedState before(session->state);
-    const int status = translateAttached(
-        *session, style == VXWEB_MODERN ? verbalix::modernStyle : verbalix::oldFashionedStyle);
+    const int status = translateAttached(*session, styleOf(style));
     if (session->files.cancelled()) {
         before.restore(session->state);
         return VXWEB_CANCELLED;
     }
+    return giveOutput(status, output, out, out_len);
+}
 
-    auto* bytes = static_cast<uint8_t*>(std::malloc(output.empty() ? 1 : output.size()));
-    if (bytes == nullptr) return VXWEB_NOT_ENOUGH_MEMORY;
-    std::memcpy(bytes, output.data(), output.size());
-    *out = bytes;
-    *out_len = output.size();
-    return status;
+EMSCRIPTEN_KEEPALIVE int vxweb_translate_with_changes(vxweb_session* session, int style,
+                                                      const uint8_t* in, size_t in_len,
+                                                      int lf_line_ends, int32_t clock_hundredths,
+                                                      uint8_t** out, size_t* out_len,
+                                                      vxweb_change** changes,
+                                                      size_t* change_count) {
+    if (changes != nullptr) *changes = nullptr;
+    if (change_count != nullptr) *change_count = 0;
+    std::string output;
+    const int ready =
+        prepare(session, style, in, in_len, lf_line_ends, clock_hundredths, out, out_len, output);
+    if (ready != VXWEB_OK) return ready;
+    if (changes == nullptr || change_count == nullptr) return VXWEB_INVALID_ARGUMENT;
+    const CarriedState before(session->state);
+    verbalix::ChangeList list;
+    session->state.lineOrigins = &list.observer();
+    int status = translateAttached(*session, styleOf(style));
+    session->state.lineOrigins = nullptr;
+    if (session->files.cancelled()) {
+        before.restore(session->state);
+        return VXWEB_CANCELLED;
+    }
+    const std::vector<verbalix::ChangeSpan> found = list.take();
+    if (status == VXWEB_OK && list.failed()) status = VXWEB_NOT_ENOUGH_MEMORY;
+    status = giveOutput(status, output, out, out_len);
+    if (status != VXWEB_OK) return status;
+    auto* array = static_cast<vxweb_change*>(
+        std::malloc(std::max<std::size_t>(found.size(), 1) * sizeof(vxweb_change)));
+    if (array == nullptr) {
+        vxweb_free(*out);
+        *out = nullptr;
+        *out_len = 0;
+        return VXWEB_NOT_ENOUGH_MEMORY;
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const verbalix::ChangeSpan& c = found[i];
+        array[i] = {static_cast<uint32_t>(c.outputOffset), static_cast<uint32_t>(c.outputLength),
+                    static_cast<uint32_t>(c.inputOffset), static_cast<uint32_t>(c.inputLength),
+                    static_cast<uint32_t>(c.kind)};
+    }
+    *changes = array;
+    *change_count = found.size();
+    return VXWEB_OK;
 }
 
 EMSCRIPTEN_KEEPALIVE void vxweb_free(void* block) { std::free(block); }
