@@ -24,8 +24,9 @@ namespace verbalix {
 
 class ChangeFinder final : public LineOriginObserver {
 public:
-    // Called, in output order, for each stretch of output whose changes are known: its
-    // bytes and the changes within it (offsets from the start of the whole output).
+    // Called, in output order, with the next stretch of output whose changes are known,
+    // its bytes and the changes within it (offsets from the start of the whole output):
+    // once for each block the text-file layer writes, and at the finish.
     using Settled =
         std::function<void(std::string_view output, std::span<const ChangeSpan> changes)>;
 
@@ -80,7 +81,7 @@ private:
     std::deque<Stretch> pending_;
     std::size_t translatedInputEnd_ = 0;  // where the next translated stretch's input begins
     std::size_t reportedOutputEnd_ = 0;   // where the next stretch begins
-    std::vector<ChangeSpan> found_;       // reused for each stretch
+    std::vector<ChangeSpan> found_;       // of the stretches being settled; reused
     LineDiff lineDiff_;
     bool failed_ = false;
 };

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "cli/cli_run.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "cli/color.h"
 
 namespace verbalix {
 namespace {
@@ -15,6 +20,39 @@ constexpr std::string_view kStandardName = "-";
 
 Options translationOptions(const CliOptions& options) {
     return {options.lfLineEnds ? LineEnd::lf : LineEnd::crLf, options.clock};
+}
+
+// All of text onto a descriptor: 0, or the errno of the write that failed.
+int writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t wrote = ::write(fd, text.data(), text.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return wrote < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return 0;
+}
+
+// Standard output with the changes in colour, each block as the translation settles it.
+class ColoredOutput {
+public:
+    ChangeSink sink() {
+        return [this](std::string_view output, std::span<const Change> changes) {
+            colored_.clear();
+            appendColored(output, written_, changes, colored_);
+            written_ += output.size();
+            return writeAll(kStandardOutput, colored_);
+        };
+    }
+
+private:
+    std::string colored_;
+    std::size_t written_ = 0;  // bytes of the translation so far, without the colours
+};
+
+bool colorsStandardOutput(ColorWhen when) {
+    return colorsOutput(
+        when, {isatty(kStandardOutput) == 1, std::getenv("NO_COLOR"), std::getenv("TERM")});
 }
 
 }  // namespace
@@ -61,11 +99,21 @@ ExitStatus runFileJobs(const CliOptions& options, Session& session) {
 
 ExitStatus runToStandardOutput(const CliOptions& options, Session& session) {
     const Options translation = translationOptions(options);
+    const Descriptor input(kStandardInput);
     const Descriptor output(kStandardOutput);
-    const Status status =
-        options.filter()
-            ? session.translate(options.style, Descriptor(kStandardInput), output, translation)
-            : session.translateFile(options.style, options.files[0], output, translation);
+    Status status;
+    if (colorsStandardOutput(options.color)) {
+        ColoredOutput colored;
+        status =
+            options.filter()
+                ? session.translateWithChanges(options.style, input, colored.sink(), translation)
+                : session.translateFileWithChanges(options.style, options.files[0], colored.sink(),
+                                                   translation);
+    } else {
+        status = options.filter()
+                     ? session.translate(options.style, input, output, translation)
+                     : session.translateFile(options.style, options.files[0], output, translation);
+    }
     if (status) return ExitStatus::success;
     reportFailure(status.error().path, status.error());
     return ExitStatus::failure;
