@@ -26,7 +26,8 @@ class ChangeFinder final : public LineOriginObserver {
 public:
     // Called, in output order, with the next stretch of output whose changes are known,
     // its bytes and the changes within it (offsets from the start of the whole output):
-    // once for each block the text-file layer writes, and at the finish.
+    // once for each block the text-file layer writes, and at the finish. It may throw
+    // std::bad_alloc, which fails the finder, and nothing else: it runs inside the core.
     using Settled =
         std::function<void(std::string_view output, std::span<const ChangeSpan> changes)>;
 
@@ -86,7 +87,7 @@ private:
     bool failed_ = false;
 };
 
-// The changes of a whole translation, for a caller that has both texts at hand.
+// All the changes of one translation in one list, for a caller that keeps the output too.
 class ChangeList {
 public:
     ChangeList()
