@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "cli/cli_run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "cli/color.h"
@@ -49,6 +51,23 @@ private:
     std::string colored_;
     std::size_t written_ = 0;  // bytes of the translation so far, without the colours
 };
+
+// The coloured translation is written to standard output here, not by the library, so
+// the library's refusal of an output that is the input file (`< a.txt >> a.txt`, which
+// would read its own output back) is made here for it, with the library's words.
+std::optional<Error> inputAsStandardOutput(const CliOptions& options) {
+    struct stat output {};
+    struct stat input {};
+    if (::fstat(kStandardOutput, &output) != 0 || !S_ISREG(output.st_mode)) return std::nullopt;
+    const bool looked = options.filter() ? ::fstat(kStandardInput, &input) == 0
+                                         : ::stat(options.files[0].c_str(), &input) == 0;
+    if (!looked || input.st_dev != output.st_dev || input.st_ino != output.st_ino) {
+        return std::nullopt;
+    }
+    return Error{ErrorCode::cannotOpenOutput,
+                 options.filter() ? std::string(kStandardName) : options.files[0], 0,
+                 "input file is output file"};
+}
 
 bool colorsStandardOutput(ColorWhen when) {
     return colorsOutput(
@@ -103,6 +122,10 @@ ExitStatus runToStandardOutput(const CliOptions& options, Session& session) {
     const Descriptor output(kStandardOutput);
     Status status;
     if (colorsStandardOutput(options.color)) {
+        if (const std::optional<Error> refused = inputAsStandardOutput(options)) {
+            reportFailure(refused->path, *refused);
+            return ExitStatus::failure;
+        }
         ColoredOutput colored;
         status =
             options.filter()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // --color: when verbalix-cli colours, which text gets which colour, and that the colours
 // are all it adds.
+#include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -223,6 +224,21 @@ TEST_F(ColorCli, AutoColoursATerminalOnly) {
         EXPECT_EQ(shown.find("\x1b[") != std::string::npos, c.colours)
             << c.args.back() << " " << c.environment.back();
         EXPECT_NE(shown.find("late"), std::string::npos);
+    }
+
+    // Colours are written by the program itself, and still never into the input.
+    const std::string input = testing::readFile(dir_.path() / "in.txt");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"old", "--color=always"},
+          std::vector<std::string>{"old", "--color=always", "-o", "-", "in.txt"}}) {
+        const int appended = ::open((dir_.path() / "in.txt").c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(appended, 0);
+        const testing::ProgramOutcome refused = run(args, {}, appended);
+        close(appended);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "verbalix-cli: " + std::string(args.size() == 2 ? "-" : "in.txt") +
+                                   ": Cannot open output file (input file is output file)\n");
+        EXPECT_EQ(testing::readFile(dir_.path() / "in.txt"), input);
     }
 
     const testing::ProgramOutcome job = run({"old", "--color=always", "in.txt"});
