@@ -58,6 +58,8 @@ TEST(LineDiff, MarksWhatChangedAndTellsHow) {
          {{"Perhaps.  Different", "Bad", kReplaced}}},
         // A tab expanded, a '!' become '.', and an indent kept.
         {"a\tb\r\n", "a        b\r\n", {{"        ", "\t", kReplaced}}},
+        {"a bald cat\tsat\r\n", "a hair disadvantaged cat        sat\r\n",
+         {{"hair disadvantaged", "bald", kReplaced}, {"        ", "\t", kReplaced}}},
         {"Stop! Now\r\n", "Stop. Now\r\n", {{".", "!", kReplaced}}},
         {"    You know\r\n", "    Thee know\r\n", {{"Thee", "You", kReplaced}}},
         // Text that only went away is shown on the word after it, or before it at the end.
