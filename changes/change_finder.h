@@ -31,7 +31,9 @@ public:
     using Settled =
         std::function<void(std::string_view output, std::span<const ChangeSpan> changes)>;
 
-    explicit ChangeFinder(Settled settled) : settled_(std::move(settled)) {}
+    // insertions: the style's texts before words (word_insertions.h), or none.
+    explicit ChangeFinder(Settled settled, std::span<const WordInsertion> insertions = {})
+        : settled_(std::move(settled)), lineDiff_(insertions) {}
 
     void inputRead(std::string_view bytes) override;
     void outputWritten(std::string_view bytes) override;
@@ -90,10 +92,12 @@ private:
 // All the changes of one translation in one list, for a caller that keeps the output too.
 class ChangeList {
 public:
-    ChangeList()
-        : finder_([this](std::string_view, std::span<const ChangeSpan> found) {
-              changes_.insert(changes_.end(), found.begin(), found.end());
-          }) {}
+    explicit ChangeList(std::span<const WordInsertion> insertions = {})
+        : finder_(
+              [this](std::string_view, std::span<const ChangeSpan> found) {
+                  changes_.insert(changes_.end(), found.begin(), found.end());
+              },
+              insertions) {}
     ChangeList(const ChangeList&) = delete;
     ChangeList& operator=(const ChangeList&) = delete;
 

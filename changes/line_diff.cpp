@@ -329,6 +329,25 @@ Window differingWindow(std::string_view input, std::string_view output) {
     return {begin, end, end + output.size() - input.size()};
 }
 
+// The length of the style's insertion that the change of in into out begins with, or 0.
+std::size_t insertionAtStart(std::span<const WordInsertion> insertions, std::string_view input,
+                             const Bytes& in, std::string_view output, const Bytes& out) {
+    if (in.empty()) return 0;
+    const std::string_view changed = output.substr(out.begin, out.end - out.begin);
+    const std::string_view replaced = input.substr(in.begin, in.end - in.begin);
+    for (const WordInsertion& insertion : insertions) {
+        const std::size_t length = insertion.text.size() + insertion.gap.size();
+        // Something must follow it: a change that is all insertion stands for the input.
+        if (changed.size() <= length || !changed.starts_with(insertion.text) ||
+            !changed.substr(insertion.text.size()).starts_with(insertion.gap) ||
+            replaced.starts_with(insertion.text)) {
+            continue;
+        }
+        return length;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void LineDiff::find(std::string_view input, std::string_view output, std::size_t inputOffset,
@@ -343,11 +362,20 @@ void LineDiff::find(std::string_view input, std::string_view output, std::size_t
     tokenize(output, output_);
     differingRegions(input_, output_, regions_);
     attachDeletions(regions_, input_.size(), output_.size());
-    const auto add = [&](const Bytes& in, const Bytes& out) {
+    const auto push = [&](const Bytes& in, const Bytes& out) {
         if (in.empty() && out.empty()) return;
         changes.push_back({outputOffset + out.begin, out.end - out.begin, inputOffset + in.begin,
                            in.end - in.begin,
                            in.empty() ? SpanKind::insertedWord : SpanKind::replaced});
+    };
+    const auto add = [&](Bytes in, Bytes out) {
+        const std::size_t inserted = insertionAtStart(insertions_, input, in, output, out);
+        if (inserted > 0) {
+            push({in.begin, in.begin}, {out.begin, out.begin + inserted});
+            out.begin += inserted;
+            trimSameRuns(input, in, output, out);
+        }
+        push(in, out);
     };
     for (const Region& r : regions_) {
         Bytes in = bytesOf(input_, input, r.inputBegin, r.inputEnd);

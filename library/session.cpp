@@ -19,6 +19,7 @@
 #include <string>
 
 #include "changes/change_finder.h"
+#include "changes/word_insertions.h"
 #include "job/run_state.h"
 #include "job/text_file.h"
 #include "job/translation_job.h"
@@ -275,6 +276,10 @@ static_assert(static_cast<int>(SpanKind::replaced) == static_cast<int>(ChangeKin
               static_cast<int>(SpanKind::insertedLine) ==
                   static_cast<int>(ChangeKind::insertedLine));
 
+std::span<const WordInsertion> insertionsOf(const TranslationStyle& style) {
+    return &style == &modernStyle ? modernWordInsertions() : oldFashionedWordInsertions();
+}
+
 void convertSpans(std::span<const ChangeSpan> spans, std::vector<Change>& changes) {
     changes.clear();
     for (const ChangeSpan& span : spans) {
@@ -360,7 +365,7 @@ struct Session::State {
         int sinkError = 0;
         std::exception_ptr sinkThrew;
         std::vector<Change> changes;
-        ChangeFinder finder([&](std::string_view output, std::span<const ChangeSpan> spans) {
+        const auto settled = [&](std::string_view output, std::span<const ChangeSpan> spans) {
             if (sinkError != 0) return;
             try {
                 convertSpans(spans, changes);
@@ -375,7 +380,8 @@ struct Session::State {
                 sinkThrew = std::current_exception();
                 sinkError = EIO;
             }
-        });
+        };
+        ChangeFinder finder(settled, insertionsOf(style));
         const Sink output = [&sinkError](const char*, std::size_t) { return sinkError; };
         files.lend(source, &output);
         where.outputHandle = kSinkHandle;

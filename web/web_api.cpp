@@ -13,6 +13,7 @@
 #include <string>
 
 #include "changes/change_finder.h"
+#include "changes/word_insertions.h"
 #include "job/run_state.h"
 #include "job/text_file.h"
 #include "modern/modern_translator.h"
@@ -152,7 +153,8 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate_with_changes(vxweb_session* session, in
     if (ready != VXWEB_OK) return ready;
     if (changes == nullptr || change_count == nullptr) return VXWEB_INVALID_ARGUMENT;
     const CarriedState before(session->state);
-    verbalix::ChangeList list;
+    verbalix::ChangeList list(style == VXWEB_MODERN ? verbalix::modernWordInsertions()
+                                                    : verbalix::oldFashionedWordInsertions());
     session->state.lineOrigins = &list.observer();
     int status = translateAttached(*session, styleOf(style));
     session->state.lineOrigins = nullptr;
