@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "oldstyle/fixed_texts.h"
@@ -44,7 +45,8 @@ constexpr std::array<std::string_view, kRows + 4> filteredTexts() {
     texts[kPeopleBit] = kPeopleFragment;
     return texts;
 }
-constexpr PhrasePrefilter kPhraseFilter{filteredTexts()};
+constexpr auto kFilteredTexts = filteredTexts();
+constexpr PhrasePrefilter kPhraseFilter{kFilteredTexts};
 
 constexpr bool has(PhrasePrefilter::Mask mask, std::size_t bit) { return ((mask >> bit) & 1) != 0; }
 
@@ -138,9 +140,12 @@ struct WordScan {
 
 }  // namespace
 
-void oldFashionedPhrasePass(OldFashionedLine& line) {
+void oldFashionedPhrasePass(OldFashionedLine& line, KeyStarts starts) {
+    const PhrasePrefilter::Mask marks =
+        starts.map != nullptr ? kPhraseFilter.scanAtStarts(line, *starts.map, starts.from)
+                              : kPhraseFilter.scan(line);
     PhrasePrefilter::Mask candidates = replacePhraseRows(
-        line, kPhraseFilter, kPhraseFilter.scan(line), static_cast<int>(kRows),
+        line, kPhraseFilter, marks, static_cast<int>(kRows),
         [](int k) { return kOldFashionedPhraseRows[static_cast<std::size_t>(k)]; });
     // The fragments' bits come last; most lines hold none of them.
     if ((candidates >> kRows) == 0) return;
@@ -157,9 +162,14 @@ void oldFashionedPhrasePass(OldFashionedLine& line) {
     }
 }
 
+bool mapOldFashionedKeyStarts(KeyStartMap& map, const char* block, std::size_t size) {
+    return kPhraseFilter.mapKeyStarts(map, block, size);
+}
+
 void translateOldFashionedPiece(OldFashionedLine& piece, const OldFashionedWordTable& table,
-                                RandomSource& random, OldFashionedScanState& scan) {
-    oldFashionedPhrasePass(piece);
+                                RandomSource& random, OldFashionedScanState& scan,
+                                KeyStarts starts) {
+    oldFashionedPhrasePass(piece, starts);
     WordScan{piece, table, random, scan}.run();
 }
 
@@ -169,5 +179,9 @@ void translateOldFashionedLine(OldFashionedLine& line, const OldFashionedWordTab
     translateOldFashionedPiece(line, table, random, scan);
     previousLineBlank = isBlankLine(line.view());
 }
+
+std::span<const std::string_view> oldFashionedFilteredTexts() { return kFilteredTexts; }
+
+const PhrasePrefilter& oldFashionedPhraseFilter() { return kPhraseFilter; }
 
 }  // namespace verbalix
