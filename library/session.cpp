@@ -186,6 +186,7 @@ bool ProgressWatch::ask() {
 Session::State::State(std::uint32_t seed, std::unique_ptr<SessionPlatform> services)
     : platform(std::move(services)),
       files(platform->files()),
+      clock(platform->clock()),
       run(Services{files, platform->memory(), clock}, RunOptions{kDefaultBufferSize, false, seed}) {
 }
 

@@ -100,8 +100,15 @@ PhrasePrefilter::Mask replaceFirstEnding(ModernLine& line, std::string_view endi
 
 }  // namespace
 
-void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random) {
-    PhrasePrefilter::Mask candidates = kPhraseFilter.scan(line);
+bool mapModernKeyStarts(KeyStartMap& map, const char* block, std::size_t size) {
+    return kPhraseFilter.mapKeyStarts(map, block, size);
+}
+
+void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random,
+                      KeyStarts starts) {
+    PhrasePrefilter::Mask candidates =
+        starts.map != nullptr ? kPhraseFilter.scanAtStarts(line, *starts.map, starts.from)
+                              : kPhraseFilter.scan(line);
     constexpr std::string_view kPersonEnding = "person";
     constexpr std::string_view kPeopleEnding = "people";
     static_assert(

@@ -140,9 +140,12 @@ struct WordScan {
 
 }  // namespace
 
-void oldFashionedPhrasePass(OldFashionedLine& line) {
+void oldFashionedPhrasePass(OldFashionedLine& line, KeyStarts starts) {
+    const PhrasePrefilter::Mask marks =
+        starts.map != nullptr ? kPhraseFilter.scanAtStarts(line, *starts.map, starts.from)
+                              : kPhraseFilter.scan(line);
     PhrasePrefilter::Mask candidates = replacePhraseRows(
-        line, kPhraseFilter, kPhraseFilter.scan(line), static_cast<int>(kRows),
+        line, kPhraseFilter, marks, static_cast<int>(kRows),
         [](int k) { return kOldFashionedPhraseRows[static_cast<std::size_t>(k)]; });
     // The fragments' bits come last; most lines hold none of them.
     if ((candidates >> kRows) == 0) return;
@@ -159,9 +162,14 @@ void oldFashionedPhrasePass(OldFashionedLine& line) {
     }
 }
 
+bool mapOldFashionedKeyStarts(KeyStartMap& map, const char* block, std::size_t size) {
+    return kPhraseFilter.mapKeyStarts(map, block, size);
+}
+
 void translateOldFashionedPiece(OldFashionedLine& piece, const OldFashionedWordTable& table,
-                                RandomSource& random, OldFashionedScanState& scan) {
-    oldFashionedPhrasePass(piece);
+                                RandomSource& random, OldFashionedScanState& scan,
+                                KeyStarts starts) {
+    oldFashionedPhrasePass(piece, starts);
     WordScan{piece, table, random, scan}.run();
 }
 
