@@ -70,10 +70,6 @@ std::string JobRunner::chooseInputFile(const FileDialogSettings& settings) {
 
 MessageBoxAnswer JobRunner::messageBox(std::string_view text, std::string_view caption,
                                        unsigned style) {
-    // A cancelled job says nothing more: no failure of its winding down, no question to
-    // view what is removed.
-    if (progress_.cancelled)
-        return (style & 0x0Fu) == kMbYesNo ? MessageBoxAnswer::no : MessageBoxAnswer::ok;
     MessageBoxAnswer answer = MessageBoxAnswer::ok;
     onWindowThread([&] { answer = user_.messageBox(text, caption, style); });
     return answer;

@@ -52,7 +52,7 @@ class FileChooser : public QObject, protected QDBusContext {
 public:
     FileChooser(QString record, QString answer, bool cancel)
         : record_(std::move(record)), answer_(std::move(answer)), cancel_(cancel) {}
-    uint version() const { return 3; }
+    uint version() const { return 4; }
 
 public slots:
     QDBusObjectPath OpenFile(const QString& parent, const QString& title,
@@ -64,6 +64,10 @@ public slots:
                 QStringLiteral("parent=") + parent.section(QChar(':'), 0, 0),
                 QStringLiteral("modal=") + options.value(QStringLiteral("modal")).toString()};
             lines += fileTypes(options.value(QStringLiteral("filters")));
+            // A folder goes as bytes with a terminating zero.
+            QByteArray folder = options.value(QStringLiteral("current_folder")).toByteArray();
+            if (folder.endsWith('\0')) folder.chop(1);
+            lines.push_back(QStringLiteral("folder=") + QString::fromUtf8(folder));
             out.write((lines.join(QChar('\n')) + QChar('\n')).toUtf8());
         }
         // The request's path, as the portal makes it from the caller's name and its token.

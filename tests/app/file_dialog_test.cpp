@@ -204,14 +204,15 @@ TEST_F(PortalDialog, TheChosenFileComesFromThePortalAskedWithTheJobsTitleAndType
     // On a bus without a portal, Qt's own dialog is the one.
     EXPECT_EQ(portalFileChooserVersion(), 0u);
     startPortal({dir.filePath("asked"), answer});
-    EXPECT_EQ(portalFileChooserVersion(), 3u);
+    EXPECT_EQ(portalFileChooserVersion(), 4u);
 
     SystemDesktopBackend backend;
     EXPECT_EQ(backend.chooseFile(&owner, inputFileDialogSettings(), dir.path()), answer);
-    EXPECT_EQ(asked(),
-              QStringList({"title=Select Ascii text file to translate", "parent=", "modal=true",
-                           "All Files (*.*)=*", "DOC Files (*.doc)=*.[dD][oO][cC]",
-                           "TXT Files (*.txt)=*.[tT][xX][tT]"}));
+    EXPECT_EQ(asked().join('\n').toStdString(),
+              "title=Select Ascii text file to translate\nparent=\nmodal=true\n"
+              "All Files (*.*)=*\nDOC Files (*.doc)=*.[dD][oO][cC]\n"
+              "TXT Files (*.txt)=*.[tT][xX][tT]\nfolder=" +
+                  dir.path().toStdString());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no dialog of Qt's own
 }
 
