@@ -33,7 +33,7 @@ std::string prose(bool crlf) {
 void readAllLines(benchmark::State& state, bool crlf) {
     testing::MemoryFiles files;
     testing::FakeMemory memory;
-    FixedClock clock({});
+    SettableClock clock{TimeOfDay{}};
     files.files["in"] = prose(crlf);
     const auto bytes = static_cast<std::int64_t>(files.files["in"].size());
     for (auto _ : state) {

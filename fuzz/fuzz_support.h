@@ -82,7 +82,7 @@ struct FuzzRun {
 
     testing::MemoryFiles files;
     testing::FakeMemory memory;
-    FixedClock clock;
+    SettableClock clock;
     RunState state;
     std::vector<void (*)(RunState&)> translated;  // the translators run so far
 };

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,18 @@ struct Services {
     Clock& clock;
 };
 
+// Told how a job's reading goes and asked whether it goes on: the front end's, for one job.
+class JobWatch {
+public:
+    virtual ~JobWatch() = default;
+    // After each refill of the input: the bytes read so far, and the input's size when it
+    // is known. False cancels the job.
+    virtual bool goOn(std::uint64_t done, std::optional<std::uint64_t> total) = 0;
+};
+
 inline constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+class LineOriginObserver;
 
 struct RunOptions {
     std::size_t bufferSize = kDefaultBufferSize;  // of each text file
@@ -55,6 +67,10 @@ struct RunState {
     std::string_view refusalReason;
     bool ioFailed = false;
     bool outOfMemory = false;
+    // The running job's watch, or none; and whether the job has been cancelled, by the
+    // watch or by a read or write that gave up on the front end's word (ECANCELED).
+    JobWatch* watch = nullptr;
+    bool cancelled = false;
 
     std::string jobPath;  // the chosen input, then the output path
     TextFile inputText;
@@ -64,6 +80,9 @@ struct RunState {
     // The modern translator's paragraph state; it outlives a translation.
     bool paragraphOpen = false;
     int paragraphIndent = 8;
+
+    // Told where each stretch of output came from (job/line_origins.h), when set.
+    LineOriginObserver* lineOrigins = nullptr;
 
     // Each translator's filled tables, kept from its first translation to the end of the
     // run; their blocks go back to services.memory, which must outlive the RunState.

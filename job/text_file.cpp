@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "job/line_origins.h"
 #include "job/run_state.h"
+#include "platform/raw_files.h"
 #include "text/block_copy.h"
 
 #if defined(__SSE2__)
@@ -112,6 +114,8 @@ void fail(RunState& state, int error) {
     const int code = error > 0 ? error : EIO;
     state.lastError = code;
     if (state.ioStatus == 0) state.ioStatus = code;
+    // A call that gave up on the front end's word ends the job as cancelled.
+    if (code == ECANCELED) state.cancelled = true;
 }
 
 void resetFile(TextFile& file) {
@@ -123,6 +127,10 @@ void resetFile(TextFile& file) {
     file.carrySource = {};
     file.endOfData = false;
     file.writeError = 0;
+    file.opened = false;
+    file.bytesRead = 0;
+    file.sizeLookedUp = false;
+    file.size.reset();
 }
 
 void useHandle(TextFile& file, TextFile::Mode mode, int handle, const std::string& name) {
@@ -132,13 +140,30 @@ void useHandle(TextFile& file, TextFile::Mode mode, int handle, const std::strin
     file.name = name;
 }
 
+// Tells the job's watch of `got` more bytes read; false, with the status set and the bytes
+// dropped, when it cancels the job.
+bool reportProgress(RunState& state, TextFile& file) {
+    if (!file.sizeLookedUp) {
+        file.size = state.services.files.sizeOf(file.handle);
+        file.sizeLookedUp = true;
+    }
+    if (state.watch->goOn(file.bytesRead, file.size)) return true;
+    file.count = 0;
+    fail(state, ECANCELED);
+    return false;
+}
+
 // Writes out what is buffered; the buffer is empty afterwards, written or not.
 bool flush(RunState& state, TextFile& file) {
     const std::size_t bytes = file.position;
     file.position = 0;
     if (bytes == 0) return true;
     const long wrote = state.services.files.write(file.handle, file.buffer.data(), bytes);
-    if (wrote >= 0 && static_cast<std::size_t>(wrote) >= bytes) return true;
+    if (wrote >= 0 && static_cast<std::size_t>(wrote) >= bytes) {
+        if (state.lineOrigins != nullptr)
+            state.lineOrigins->outputWritten({file.buffer.data(), bytes});
+        return true;
+    }
     file.writeError = wrote < 0 ? errorOf(wrote) : EIO;
     fail(state, file.writeError);
     return false;
@@ -168,8 +193,11 @@ bool fill(RunState& state, TextFile& file) {
         return false;
     }
     file.count = std::min(static_cast<std::size_t>(got), file.buffer.size());
+    if (state.lineOrigins != nullptr)
+        state.lineOrigins->inputRead({file.buffer.data(), file.count});
+    file.bytesRead += file.count;
     ++file.reads;
-    return true;
+    return state.watch == nullptr || reportProgress(state, file);
 }
 
 // fill(), with the usual case, a byte left in the buffer, told without a call.
@@ -233,6 +261,7 @@ void openForReading(RunState& state, TextFile& file, const std::string& name) {
         return;
     }
     useHandle(file, TextFile::Mode::reading, handle, name);
+    file.opened = true;
 }
 
 void openForWriting(RunState& state, TextFile& file, const std::string& name, bool namedByUser) {
@@ -242,11 +271,17 @@ void openForWriting(RunState& state, TextFile& file, const std::string& name, bo
     const int inputHandle =
         &input != &file && input.mode != TextFile::Mode::closed ? input.handle : -1;
     const int handle = state.services.files.openForWriting(name, inputHandle, namedByUser);
+    if (handle == -kOwnedByAnotherUser) {
+        state.refusalReason = "owned by another user";
+        fail(state, EACCES);
+        return;
+    }
     if (handle < 0) {
         fail(state, errorOf(handle));
         return;
     }
     useHandle(file, TextFile::Mode::writing, handle, name);
+    file.opened = true;
 }
 
 void attachForReading(RunState& state, TextFile& file, int handle, const std::string& name) {
@@ -262,6 +297,14 @@ void closeText(RunState& state, TextFile& file) {
     if (file.mode == TextFile::Mode::writing) flush(state, file);
     const int result = state.services.files.close(file.handle);
     if (result < 0) fail(state, errorOf(result));
+    resetFile(file);
+}
+
+void discardOutput(RunState& state, TextFile& file) {
+    if (file.mode == TextFile::Mode::closed) return;
+    file.position = 0;
+    if (file.opened) state.services.files.removeOutput(file.name, file.handle);
+    state.services.files.close(file.handle);
     resetFile(file);
 }
 

@@ -34,10 +34,9 @@ vxweb_session* vxweb_session_new(uint32_t seed);
 void vxweb_session_free(vxweb_session* session);
 
 // Translates in_len bytes at in (NULL is fine for none) in the given style, with LF line
-// ends when lf_line_ends is not 0, else CR LF. *out (free it with vxweb_free) then holds
-// what the translator wrote, as the output file of a job would, also when the status is
-// VXWEB_NOT_ENOUGH_MEMORY or VXWEB_IO_ERROR; it is NULL and *out_len 0 when there is
-// nothing to give (cancelled, invalid arguments, or no memory left for the result).
+// ends when lf_line_ends is not 0, else CR LF. On VXWEB_OK, *out (free it with vxweb_free)
+// holds the translation, *out_len bytes; on any failure it is NULL and *out_len 0. The
+// style and the clock are checked as the library checks them (VXWEB_INVALID_ARGUMENT).
 //
 // After each piece of input is read, the worker's vxweb_report_progress(done, total) is
 // asked; when it returns 0 the translation stops with VXWEB_CANCELLED and the session is
@@ -45,13 +44,32 @@ void vxweb_session_free(vxweb_session* session);
 int vxweb_translate(vxweb_session* session, int style, const uint8_t* in, size_t in_len,
                     int lf_line_ends, int32_t clock_hundredths, uint8_t** out, size_t* out_len);
 
+// One span of the output that differs from the input, as byte offsets into both; an
+// insertion has input_length 0 and stands before the input byte at input_offset. kind:
+// 0 replaced (a word, a phrase, a letter's case), 1 inserted word (an interjection, an
+// opener, a hedge), 2 inserted line (the disclaimer, a caveat, the blessing, a closing
+// remark). Five 32-bit words, so that a worker reads them from HEAPU32.
+typedef struct vxweb_change {
+    uint32_t output_offset, output_length, input_offset, input_length, kind;
+} vxweb_change;
+
+// vxweb_translate, and where the output differs from the input: on VXWEB_OK, *changes
+// (free it with vxweb_free) holds *change_count changes sorted by output_offset and not
+// overlapping; outside them the output holds the input's bytes. The output is the same
+// as vxweb_translate's. In every other case *changes is NULL and *change_count 0.
+int vxweb_translate_with_changes(vxweb_session* session, int style, const uint8_t* in,
+                                 size_t in_len, int lf_line_ends, int32_t clock_hundredths,
+                                 uint8_t** out, size_t* out_len, vxweb_change** changes,
+                                 size_t* change_count);
+
 void vxweb_free(void* block);
 
 // The name of the style's output file ("OLDSTYLE.TMP", "MODERN.TMP"), as a static string;
 // NULL for an invalid style.
 const char* vxweb_output_name(int style);
 
-// The message the desktop program shows for a status, as a static string.
+// The message the desktop program shows for a status ("" for VXWEB_OK), as a static
+// string.
 const char* vxweb_strerror(int status);
 
 // Supplied by the worker: the progress of the running translation; 0 cancels it. It may

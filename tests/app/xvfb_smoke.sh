@@ -59,8 +59,9 @@ export DISPLAY=:$n
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 mkdir -p "$tmp/home"
+# No session bus: the file dialog is Qt's own, whatever portal the machine runs.
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/none" XDG_DATA_DIRS="$tmp/none" \
-    XDG_RUNTIME_DIR="$tmp" "$program" >"$tmp/app.log" 2>&1 &
+    XDG_RUNTIME_DIR="$tmp" DBUS_SESSION_BUS_ADDRESS= "$program" >"$tmp/app.log" 2>&1 &
 app=$!
 
 wait_for() {  # window name regex -> window id
@@ -71,6 +72,26 @@ wait_for() {  # window name regex -> window id
         sleep 0.1
     done
     return 1
+}
+
+# The program ends by itself, soon, with status 0. $1: what should have ended it.
+expect_exit_zero() {
+    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app" 2>/dev/null; then fail "$1 did not end the program"; fi
+    wait "$app"
+    local status=$?
+    app=
+    [ "$status" = 0 ] || { cat "$tmp/app.log"; fail "exit status $status after $1"; }
+}
+
+# Escape on the completion question: No.
+answer_no() {
+    xdotool windowfocus --sync "$1"
+    xdotool key Escape
+    for _ in $(seq 50); do
+        [ -z "$(xdotool search --onlyvisible --name '^Done!$')" ] && break
+        sleep 0.1
+    done
 }
 
 main=$(wait_for "^Verbalix Translator$") || { cat "$tmp/app.log"; fail "no main window"; }
@@ -102,18 +123,13 @@ import -window root "$out/verbalix-smoke-help.png" || fail "screenshot"
 # Back to the dialog, one more Tab to Exit.
 xdotool windowfocus --sync "$main"
 xdotool key --delay 100 Tab space
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then fail "Exit did not end the program"; fi
-wait "$app"
-status=$?
-app=
-[ "$status" = 0 ] || { cat "$tmp/app.log"; fail "exit status $status"; }
+expect_exit_zero "Exit"
 
 # "Open with": a file on the command line waits, named in the title, and Enter (the
 # old-fashioned button) translates it without asking; then Escape ends the program.
 mkdir -p "$tmp/texts"
 printf 'It was late.\r\n' >"$tmp/texts/in.txt"
-HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp" "$program" "$tmp/texts/in.txt" >"$tmp/app.log" 2>&1 &
+HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp" DBUS_SESSION_BUS_ADDRESS= "$program" "$tmp/texts/in.txt" >"$tmp/app.log" 2>&1 &
 app=$!
 main=$(wait_for "^Verbalix Translator \(waiting: in.txt\)$") ||
     { cat "$tmp/app.log"; fail "no window naming the waiting file"; }
@@ -121,16 +137,22 @@ xdotool windowfocus --sync "$main"
 xdotool key Return
 done_box=$(wait_for "^Done!$") || fail "no completion question after the first click"
 [ -s "$tmp/texts/OLDSTYLE.TMP" ] || fail "the waiting file was not translated"
-xdotool windowfocus --sync "$done_box"
-xdotool key Escape
-for _ in $(seq 50); do [ -z "$(xdotool search --onlyvisible --name '^Done!$')" ] && break; sleep 0.1; done
+answer_no "$done_box"
 wait_for "^Verbalix Translator$" >/dev/null || fail "the title still names the file"
+
+# With nothing waiting, the next click asks in the file dialog, which takes typing while
+# the job waits for it.
+xdotool windowfocus --sync "$main"
+xdotool key Return
+chooser=$(wait_for "^Select Ascii text file to translate$") || fail "no file dialog"
+xdotool windowfocus --sync "$chooser"
+sleep 0.3
+xdotool type --delay 20 "$tmp/texts/in.txt"
+xdotool key Return
+done_box=$(wait_for "^Done!$") || fail "no completion question after the file dialog"
+answer_no "$done_box"
+
 xdotool windowfocus --sync "$main"
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then fail "Escape did not end the program"; fi
-wait "$app"
-status=$?
-app=
-[ "$status" = 0 ] || { cat "$tmp/app.log"; fail "exit status $status after a file"; }
+expect_exit_zero "Escape"
 echo "ok: screenshots in $out"

@@ -357,6 +357,9 @@ const StreamingCase kStreamingCases[] = {
     // paragraph.
     {"Modern", {"modern", "--clock", "12:34:56.78"}, {"It was a bad day.", "", "The end."},
      {5, 7, 8}},
+    // Coloured, each line as soon as its changes are known.
+    {"ModernColoured", {"modern", "--clock", "12:34:56.78", "--color=always"},
+     {"It was a bad day.", "", "The end."}, {5, 7, 8}},
 };
 // clang-format on
 
@@ -473,7 +476,7 @@ protected:
     void runLibrary(std::uint32_t seed, const std::vector<std::string>& inputs) {
         PosixRawFiles files;
         SystemMemory memory;
-        FixedClock clock(TimeOfDay{12, 34, 56, 78});
+        SettableClock clock(TimeOfDay{12, 34, 56, 78});
         RunOptions options;
         options.seed = seed;
         RunState state(Services{files, memory, clock}, options);

@@ -2,12 +2,16 @@
 // The C++ interface held against the real verbalix-cli: the same bytes in every form, the
 // same carry-over between translations, the same refusals and messages.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -278,6 +282,74 @@ TEST(Session, BusySessionRefusesEveryCall) {
     EXPECT_TRUE(shared.translate(Style::oldFashioned, text));
 }
 
+// Pipes that whoever started us left non-blocking (O_NONBLOCK on the description we
+// share): a read of an empty pipe and a write to a full one say EAGAIN, which is waited
+// on, through the program's standard streams and the library's descriptors alike. The
+// writer of the input waits for the first translated line before it goes on, so the
+// input is empty at least once; the output pipe holds one page, so it is full often.
+TEST(Session, NonBlockingPipesAreWaitedOn) {
+    ::signal(SIGPIPE, SIG_IGN);  // a failing job closes its pipes early
+    std::string rest = testing::generatedText();
+    rest.resize(rest.find('\x1a'));
+    const std::string first = "It was late.\r\n";
+    const std::string expected = *Session().translate(Style::oldFashioned, first + rest);
+    struct Case {
+        const char* name;
+        bool cli;
+        bool inputNonBlocking;
+        bool outputNonBlocking;
+    };
+    for (const Case& c :
+         {Case{"cli_input", true, true, false}, Case{"cli_output", true, false, true},
+          Case{"library_both", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        int in[2];
+        int out[2];
+        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        ::fcntl(out[0], F_SETPIPE_SZ, 4096);
+        if (c.inputNonBlocking) ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
+        if (c.outputNonBlocking) ::fcntl(out[1], F_SETFL, ::fcntl(out[1], F_GETFL) | O_NONBLOCK);
+        std::atomic<bool> answered{false};
+        std::thread feeder([&] {
+            (void)!::write(in[1], first.data(), first.size());
+            // A job that hangs or fails must not hold the test: give up after a while.
+            for (int i = 0; i < 10000 && !answered; ++i) ::usleep(1000);
+            for (std::size_t at = 0; at < rest.size();) {
+                const ssize_t wrote = ::write(in[1], rest.data() + at, rest.size() - at);
+                if (wrote <= 0) break;
+                at += static_cast<std::size_t>(wrote);
+            }
+            ::close(in[1]);
+        });
+        std::string output;
+        std::thread drainer([&] {
+            char buffer[1024];
+            for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+                output.append(buffer, static_cast<std::size_t>(got));
+                answered = true;
+            }
+            ::close(out[0]);
+        });
+        std::string failure;
+        if (c.cli) {
+            const auto run =
+                testing::runProgram(VERBALIX_CLI, {"old"}, {.stdinFd = in[0], .stdoutFd = out[1]});
+            if (run.exitCode != 0) failure = run.err;
+        } else {
+            const Status status =
+                Session().translate(Style::oldFashioned, Descriptor{in[0]}, Descriptor{out[1]});
+            if (!status) failure = status.error().message();
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        feeder.join();
+        drainer.join();
+        EXPECT_EQ(failure, "");
+        EXPECT_TRUE(output == expected) << output.size() << " bytes of " << expected.size();
+    }
+}
+
 // How a refused or failed file job is set up: in dir, with the CLI's FILE and -o.
 struct RefusalCase {
     const char* name;
@@ -285,11 +357,26 @@ struct RefusalCase {
     std::string input;   // relative to dir; "" is the empty name
     std::string output;  // -o, relative to dir, or empty
     ErrorCode code;
+    bool asRoot = false;            // only root can give a file to another user
+    const char* message = nullptr;  // the message, where the reason is our own
 };
 
 const std::string kText = "It was late.\r\n";
 
 void plainInput(const fs::path& dir) { writeFile(dir / "in.txt", kText); }
+
+// A world-writable sticky directory s (as /tmp) with the input, where another user has
+// put a file under the output's name.
+void stickyDirectoryWithAnotherUsersFile(const fs::path& d) {
+    fs::create_directory(d / "s");
+    fs::permissions(d / "s", fs::perms::all | fs::perms::sticky_bit);
+    writeFile(d / "s" / "in.txt", kText);
+    writeFile(d / "s" / "OLDSTYLE.TMP", "x\n");
+    writeFile(d / "s" / "named.txt", "x\n");
+    for (const char* name : {"OLDSTYLE.TMP", "named.txt"}) {
+        EXPECT_EQ(::chown((d / "s" / name).c_str(), 65534, 65534), 0);
+    }
+}
 
 const RefusalCase kRefusals[] = {
     {"missing_input", [](const fs::path&) {}, "missing.txt", "", ErrorCode::fileNotFound},
@@ -329,7 +416,16 @@ const RefusalCase kRefusals[] = {
      "in.txt", "", ErrorCode::cannotOpenOutput},
     {"output_in_missing_directory", plainInput, "in.txt", "nowhere/out.txt",
      ErrorCode::cannotOpenOutput},
+    {"output_of_another_user_in_a_sticky_directory", stickyDirectoryWithAnotherUsersFile,
+     "s/in.txt", "", ErrorCode::cannotOpenOutput, true,
+     "Cannot open output file (owned by another user)"},
+    {"named_output_of_another_user_in_a_sticky_directory", stickyDirectoryWithAnotherUsersFile,
+     "s/in.txt", "s/named.txt", ErrorCode::cannotOpenOutput, true,
+     "Cannot open output file (owned by another user)"},
 };
+
+// gtest names a case rather than printing its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -337,6 +433,7 @@ class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 // what was there untouched.
 TEST_P(Refusals, AsTheProgramDoes) {
     const RefusalCase& c = GetParam();
+    if (c.asRoot && ::geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
     TempDir cliDir("library-refused-cli");
     TempDir libDir("library-refused-lib");
     c.setUp(cliDir.path());
@@ -355,6 +452,9 @@ TEST_P(Refusals, AsTheProgramDoes) {
         Style::oldFashioned, at(libDir.path(), c.input), at(libDir.path(), c.output));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, c.code);
+    if (c.message != nullptr) {
+        EXPECT_EQ(result.error().message(), c.message);
+    }
     std::string message =
         "verbalix-cli: " + result.error().path + ": " + result.error().message() + "\n";
     // The two runs differ only in their directory.
@@ -367,6 +467,10 @@ TEST_P(Refusals, AsTheProgramDoes) {
               fs::exists(libDir.path() / "in.txt") ? kText : "");
     if (fs::exists(libDir.path() / "other.txt")) {
         EXPECT_EQ(readFile(libDir.path() / "other.txt"), "keep");
+    }
+    if (fs::exists(libDir.path() / "s")) {
+        EXPECT_EQ(readFile(libDir.path() / "s" / "OLDSTYLE.TMP"), "x\n");
+        EXPECT_EQ(readFile(libDir.path() / "s" / "named.txt"), "x\n");
     }
 }
 
@@ -541,6 +645,279 @@ TEST(Session, BadOutputStreamIsAnIoError) {
     const Status status = session.translate(Style::oldFashioned, in, out);
     ASSERT_FALSE(status);
     EXPECT_EQ(status.error().code, ErrorCode::ioError);
+}
+
+// The range check of the options is the Session's, for every form of translation and
+// so for every interface built on it.
+TEST(Session, OptionsOutOfRangeAreRefusedInEveryForm) {
+    TempDir dir("library-options");
+    plainInput(dir.path());
+    const std::string input = (dir.path() / "in.txt").string();
+    struct Case {
+        const char* name;
+        Options options;
+        const char* reason;
+    };
+    const char* const kClockRange = "clock out of range 00:00:00.00 to 23:59:59.99";
+    const Case cases[] = {
+        {"all_too_large", {.clock = ClockTime{99, 99, 99, 999}}, kClockRange},
+        {"hour_24", {.clock = ClockTime{24, 0, 0, 0}}, kClockRange},
+        {"minute_60", {.clock = ClockTime{0, 60, 0, 0}}, kClockRange},
+        {"second_60", {.clock = ClockTime{0, 0, 60, 0}}, kClockRange},
+        {"hundredths_100", {.clock = ClockTime{0, 0, 0, 100}}, kClockRange},
+        {"negative_hundredths", {.clock = ClockTime{0, 0, 0, -1}}, kClockRange},
+        {"negative_hour", {.clock = ClockTime{-1, 0, 0, 0}}, kClockRange},
+        {"line_end", {.lineEnd = static_cast<LineEnd>(2), .clock = {}}, "unknown line end"},
+    };
+    const Source source = [](char*, std::size_t) -> std::ptrdiff_t { return 0; };
+    const Sink sink = [](const char*, std::size_t) { return 0; };
+    Session session;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Error> errors;
+        for (const Style style : {Style::oldFashioned, Style::modern}) {
+            errors.push_back(session.translate(style, kText, c.options).error());
+            errors.push_back(session.translate(style, source, sink, c.options).error());
+            errors.push_back(session.translateFile(style, input, {}, c.options).error());
+            errors.push_back(
+                session.translate(style, Descriptor{0}, Descriptor{1}, c.options).error());
+        }
+        for (const Error& error : errors) {
+            EXPECT_EQ(error.code, ErrorCode::invalidArgument);
+            EXPECT_EQ(error.message(), std::string("Invalid argument (") + c.reason + ")");
+        }
+        EXPECT_FALSE(fs::exists(dir.path() / "OLDSTYLE.TMP"));
+        EXPECT_FALSE(fs::exists(dir.path() / "MODERN.TMP"));
+    }
+    // The last values in range are taken.
+    EXPECT_TRUE(session.translate(Style::modern, kText, {.clock = ClockTime{23, 59, 59, 99}}));
+}
+
+// A progress callback that cancels at its n-th report (never for 0) and notes them all.
+struct CancelAt {
+    explicit CancelAt(std::size_t at) : n(at) {}
+    std::size_t n;
+    std::vector<Progress> seen;
+    ProgressCallback callback() {
+        return [this](const Progress& progress) {
+            seen.push_back(progress);
+            return seen.size() == n ? Decision::cancel : Decision::goOn;
+        };
+    }
+};
+
+std::vector<std::uint64_t> doneOf(const std::vector<Progress>& seen) {
+    std::vector<std::uint64_t> done;
+    for (const Progress& p : seen) done.push_back(p.done);
+    return done;
+}
+
+// A cancelled translation, whichever form it takes and wherever it stops, leaves the
+// session as it was: what follows is what an uncancelled session gives.
+TEST(Session, CancelledThenRepeatedEqualsUncancelled) {
+    TempDir dir("library-cancel");
+    const std::string big = testing::generatedText();  // three refills of the input
+    const fs::path bigFile = dir.path() / "big.txt";
+    writeFile(bigFile, big);
+    // The first text ends inside a paragraph, so the modern caveat state carries over.
+    const std::string opening = "It was late and you have a bald cat.\r\n";
+    const std::string closing = "\r\nThe end, I think.\r\n";
+    for (const Style style : {Style::oldFashioned, Style::modern}) {
+        SCOPED_TRACE(style == Style::modern ? "modern" : "old");
+        const Options options{.clock = ClockTime{12, 34, 56, 78}};
+        Session uncancelled(21);
+        std::vector<std::string> expected;
+        for (const std::string* text : {&opening, &big, &closing}) {
+            expected.push_back(uncancelled.translate(style, *text, options).value());
+        }
+
+        Session session(21);
+        Options cancelling = options;
+        // The very first translation of a session, cancelled before its tables are kept.
+        CancelAt first(1);
+        cancelling.progress = first.callback();
+        EXPECT_EQ(session.translate(style, big, cancelling).error().code, ErrorCode::cancelled);
+        EXPECT_EQ(*session.translate(style, opening, options), expected[0]);
+
+        // In memory, at the second of three refills: the text's size is known.
+        CancelAt inMemory(2);
+        cancelling.progress = inMemory.callback();
+        const Result<std::string> none = session.translate(style, big, cancelling);
+        ASSERT_FALSE(none);
+        EXPECT_EQ(none.error().code, ErrorCode::cancelled);
+        EXPECT_EQ(none.error().message(), "Cancelled");
+        EXPECT_EQ(doneOf(inMemory.seen), (std::vector<std::uint64_t>{65536, 131072}));
+        EXPECT_EQ(inMemory.seen[0].total, big.size());
+
+        // A file job at its last refill: the output it had begun is removed.
+        CancelAt fileJob(3);
+        cancelling.progress = fileJob.callback();
+        const Result<std::string> written =
+            session.translateFile(style, bigFile.string(), {}, cancelling);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().code, ErrorCode::cancelled);
+        EXPECT_EQ(written.error().path, (dir.path() / outputName(style)).string());
+        EXPECT_FALSE(fs::exists(dir.path() / outputName(style)));
+        EXPECT_EQ(doneOf(fileJob.seen), (std::vector<std::uint64_t>{65536, 131072, big.size()}));
+        EXPECT_EQ(fileJob.seen[2].total, big.size());
+
+        // From a source: no size is known; what reached the sink ends before the text does.
+        CancelAt streamed(2);
+        cancelling.progress = streamed.callback();
+        std::istringstream in(big);
+        std::ostringstream out;
+        EXPECT_EQ(session.translate(style, in, out, cancelling).error().code, ErrorCode::cancelled);
+        EXPECT_FALSE(streamed.seen[0].total.has_value());
+        EXPECT_LT(out.str().size(), expected[1].size());
+        EXPECT_EQ(out.str(), expected[1].substr(0, out.str().size()));
+
+        EXPECT_EQ(*session.translate(style, big, options), expected[1]);
+        EXPECT_EQ(*session.translate(style, closing, options), expected[2]);
+    }
+}
+
+TEST(Session, ExceptionOfTheProgressCallbackCancelsAndComesBack) {
+    const std::string big = testing::generatedText();
+    Session session(4);
+    Options options;
+    options.progress = [](const Progress& progress) -> Decision {
+        if (progress.done > 70000) throw std::runtime_error("enough");
+        return Decision::goOn;
+    };
+    EXPECT_THROW((void)session.translate(Style::oldFashioned, big, options), std::runtime_error);
+    EXPECT_EQ(*session.translate(Style::oldFashioned, kText),
+              *Session(4).translate(Style::oldFashioned, kText));
+}
+
+std::atomic<bool> signalled{false};
+void noteSignal(int) { signalled = true; }
+
+// The kernel's name for where a thread waits ("0" or "" while it runs).
+std::string waitChannel(pid_t thread) {
+    return readFile("/proc/self/task/" + std::to_string(thread) + "/wchan");
+}
+
+// A signal that interrupts a wait for a FIFO's other end, for its data, or for a pipe that
+// was left non-blocking, asks the progress callback, which cancels: the call returns
+// instead of waiting on.
+TEST(Session, SignalDuringABlockedWaitLetsTheCallbackCancel) {
+    struct sigaction action {};
+    action.sa_handler = noteSignal;  // no SA_RESTART: the wait is interrupted
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+    enum class Wait { forWriter, forData, forReadiness };
+    for (const Wait wait : {Wait::forWriter, Wait::forData, Wait::forReadiness}) {
+        SCOPED_TRACE(static_cast<int>(wait));
+        TempDir dir("library-signal");
+        const fs::path fifo = dir.path() / "in.fifo";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
+        signalled = false;
+        std::atomic<bool> returned{false};
+        const pid_t self = static_cast<pid_t>(::gettid());
+        const pthread_t target = ::pthread_self();
+        std::thread interrupter([&] {
+            int writer = -1;
+            // Opening for writing waits for the reader, the job, and the job then reads.
+            if (wait == Wait::forData) writer = ::open(fifo.c_str(), O_WRONLY);
+            while (!returned) {
+                const std::string channel = waitChannel(self);
+                if (channel.find("pipe") != std::string::npos ||
+                    channel.find("partner") != std::string::npos ||
+                    channel.find("poll") != std::string::npos) {
+                    ::pthread_kill(target, SIGUSR1);
+                }
+                std::this_thread::yield();
+            }
+            if (writer >= 0) ::close(writer);
+        });
+        Options options;
+        options.progress = [](const Progress&) {
+            return signalled ? Decision::cancel : Decision::goOn;
+        };
+        Session session;
+        Error error;
+        if (wait == Wait::forReadiness) {
+            const int sink = ::open("/dev/null", O_WRONLY);
+            error = session
+                        .translate(Style::oldFashioned, Descriptor{pipeEnds[0]}, Descriptor{sink},
+                                   options)
+                        .error();
+            ::close(sink);
+        } else {
+            error = session.translateFile(Style::oldFashioned, fifo.string(), {}, options).error();
+        }
+        returned = true;
+        interrupter.join();
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        EXPECT_EQ(error.code, ErrorCode::cancelled);
+        EXPECT_FALSE(fs::exists(dir.path() / "OLDSTYLE.TMP"));
+    }
+    ::sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// A signal that the callback lets pass leaves the wait as it was: the data that comes
+// after it is translated as if nothing had happened.
+TEST(Session, SignalTheCallbackLetsPassKeepsWaiting) {
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+    TempDir dir("library-signal-pass");
+    const fs::path fifo = dir.path() / "in.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    signalled = false;
+    std::atomic<int> asked{0};
+    const pid_t self = static_cast<pid_t>(::gettid());
+    const pthread_t target = ::pthread_self();
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        // Once the job waits for data, a signal; once the callback has been asked, the data.
+        while (waitChannel(self).find("pipe") == std::string::npos) std::this_thread::yield();
+        ::pthread_kill(target, SIGUSR1);
+        while (asked == 0) std::this_thread::yield();
+        EXPECT_EQ(::write(fd, kText.data(), kText.size()), static_cast<ssize_t>(kText.size()));
+        ::close(fd);
+    });
+    Options options;
+    options.progress = [&asked](const Progress&) {
+        if (signalled) ++asked;
+        return Decision::goOn;
+    };
+    Session session(8);
+    const Result<std::string> written =
+        session.translateFile(Style::oldFashioned, fifo.string(), {}, options);
+    writer.join();
+    ::sigaction(SIGUSR1, &previous, nullptr);
+    ASSERT_TRUE(written) << written.error().message();
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(readFile(*written), *Session(8).translate(Style::oldFashioned, kText));
+}
+
+// Every door words a failure from the one table: the C++ text, the C text and the
+// message all begin with the same words.
+TEST(Session, EveryCodeHasOneText) {
+    const std::pair<ErrorCode, const char*> texts[] = {
+        {ErrorCode::fileNotFound, "File not found"},
+        {ErrorCode::cannotOpenOutput, "Cannot open output file"},
+        {ErrorCode::notEnoughMemory, "Not enough memory"},
+        {ErrorCode::ioError, "Input/Output error"},
+        {ErrorCode::viewerNotFound,
+         "WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found."},
+        {ErrorCode::invalidArgument, "Invalid argument"},
+        {ErrorCode::cancelled, "Cancelled"},
+    };
+    for (const auto& [code, text] : texts) {
+        EXPECT_EQ(errorText(code), text);
+        const Error error{code, "p", 0, "why"};
+        EXPECT_EQ(error.message(), std::string(text) + " (why)");
+    }
+    EXPECT_EQ(errorText(ErrorCode::none), "");
+    EXPECT_EQ(outputName(Style::oldFashioned), "OLDSTYLE.TMP");
+    EXPECT_EQ(outputName(Style::modern), "MODERN.TMP");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct InMemoryRun {
     MemoryFiles disk;
     FaultyFiles faulty{disk};
     FakeMemory memory;
-    FixedClock clock;
+    SettableClock clock;
     RunState state;
 };
 

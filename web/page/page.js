@@ -47,7 +47,7 @@
     restart: true,
     file: null,  // { file, utf8 } while a chosen or dropped file is the input
     output: null,  // { bytes, style, text, changes, input }
-    running: null,  // { id, style, focusBack, source }
+    running: null,  // { id, style, focusBack, source (the file, or null), clock (the real one read) }
     nextId: 1,
     downloadUrl: '',
     theme: null,  // 'light' or 'dark' when chosen here, else the system's
@@ -334,7 +334,8 @@
     showOutput({ bytes, style, text: null, changes: message.changes || null,
                  input: message.input ? new Uint8Array(message.input) : null });
     const what = `${kStyles[style].name} style: ${formatBytes(bytes.length)}`;
-    setStatus(message.message ? `${message.message} (${what} written)` : `Translated into the ${what}.`);
+    if (!message.message) setStatus(`Translated into the ${what}.`);
+    else setStatus(bytes.length > 0 ? `${message.message} (${what} written)` : `${message.message}.`);
     showClockUsed(clock);
     outputArea.dataset.translation = String(message.id);
     bringIntoView(outputPane);
@@ -355,8 +356,8 @@
     checkSettings();
     saveSettings();
     $('clock-used').hidden = true;
-    setStatus(`The clock is fixed to ${time} under Settings: the same text converted again ` +
-              'gives this modern translation.');
+    setStatus(`The clock is fixed to ${time} under Settings: the same text converted again from ` +
+              'the seed gives this modern translation.');
     $('convert-modern').focus();
   }
 
@@ -691,10 +692,10 @@
     if (!/^https?:$/.test(window.location.protocol) || !('serviceWorker' in navigator)) return;
     const manifest = document.createElement('link');
     manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
+    manifest.href = '@MANIFEST_NAME@';
     document.head.append(manifest);
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('service-worker.js').catch(() => {
+      navigator.serviceWorker.register('@SERVICE_WORKER_NAME@').catch(() => {
         // Without it the page works as it does from disk.
       });
     });
