@@ -357,11 +357,26 @@ struct RefusalCase {
     std::string input;   // relative to dir; "" is the empty name
     std::string output;  // -o, relative to dir, or empty
     ErrorCode code;
+    bool asRoot = false;            // only root can give a file to another user
+    const char* message = nullptr;  // the message, where the reason is our own
 };
 
 const std::string kText = "It was late.\r\n";
 
 void plainInput(const fs::path& dir) { writeFile(dir / "in.txt", kText); }
+
+// A world-writable sticky directory s (as /tmp) with the input, where another user has
+// put a file under the output's name.
+void stickyDirectoryWithAnotherUsersFile(const fs::path& d) {
+    fs::create_directory(d / "s");
+    fs::permissions(d / "s", fs::perms::all | fs::perms::sticky_bit);
+    writeFile(d / "s" / "in.txt", kText);
+    writeFile(d / "s" / "OLDSTYLE.TMP", "x\n");
+    writeFile(d / "s" / "named.txt", "x\n");
+    for (const char* name : {"OLDSTYLE.TMP", "named.txt"}) {
+        EXPECT_EQ(::chown((d / "s" / name).c_str(), 65534, 65534), 0);
+    }
+}
 
 const RefusalCase kRefusals[] = {
     {"missing_input", [](const fs::path&) {}, "missing.txt", "", ErrorCode::fileNotFound},
@@ -401,7 +416,16 @@ const RefusalCase kRefusals[] = {
      "in.txt", "", ErrorCode::cannotOpenOutput},
     {"output_in_missing_directory", plainInput, "in.txt", "nowhere/out.txt",
      ErrorCode::cannotOpenOutput},
+    {"output_of_another_user_in_a_sticky_directory", stickyDirectoryWithAnotherUsersFile,
+     "s/in.txt", "", ErrorCode::cannotOpenOutput, true,
+     "Cannot open output file (owned by another user)"},
+    {"named_output_of_another_user_in_a_sticky_directory", stickyDirectoryWithAnotherUsersFile,
+     "s/in.txt", "s/named.txt", ErrorCode::cannotOpenOutput, true,
+     "Cannot open output file (owned by another user)"},
 };
+
+// gtest names a case rather than printing its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -409,6 +433,7 @@ class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 // what was there untouched.
 TEST_P(Refusals, AsTheProgramDoes) {
     const RefusalCase& c = GetParam();
+    if (c.asRoot && ::geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
     TempDir cliDir("library-refused-cli");
     TempDir libDir("library-refused-lib");
     c.setUp(cliDir.path());
@@ -427,6 +452,9 @@ TEST_P(Refusals, AsTheProgramDoes) {
         Style::oldFashioned, at(libDir.path(), c.input), at(libDir.path(), c.output));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, c.code);
+    if (c.message != nullptr) {
+        EXPECT_EQ(result.error().message(), c.message);
+    }
     std::string message =
         "verbalix-cli: " + result.error().path + ": " + result.error().message() + "\n";
     // The two runs differ only in their directory.
@@ -439,6 +467,10 @@ TEST_P(Refusals, AsTheProgramDoes) {
               fs::exists(libDir.path() / "in.txt") ? kText : "");
     if (fs::exists(libDir.path() / "other.txt")) {
         EXPECT_EQ(readFile(libDir.path() / "other.txt"), "keep");
+    }
+    if (fs::exists(libDir.path() / "s")) {
+        EXPECT_EQ(readFile(libDir.path() / "s" / "OLDSTYLE.TMP"), "x\n");
+        EXPECT_EQ(readFile(libDir.path() / "s" / "named.txt"), "x\n");
     }
 }
 
