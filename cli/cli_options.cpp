@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -68,7 +69,8 @@ ExitStatus usageError(const std::string& message) {
 }
 
 // The first "--NAME=" with nothing after the "=" for an option of app that takes a value,
-// or empty. CLI11 would take the next argument as the value instead.
+// or empty. CLI11 would take the next argument as the value instead, or the default of a
+// flag.
 std::string emptyValueAfterEquals(const CLI::App& app, int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -76,10 +78,23 @@ std::string emptyValueAfterEquals(const CLI::App& app, int argc, char** argv) {
         if (!arg.starts_with("--") || !arg.ends_with("=")) continue;
         const std::string name(arg.substr(0, arg.size() - 1));
         const CLI::Option* option = app.get_option_no_throw(name);
-        if (option != nullptr && option->get_items_expected_max() > 0) return name;
+        // An option with a value, or a flag that takes one after the "=" (--color).
+        if (option != nullptr &&
+            (option->get_items_expected_max() > 0 || !option->get_fnames().empty())) {
+            return name;
+        }
     }
     return {};
 }
+
+// --color as the platform's tools show it, not as the parser spells its default value.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_name(const CLI::Option* option, bool positional) const override {
+        if (!positional && option->get_name() == "--color") return "--color[=WHEN]";
+        return CLI::Formatter::make_option_name(option, positional);
+    }
+};
 
 }  // namespace
 
@@ -118,6 +133,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         "to standard output.\n"
         "Exit status: 0 when every translation succeeded, 1 when one failed, 2 for a usage "
         "error.");
+    app.formatter(std::make_shared<HelpFormatter>());
     app.set_version_flag("--version", "verbalix-cli " + std::string(kVersion),
                          "Print the version and exit");
 
@@ -148,6 +164,18 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     app.add_flag("--lf", options.lfLineEnds, "End output lines with LF instead of CR LF");
     app.add_flag("--view", options.view,
                  "Open each translation in the first viewer program that can be started");
+    // A flag, so that only --color=WHEN gives it a value, as the platform's tools take it:
+    // in `--color always` the word is a FILE.
+    std::string colorText;
+    app.add_flag("--color{auto}", colorText,
+                 "Colour what the translation changed when it goes to standard output: "
+                 "WHEN is auto (the default: only onto a terminal, and not with NO_COLOR set "
+                 "or TERM=dumb), always or never")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return parseColorWhen(text) ? std::string() : "not auto, always or never";
+            },
+            ""));
     CLI::Option* output =
         app.add_option("-o,--output", options.outputPath,
                        "Write the translation of the one FILE to OUT (- for standard output)")
@@ -177,6 +205,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     options.style = styleName == "modern" ? Style::modern : Style::oldFashioned;
     if (!seedText.empty()) options.seed = *parseSeed(seedText);
     if (!clockText.empty()) options.clock = parseClock(clockText);
+    if (!colorText.empty()) options.color = *parseColorWhen(colorText);
 
     const bool stdinAmongOthers =
         options.files.size() > 1 &&

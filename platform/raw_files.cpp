@@ -51,7 +51,8 @@ int readingRefusal(const struct stat& input) {
     return 0;
 }
 
-// A path as its directory and its last part; "." for a last part that is empty or absent.
+// A path as its directory part ("." when it has none) and its last part ("." when the
+// path ends in a slash).
 struct PathParts {
     std::string directory;
     std::string name;

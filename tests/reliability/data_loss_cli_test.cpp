@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // verbalix-cli through its real binary where a careless program loses data or hangs: its
-// own input as standard output, a FIFO put in place of the output after the look, closed
-// standard streams, resource limits, a backslash in a name, an empty option value after
-// "=", and an output that is a second name of another file.
+// own input as standard output, a FIFO put in place of the output after the look, the
+// input's directory swapped for a symlink while it is read, closed standard streams,
+// resource limits, a backslash in a name, an empty option value after "=", and an output
+// that is a second name of another file.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
