@@ -360,7 +360,8 @@ LinePiece readRestOfPiece(RunState& state, TextFile& file, char* text, int& leng
     return LinePiece::last;
 }
 
-// With a source, tells it where a piece read in one run came from.
+// readInputPiece; with kNoteTabs, sets sawTab unless the piece is known to hold no tab, and
+// with a source, tells it where a piece that lies in the buffer in one run came from.
 template <bool kNoteTabs>
 LinePiece readPiece(RunState& state, char* text, int& length, bool& sawTab, PieceSource* source) {
     length = 0;

@@ -6,12 +6,12 @@
 // for the rest of its last 64 positions. Found over a kilobyte of the input block at once,
 // the candidates cost the same per byte and next to nothing per line; a line read from the
 // block takes the bits of its own place. Only the chunks that lines ask for are searched
-// (a line whose tabs are expanded first cannot use them). The candidates of a position depend only on the four bytes
-// from it, and the bytes of a line are the block's bytes at its place, so every key that
-// begins in the line makes a candidate bit there: a key that ends inside the line has the
-// same bytes in the block, and one that is shorter than four characters lets any byte
-// stand behind it (KeyStartCandidates). What follows the line in the block only adds
-// candidates, which the exact test then drops.
+// (a line whose tabs are expanded first cannot use them). The candidates of a position
+// depend only on the four bytes from it, and the bytes of a line are the block's bytes at
+// its place, so every key that begins in the line makes a candidate bit there: a key that
+// ends inside the line has the same bytes in the block, and one that is shorter than four
+// characters lets any byte stand behind it (KeyStartCandidates). What follows the line in
+// the block only adds candidates, which the exact test then drops.
 #pragma once
 
 #include <algorithm>
@@ -99,6 +99,11 @@ private:
             for (std::size_t t = 0; base < end; base += 64, t += 64) {
                 words_[base / 64] = candidates_->startsIn64(tail + t);
             }
+        }
+        // The word after the last one searched is read with it (its bits then dropped): it
+        // holds zeros until its own chunk is searched.
+        if (base / kChunk < 64 && ((searched_ >> (base / kChunk)) & 1) == 0) {
+            words_[base / 64] = 0;
         }
     }
 #endif
