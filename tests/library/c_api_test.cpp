@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -310,6 +311,24 @@ TEST(CInterface, BusySessionRefusesEveryCall) {
               VX_OK);
     EXPECT_TRUE(std::string(out, outLen) == inner.text);
     vx_free(out);
+
+    // Two threads on one session without a lock: each call is done or refused at once.
+    std::thread threads[2];
+    int unexpected[2] = {};
+    for (int t = 0; t < 2; ++t) {
+        threads[t] = std::thread([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                char* translated = nullptr;
+                size_t length = 0;
+                const vx_status status = vx_translate(busy.session, VX_STYLE_OLD, text.data(),
+                                                      text.size(), nullptr, &translated, &length);
+                if (status != VX_OK && status != VX_INVALID_ARGUMENT) ++unexpected[t];
+                vx_free(translated);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(unexpected[0] + unexpected[1], 0);
 }
 
 // Short of memory, whatever the limit: vx_session_new gives a session or NULL, never an
