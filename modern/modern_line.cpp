@@ -258,13 +258,16 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
                     bool previousLineBlank) {
     int wordStart = 1;
     int wordEnd = wordStart + 1;
+    // The words come from masks of the line as it stands; a change forgets them.
+    WordMask<kModernLineWidth> wordMask;
     while (wordStart <= line.length() && wordEnd <= line.length()) {
-        const ScannedWord found = nextScannedWord(line, wordStart);
+        const ScannedWord found = wordMask.next(line, wordStart);
         if (found.start > line.length()) break;
         wordStart = found.start;
         wordEnd = found.end;
 
         if (found.mayFollowSentenceEnd && modern_rules::startsSentence(line, wordStart)) {
+            wordMask.forget();
             modern_rules::insertOpenerOrHedge(line, random, wordStart, wordEnd);
             if (wordStart > line.length()) break;
             wordEnd = std::min(wordEnd, line.length() + 1);
@@ -281,6 +284,7 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
             const auto& replacement = words.replacement(row);
             modern_rules::replaceWord(line, wordStart, wordEnd, isI, replacement.view(),
                                       previousLineBlank);
+            wordMask.forget();
             wordStart += replacement.length() - 1;
             wordStart = nextWordDelimiter(line, wordStart);
         }

@@ -115,18 +115,22 @@ struct WordScan {
     void run() {
         bool afterBlankLine = scan.previousLineBlank;
         int cursor = word.start;
+        // The words come from masks of the line as it stands; a change forgets them.
+        WordMask<kOldFashionedLineWidth> words;
         while (cursor < line.length()) {
-            const ScannedWord found = nextScannedWord(line, cursor);
+            const ScannedWord found = words.next(line, cursor);
             if (found.start > line.length()) break;
             word = {found.start, found.end};
             // Without a sentence end before the word and after a line that is not blank, no
             // case of the interjection holds and it draws nothing.
             if (found.mayFollowSentenceEnd | afterBlankLine) {
                 old_fashioned_rules::interjection(line, random, scan, word);
+                words.forget();
             }
             afterBlankLine = false;
             scan.previousLineBlank = false;
             if (replacement()) {
+                words.forget();
                 // Resume after the first run of word characters, so that the later words
                 // of a multi-word replacement are looked up in turn.
                 cursor = nextWordDelimiter(line, word.start);
