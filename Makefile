@@ -137,8 +137,8 @@ package-test: package
 	./tests/package/install_test.sh $(DEB) $(DEB)/artifacts
 
 # The same in a minimal Debian 12 chroot with only build-essential and the Build-Depends,
-# offline, as an ordinary user (root, debootstrap and the Debian mirror needed; about
-# 7 minutes with 2 jobs). Packages and log in $(BUILD)/chroot.
+# offline, as an ordinary user (root, debootstrap and the Debian mirror needed; 7 to 12
+# minutes with 2 jobs). Packages and log in $(BUILD)/chroot.
 package-chroot:
 	./tests/package/chroot_build.sh $(BUILD)/chroot $(JOBS)
 
