@@ -65,6 +65,8 @@ TEST(ParseCommandLine, WhereTheTranslationGoes) {
         {{"old", "-o=x", "in.txt"}, {"in.txt"}, "=x", false, false},
         {{"old", "in.txt", "--lf", "-o", "--"}, {"in.txt"}, "--", false, false},
         {{"--", "old"}, {}, "", true, true},
+        // "-" and a digit, or three dashes, start no option.
+        {{"old", "-5", "---x"}, {"-5", "---x"}, "", false, false},
         // After "--" a name that looks like an option is a file.
         {{"old", "--", "--seed="}, {"--seed="}, "", false, false},
         {{"old", "--", "--help", "-5"}, {"--help", "-5"}, "", false, false},
@@ -125,6 +127,7 @@ TEST(ParseCommandLine, CommandLinesThatEndTheProgramPrintExactly) {
     const std::string version = "verbalix-cli " + std::string(kVersion) + "\n";
     const std::string notASeed = usageError("--seed: not a number from 0 to 4294967295");
     const std::string viewNeedsFile = usageError("--view needs a translation written to a file");
+    // clang-format off
     const struct {
         std::vector<std::string> args;
         ExitStatus status;
@@ -144,6 +147,8 @@ TEST(ParseCommandLine, CommandLinesThatEndTheProgramPrintExactly) {
         {{"old", "--version=1"}, ExitStatus::success, version, ""},
         {{"ancient", "--version"}, ExitStatus::success, version, ""},
         {{"old", "--seed", "x", "--version"}, ExitStatus::success, version, ""},
+        // An abbreviated name takes no value away from the arguments after it.
+        {{"old", "--se", "--help"}, ExitStatus::success, kHelp, ""},
         {{}, ExitStatus::usage, "", usageError("STYLE is required")},
         {{"--"}, ExitStatus::usage, "", usageError("STYLE is required")},
         {{"--bogus"}, ExitStatus::usage, "", usageError("STYLE is required")},
@@ -162,6 +167,14 @@ TEST(ParseCommandLine, CommandLinesThatEndTheProgramPrintExactly) {
          usageError("The following argument was not expected: -x")},
         {{"old", "-lf"}, ExitStatus::usage, "",
          usageError("The following argument was not expected: -lf")},
+        {{"old", "-xh"}, ExitStatus::usage, "",
+         usageError("The following argument was not expected: -xh")},
+        {{"old", "-."}, ExitStatus::usage, "",
+         usageError("The following argument was not expected: -.")},
+        {{"old", "--=a"}, ExitStatus::usage, "",
+         usageError("The following argument was not expected: --=a")},
+        {{"old", "--bogus", "--", "x"}, ExitStatus::usage, "",
+         usageError("The following arguments were not expected: -- --bogus")},
         // Options are known by their whole names only.
         {{"old", "--se", "1"}, ExitStatus::usage, "",
          usageError("The following argument was not expected: --se")},
@@ -197,6 +210,10 @@ TEST(ParseCommandLine, CommandLinesThatEndTheProgramPrintExactly) {
         {{"old", "-o", "a", "--output=b", "x"}, ExitStatus::usage, "",
          usageError("--output: At Most 1 required but received 2")},
         {{"old", "--lf=x"}, ExitStatus::usage, "", usageError("Could not convert: --lf = x")},
+        {{"old", "--lf", "--lf=", "--lf=x"}, ExitStatus::usage, "",
+         usageError("Could not convert: --lf = true,true,x")},
+        {{"old", "--version=0", "--version=x"}, ExitStatus::usage, "",
+         usageError("Could not convert: --version = 0,x")},
         {{"old", "--view=x", "--help"}, ExitStatus::usage, "",
          usageError("Could not convert: --view = x")},
         // An empty value after "=" would otherwise take the next argument as the value.
@@ -204,6 +221,9 @@ TEST(ParseCommandLine, CommandLinesThatEndTheProgramPrintExactly) {
          usageError("--seed= needs a value after the =")},
         {{"old", "--output=", "a.txt"}, ExitStatus::usage, "",
          usageError("--output= needs a value after the =")},
+        // Past a "--" that is a value, "--output=" takes the next argument, here none.
+        {{"old", "--clock", "--", "--output="}, ExitStatus::usage, "",
+         usageError("--output: 1 required OUT missing")},
         {{"old", "-o", "", "a.txt"}, ExitStatus::usage, "", usageError("-o needs a file name")},
         {{"old", "-o", "x"}, ExitStatus::usage, "", usageError("-o needs exactly one FILE")},
         {{"old", "-o", "x", "a.txt", "b.txt"}, ExitStatus::usage, "",
@@ -216,6 +236,7 @@ TEST(ParseCommandLine, CommandLinesThatEndTheProgramPrintExactly) {
         {{"old", "--view"}, ExitStatus::usage, "", viewNeedsFile},
         {{"old", "--view=1", "-o", "-", "a.txt"}, ExitStatus::usage, "", viewNeedsFile},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         ::testing::internal::CaptureStdout();
@@ -250,6 +271,9 @@ TEST(ParseCommandLine, FlagValues) {
         {{"old", "--lf=x", "--lf=1"}, true},
         {{"old", "--lf", "--lf=false"}, false},
         {{"old", "--lf=false", "--lf"}, true},
+        {{"old", "--lf=12abc"}, true},
+        {{"old", "--version=0", "--lf"}, true},
+        {{"old", "--version=no", "--lf=no"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
