@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view kNotEnoughMemory = "verbalix-cli: Not enough memory\n";
 
-// Before any other static object is built: CLI11 builds its validators then, and a
-// shortage there must end as the same message.
+// Before any static object is built, so that a shortage anywhere in the run ends as the
+// same message.
 [[gnu::constructor(101)]] void endShortagesWithAMessage() {
     verbalix::exitOnLackOfMemory<kNotEnoughMemory>();
 }
