@@ -17,10 +17,10 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
 	desktop-file-utils appstream xdg-utils man-db groff-base dpkg-dev file time \
 	filters fortunes fortunes-min jargon-text bc python3 bash-completion debhelper lintian \
-	blhc emscripten chromium nodejs
+	blhc dh-python debootstrap emscripten chromium nodejs node-typescript
 
-.PHONY: all setup build asan web test demo bench web-bench fuzz install package \
-	package-check package-test clean
+.PHONY: all setup build asan web npm test demo bench web-bench npm-bench fuzz install package \
+	package-check package-test package-chroot clean
 
 all: build
 
@@ -52,14 +52,22 @@ asan: setup $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
 
 # The web page, one HTML file: build/web/index.html. emscripten's JavaScript optimizer
-# needs Debian's node modules also when another node comes first on the PATH.
+# needs Debian's node modules also when another node comes first on the PATH. The
+# toolchain brings its own flags: a package build's CFLAGS and LDFLAGS are for the host.
+WEB_ENV := env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS NODE_PATH=/usr/share/nodejs
 web: setup
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD)/web-build $(CMAKE_GEN) \
+	$(WEB_ENV) emcmake cmake -S . -B $(BUILD)/web-build $(CMAKE_GEN) \
 	    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVERBALIX_WEB_OUTPUT_DIR=$(abspath $(WEB))
-	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)/web-build -j $(JOBS)
+	$(WEB_ENV) cmake --build $(BUILD)/web-build -j $(JOBS)
 
+# The npm package from the same build: build/npm/verbalix-VERSION.tgz (see js/README.md).
+npm: web
+	./js/pack.sh $(BUILD)/web-build/js/verbalix_module.js $(BUILD)/npm
+
+# The package build (package-check) runs the suite as the archive's build machines do;
+# the release tree adds the browser tests, which a package build leaves out.
 test: build asan
-	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) -L browser
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
@@ -80,12 +88,17 @@ bench: build
 
 # The page in headless Chromium against verbalix-cli on the same corpus.
 web-bench: build web
-	bash $${VERBALIX_CORPUS_SCRIPT:-$(CURDIR)/../shared/corpus/make-corpus.sh} $(RELEASE)/corpus 100 >/dev/null
+	./bench/make_corpus.sh $(RELEASE)/corpus 100 >/dev/null
 	test -f $(BUILD)/web-node/node_modules/.package-lock.json || \
 	    { mkdir -p $(BUILD)/web-node && cp web/tests/package.json web/tests/package-lock.json $(BUILD)/web-node/ && \
 	      npm ci --no-audit --no-fund --prefix $(BUILD)/web-node; }
 	NODE_PATH=$(abspath $(BUILD)/web-node/node_modules) node bench/web_throughput.cjs \
 	    $(WEB)/index.html $(RELEASE)/cli/verbalix-cli $(RELEASE)/corpus 5
+
+# The npm package in node against verbalix-cli on the same corpus.
+npm-bench: build npm
+	./bench/make_corpus.sh $(RELEASE)/corpus 100 >/dev/null
+	node bench/npm_throughput.mjs $(BUILD)/npm/package $(RELEASE)/cli/verbalix-cli $(RELEASE)/corpus 5
 
 fuzz: setup
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ \
@@ -98,16 +111,15 @@ install: build
 	cmake --install $(RELEASE)
 
 # dpkg-buildpackage writes its results beside the source tree, so it builds a copy of
-# the tree inside $(DEB). Its own test run is left out (nocheck): `make test` has run
-# the suite on the same sources already.
+# the tree inside $(DEB). As on the archive's build machines, the tests run in the build.
 package: setup
 	rm -rf $(DEB) && mkdir -p $(DEB)/src
 	git ls-files -z --cached --others --exclude-standard >$(DEB)/files
 	tar --null -T $(DEB)/files -cf - | tar -xf - -C $(DEB)/src
-	@echo "building the Debian packages, log in $(DEB)/build.log"
-	cd $(DEB)/src && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" \
-	    dpkg-buildpackage -us -uc -b -Pnocheck >../build.log 2>&1 || \
-	    { tail -n 40 ../build.log; exit 1; }
+	@echo "building the Debian packages with their tests, log in $(DEB)/build.log"
+	cd $(DEB)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS)" \
+	    dpkg-buildpackage -us -uc -b >../build.log 2>&1 || \
+	    { tail -n 60 ../build.log; exit 1; }
 	@ls $(DEB)/*.deb
 
 # lintian, the hardening flags, each package's files and dependencies.
@@ -117,6 +129,12 @@ package-check: package
 # Installs the packages into this system, uses them and purges them again (root only).
 package-test: package
 	./tests/package/install_test.sh $(DEB) $(DEB)/artifacts
+
+# The same in a minimal Debian 12 chroot with only build-essential and the Build-Depends,
+# offline, as an ordinary user (root, debootstrap and the Debian mirror needed; about
+# half an hour). Log in $(BUILD)/chroot/build.log.
+package-chroot:
+	./tests/package/chroot_build.sh $(BUILD)/chroot $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

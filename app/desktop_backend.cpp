@@ -13,7 +13,7 @@ namespace verbalix {
 QString SystemDesktopBackend::chooseFile(QWidget* owner, const FileDialogSettings& settings,
                                          const QString& directory) {
     QFileDialog dialog(owner);
-    configureInputFileDialog(dialog, settings, directory);
+    configureInputFileDialog(dialog, settings, directory, fileDialog_);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.front();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/file_dialog_choice.h"
 #include "job/user_side.h"
 
 class QWidget;
@@ -32,11 +33,17 @@ public:
 // The real dialogs and verbalix::startProgram.
 class SystemDesktopBackend : public DesktopBackend {
 public:
+    explicit SystemDesktopBackend(FileDialogKind fileDialog = FileDialogKind::qtOwn)
+        : fileDialog_(fileDialog) {}
+
     QString chooseFile(QWidget* owner, const FileDialogSettings& settings,
                        const QString& directory) override;
     MessageBoxAnswer messageBox(QWidget* owner, std::string_view text, std::string_view caption,
                                 unsigned style) override;
     StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override;
+
+private:
+    FileDialogKind fileDialog_;
 };
 
 }  // namespace verbalix

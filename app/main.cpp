@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // verbalix: the desktop program.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/display_check.h"
+#include "app/file_dialog_choice.h"
 #include "app/translator_app.h"
 #include "platform/out_of_memory.h"
 #include "verbalix/version.h"
@@ -39,24 +42,69 @@ void startupMessages(QtMsgType type, const QMessageLogContext& context, const QS
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
+void describeArguments(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Joke translator for plain text files. The files named wait in the "
+                       "window: the next click of a convert button translates them in order, "
+                       "Escape forgets them."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A text file to translate."),
+                                 QStringLiteral("[FILE...]"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("verbalix"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(
+        verbalix::kShortVersion.data(), static_cast<qsizetype>(verbalix::kShortVersion.size())));
+    QCommandLineParser parser;
+    describeArguments(parser);
+    {
+        // --help and --version answer before Qt starts, so they need no display. Qt's own
+        // options (-platform...) are not known yet: such a command line is read below.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
+        if (parser.parse(arguments)) {
+            if (parser.isSet(QStringLiteral("help"))) {
+                // Without an application object the parser does not know the program's name.
+                std::fputs(qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                                QStringLiteral("verbalix"))),
+                           stdout);
+                return 0;
+            }
+            if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+        }
+    }
+
     if (!verbalix::displayConfigured(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                      std::getenv("WAYLAND_DISPLAY"))) {
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
-    QCoreApplication::setApplicationName(QStringLiteral("verbalix"));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(
-        verbalix::kShortVersion.data(), static_cast<qsizetype>(verbalix::kShortVersion.size())));
     // The installed desktop entry's name: the window system finds the icon through it.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.verbalix.Verbalix"));
+
+    const verbalix::FileDialogChoice fileDialog =
+        verbalix::chooseFileDialog(verbalix::probeDialogEnvironment());
+    if (!fileDialog.platformTheme.empty())
+        ::setenv("QT_QPA_PLATFORMTHEME", fileDialog.platformTheme.c_str(), 1);
 
     qInstallMessageHandler(startupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
+    // Qt has read it; the viewer that a job starts gets the environment the user gave.
+    if (!fileDialog.platformTheme.empty()) ::unsetenv("QT_QPA_PLATFORMTHEME");
+    parser.process(app);
 
-    verbalix::TranslatorApp translator;
+    verbalix::AppOptions options;
+    options.fileDialog = fileDialog.kind;
+    // Absolute now: a later file dialog may change where relative names would point.
+    for (const QString& file : parser.positionalArguments()) {
+        options.files.push_back(QFileInfo(file).absoluteFilePath());
+    }
+    verbalix::TranslatorApp translator(options);
     return translator.run();
 }

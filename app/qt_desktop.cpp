@@ -13,7 +13,12 @@ QtDesktop::QtDesktop(QWidget& owner, DesktopBackend& backend)
     : owner_(owner), backend_(backend), lastDirectory_(QDir::currentPath()) {}
 
 std::string QtDesktop::chooseInputFile(const FileDialogSettings& settings) {
-    const QString chosen = backend_.chooseFile(&owner_, settings, lastDirectory_);
+    QString chosen;
+    if (!givenFile_.isEmpty()) {
+        chosen.swap(givenFile_);
+    } else {
+        chosen = backend_.chooseFile(&owner_, settings, lastDirectory_);
+    }
     if (chosen.isEmpty()) return {};
     lastDirectory_ = QFileInfo(chosen).absolutePath();
     return QFile::encodeName(chosen).toStdString();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The job's UserSide on the Qt program: the main dialog owns every box and receives the
-// repaint requests; the file dialog opens where the last file was chosen.
+// repaint requests; the file dialog opens where the last file was chosen. A file given
+// beforehand (dropped, or named on the command line) answers the next job's choice
+// instead of the dialog, exactly as if it had been chosen there.
 #pragma once
 
 #include <QString>
@@ -27,11 +29,14 @@ public:
     StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override;
 
     const QString& lastDirectory() const { return lastDirectory_; }
+    // The next chooseInputFile() answers path without asking.
+    void giveNextFile(const QString& path) { givenFile_ = path; }
 
 private:
     QWidget& owner_;
     DesktopBackend& backend_;
     QString lastDirectory_;  // for this run only
+    QString givenFile_;
 };
 
 }  // namespace verbalix

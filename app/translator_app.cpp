@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/translator_app.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 
+#include "app/controls/accessible_controls.h"
 #include "app/dialog_builder.h"
 #include "resources/dialog_100.h"
 
@@ -42,14 +44,21 @@ std::optional<DialogResources> loadDialogResources(const QString& prefix) {
 TranslatorApp::TranslatorApp(AppOptions options)
     : options_(std::move(options)),
       state_(Services{files_, memory_, clock_}),
-      backend_(options_.backend != nullptr ? *options_.backend : systemBackend_) {}
+      systemBackend_(options_.fileDialog),
+      backend_(options_.backend != nullptr ? *options_.backend : systemBackend_) {
+    QAccessible::installFactory(accessibleControl);
+}
 
-TranslatorApp::~TranslatorApp() = default;
+TranslatorApp::~TranslatorApp() {
+    dialog_.reset();
+    QAccessible::removeFactory(accessibleControl);
+}
 
 int TranslatorApp::start() {
     const std::optional<DialogResources> resources = loadDialogResources(options_.resourcePrefix);
     if (!resources) return kResourcesMissing;
     dialog_ = std::make_unique<MainDialog>(state_, backend_, *resources);
+    dialog_->setWaitingFiles(options_.files);
     QApplication::setWindowIcon(resources->windowIcon);
     // Placed by the template, from the top left of the screen's free area.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -25,6 +25,10 @@ struct AppOptions {
     QString resourcePrefix = QStringLiteral(":/verbalix");
     // The file dialog, boxes and program start; null: the real ones.
     DesktopBackend* backend = nullptr;
+    // Files named on the command line: the first convert click translates them.
+    QStringList files;
+    // The file dialog of the real backend.
+    FileDialogKind fileDialog = FileDialogKind::qtOwn;
 };
 
 // The picture and icon under prefix, or nothing when one of them is missing.

@@ -20,9 +20,8 @@ stream=$build/bench/verbalix_stream
 for program in "$cli" "$stream"; do
     [[ -x $program ]] || { echo "$0: $program not built" >&2; exit 1; }
 done
-corpus_script=${VERBALIX_CORPUS_SCRIPT:-$repo/../shared/corpus/make-corpus.sh}
 corpus=${VERBALIX_CORPUS_DIR:-$build/corpus}
-bash "$corpus_script" "$corpus" "$mb" >/dev/null
+"$repo/bench/make_corpus.sh" "$corpus" "$mb" >/dev/null
 input=$corpus/corpus-crlf.txt
 bytes=$(stat -c %s "$input")
 

@@ -6,9 +6,8 @@
 #   bench/throughput.sh BUILD_DIR [MEGABYTES] [PAIRS]
 #
 # BUILD_DIR holds cli/verbalix-cli (and bench/old_phrase_sed, bench/startup_timer,
-# bench/startup_floor). The corpus is made with make-corpus.sh from the shared folder
-# beside the repository (or $VERBALIX_CORPUS_SCRIPT) into $VERBALIX_CORPUS_DIR (default
-# BUILD_DIR/corpus). Anchors: cat, /usr/games/jive (Debian package filters) and a sed
+# bench/startup_floor). The corpus is made by bench/make_corpus.sh into
+# $VERBALIX_CORPUS_DIR (default BUILD_DIR/corpus). Anchors: cat, /usr/games/jive (Debian package filters) and a sed
 # script of the old-fashioned phrase table.
 #
 # Besides the corpus as it comes (lines of at most 250 characters, CR LF and LF), the
@@ -34,7 +33,6 @@ pairs=${3:-5}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cli=$build/cli/verbalix-cli
 [[ -x $cli ]] || { echo "$0: $cli not built" >&2; exit 1; }
-corpus_script=${VERBALIX_CORPUS_SCRIPT:-$repo/../shared/corpus/make-corpus.sh}
 corpus=${VERBALIX_CORPUS_DIR:-$build/corpus}
 jive=/usr/games/jive
 [[ -x $jive ]] || { echo "$0: $jive missing (apt-get install filters)" >&2; exit 1; }
@@ -50,7 +48,7 @@ startup_rounds=${VERBALIX_STARTUP_ROUNDS:-300}
 [[ $startup_rounds =~ ^[1-9][0-9]*$ ]] || { echo "$0: VERBALIX_STARTUP_ROUNDS must be a number" >&2; exit 2; }
 
 echo "corpus: $corpus ($mb MB)"
-bash "$corpus_script" "$corpus" "$mb" >/dev/null
+"$repo/bench/make_corpus.sh" "$corpus" "$mb" >/dev/null
 paragraphs=$corpus/corpus-para-crlf.txt
 if [[ ! -f $paragraphs || $paragraphs -ot $corpus/corpus-lf.txt ]]; then
     awk '/^[ \t]*$/ { if (open) print ""; open = 0; print; next }

@@ -99,9 +99,16 @@ const char* copyToLineStop(const char* from, const char* end, char* to, bool& sa
     }
 }
 
+// The errno of a call's negative result. A value that is no errno (LONG_MIN, -2^32 from a
+// caller's callback) is EIO: narrowed to an int it could read as success or as nonsense.
+int errorOf(long result) {
+    constexpr long kLargestErrno = 4095;
+    return result < 0 && result >= -kLargestErrno ? static_cast<int>(-result) : EIO;
+}
+
 // The status keeps the first failure; lastError the latest, for the front end's message.
-void fail(RunState& state, long error) {
-    const int code = error > 0 ? static_cast<int>(error) : EIO;
+void fail(RunState& state, int error) {
+    const int code = error > 0 ? error : EIO;
     state.lastError = code;
     if (state.ioStatus == 0) state.ioStatus = code;
 }
@@ -130,7 +137,7 @@ bool flush(RunState& state, TextFile& file) {
     if (bytes == 0) return true;
     const long wrote = state.services.files.write(file.handle, file.buffer.data(), bytes);
     if (wrote >= 0 && static_cast<std::size_t>(wrote) >= bytes) return true;
-    file.writeError = wrote < 0 ? static_cast<int>(-wrote) : EIO;
+    file.writeError = wrote < 0 ? errorOf(wrote) : EIO;
     fail(state, file.writeError);
     return false;
 }
@@ -151,7 +158,7 @@ bool fill(RunState& state, TextFile& file) {
     }
     const long got = state.services.files.read(file.handle, file.buffer.data(), file.buffer.size());
     if (got < 0) {
-        fail(state, -got);
+        fail(state, errorOf(got));
         return false;
     }
     if (got == 0) {
@@ -197,11 +204,23 @@ void breakLongLine(const char* text, int& length, Line& carry) {
 
 }  // namespace
 
+namespace {
+
+// The buffer for a file about to be opened; false (and ENOMEM) without memory for it.
+bool reserveBuffer(RunState& state, TextFile& file) {
+    if (file.buffer.reserve()) return true;
+    fail(state, ENOMEM);
+    return false;
+}
+
+}  // namespace
+
 void openForReading(RunState& state, TextFile& file, const std::string& name) {
     if (file.mode != TextFile::Mode::closed) closeText(state, file);
+    if (!reserveBuffer(state, file)) return;
     const int handle = state.services.files.openForReading(name);
     if (handle < 0) {
-        fail(state, -handle);
+        fail(state, errorOf(handle));
         return;
     }
     useHandle(file, TextFile::Mode::reading, handle, name);
@@ -209,30 +228,31 @@ void openForReading(RunState& state, TextFile& file, const std::string& name) {
 
 void openForWriting(RunState& state, TextFile& file, const std::string& name, bool namedByUser) {
     if (file.mode != TextFile::Mode::closed) closeText(state, file);
+    if (!reserveBuffer(state, file)) return;
     const TextFile& input = state.inputText;
     const int inputHandle =
         &input != &file && input.mode != TextFile::Mode::closed ? input.handle : -1;
     const int handle = state.services.files.openForWriting(name, inputHandle, namedByUser);
     if (handle < 0) {
-        fail(state, -handle);
+        fail(state, errorOf(handle));
         return;
     }
     useHandle(file, TextFile::Mode::writing, handle, name);
 }
 
-void attachForReading(RunState& /*state*/, TextFile& file, int handle, const std::string& name) {
-    useHandle(file, TextFile::Mode::reading, handle, name);
+void attachForReading(RunState& state, TextFile& file, int handle, const std::string& name) {
+    if (reserveBuffer(state, file)) useHandle(file, TextFile::Mode::reading, handle, name);
 }
 
-void attachForWriting(RunState& /*state*/, TextFile& file, int handle, const std::string& name) {
-    useHandle(file, TextFile::Mode::writing, handle, name);
+void attachForWriting(RunState& state, TextFile& file, int handle, const std::string& name) {
+    if (reserveBuffer(state, file)) useHandle(file, TextFile::Mode::writing, handle, name);
 }
 
 void closeText(RunState& state, TextFile& file) {
     if (file.mode == TextFile::Mode::closed) return;
     if (file.mode == TextFile::Mode::writing) flush(state, file);
     const int result = state.services.files.close(file.handle);
-    if (result < 0) fail(state, -result);
+    if (result < 0) fail(state, errorOf(result));
     resetFile(file);
 }
 

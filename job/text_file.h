@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,22 +26,29 @@ struct RunState;
 
 // A file's buffer of fixed size, not zeroed: every byte is written by a read or by the
 // output before it is looked at, and zeroing two 64 KiB buffers took 6 % of the
-// instructions of translating a one-line file.
+// instructions of translating a one-line file. Its bytes come on the file's first open
+// (reserve), so that a run state can be made without memory to spare and without an
+// exception, and a shortage is the open's failure.
 class FileBuffer {
 public:
-    explicit FileBuffer(std::size_t size)
-        // new char[] leaves the bytes as they are (make_unique_for_overwrite does the same,
-        // but the browser build's standard library lacks it).
-        : bytes_(new char[size]), size_(size) {}
+    explicit FileBuffer(std::size_t size) : size_(size) {}
 
+    // True when the bytes are there; false when there is no memory for them.
+    bool reserve() {
+        if (!bytes_) bytes_.reset(static_cast<char*>(std::malloc(size_)));
+        return bytes_ != nullptr;
+    }
     char* data() { return bytes_.get(); }
     const char* data() const { return bytes_.get(); }
     std::size_t size() const { return size_; }
-    char& operator[](std::size_t i) { return bytes_[i]; }
-    char operator[](std::size_t i) const { return bytes_[i]; }
+    char& operator[](std::size_t i) { return bytes_.get()[i]; }
+    char operator[](std::size_t i) const { return bytes_.get()[i]; }
 
 private:
-    std::unique_ptr<char[]> bytes_;
+    struct Free {
+        void operator()(char* bytes) const noexcept { std::free(bytes); }
+    };
+    std::unique_ptr<char, Free> bytes_;
     std::size_t size_;
 };
 
@@ -65,6 +73,7 @@ public:
     int writeError = 0;
 };
 
+// Every open and attach fails with ENOMEM when there is no memory for the file's buffer.
 void openForReading(RunState& state, TextFile& file, const std::string& name);
 // Refuses (ioStatus set, nothing truncated) the open input itself, a symlink and a
 // directory, and anything but a regular file unless the user named it (RawFiles).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "job/translation_job.h"
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,10 @@ constexpr unsigned kFailureStyle = kMbOk | kMbIconExclamation;
 
 const std::string kStreamName = "-";
 
-void reportFailure(UserSide& user, std::string_view text) {
+// A failure for want of memory (a read, write or open that gave ENOMEM) is told as one,
+// whatever step it ended.
+void reportFailure(UserSide& user, const RunState& state, std::string_view text) {
+    if (state.lastError == ENOMEM) text = "Not enough memory";
     user.messageBox(text, kFailureCaption, kFailureStyle);
 }
 
@@ -66,6 +70,7 @@ std::string deriveOutputPath(RunState& state, const TranslationStyle& style) {
 void translationJob(const TranslationStyle& style, UserSide& user, RunState& state,
                     const JobFiles& files) {
     state.refusalReason = {};
+    state.lastError = 0;
     if (files.inputHandle >= 0) {
         state.jobPath = kStreamName;
         attachForReading(state, state.inputText, files.inputHandle, state.jobPath);
@@ -73,27 +78,27 @@ void translationJob(const TranslationStyle& style, UserSide& user, RunState& sta
         state.jobPath = user.chooseInputFile(inputFileDialogSettings());
         if (state.jobPath.empty()) return;
         openForReading(state, state.inputText, state.jobPath);
-        if (takeIoStatus(state) != 0) {
-            reportFailure(user, "File not found");
-            return;
-        }
+    }
+    if (takeIoStatus(state) != 0) {
+        reportFailure(user, state, "File not found");
+        return;
     }
 
     if (!openOutput(style, state, files)) {
-        reportFailure(user, "Cannot open output file");
+        reportFailure(user, state, "Cannot open output file");
     } else {
         if (style.repaintBeforeTranslating) user.repaint();
         user.setWaitCursor();
         style.translator(state);
         user.restoreCursor();
-        if (state.outOfMemory) reportFailure(user, "Not enough memory");
+        if (state.outOfMemory) reportFailure(user, state, "Not enough memory");
 
         // A failure while the last buffer is written or the output is closed leaves the
         // file incomplete: that must not end in the offer to view it.
         closeText(state, state.outputText);
         const bool closingFailed = takeIoStatus(state) != 0;
         if (state.ioFailed || closingFailed) {
-            reportFailure(user, "Input/Output error");
+            reportFailure(user, state, "Input/Output error");
         } else if (files.outputHandle < 0) {
             viewerLauncher(state.jobPath, user);
         }

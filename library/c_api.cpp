@@ -1,25 +1,53 @@
 // SPDX-License-Identifier: MIT
 // The C interface over verbalix::Session. Nothing may escape as an exception here: every
 // entry point catches what the C++ side could throw and turns it into a status.
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "verbalix/verbalix.h"
 #include "verbalix/verbalix.hpp"
 
 struct vx_session {
-    explicit vx_session(std::uint32_t seed) : session(seed) {}
+    explicit vx_session(verbalix::Session made) noexcept : session(std::move(made)) {}
+    // From malloc, as the session's state: vx_session_new must reach NULL without an
+    // exception, which a process short of memory could not even make.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+        return std::malloc(size);
+    }
+    static void operator delete(void* block) noexcept { std::free(block); }
+
     verbalix::Session session;
     verbalix::Error last;
     std::string message;
+    // Set for the length of a call: last and message belong to that call, and a second
+    // call meanwhile (from a callback, or from another thread) must not touch them.
+    std::atomic<bool> busy{false};
 };
 
 namespace {
 
 using verbalix::ErrorCode;
+
+// Holds a session for one call; false while another call holds it.
+class Occupied {
+public:
+    explicit Occupied(vx_session* session)
+        : session_(session->busy.exchange(true, std::memory_order_acquire) ? nullptr : session) {}
+    ~Occupied() {
+        if (session_ != nullptr) session_->busy.store(false, std::memory_order_release);
+    }
+    Occupied(const Occupied&) = delete;
+    Occupied& operator=(const Occupied&) = delete;
+    explicit operator bool() const { return session_ != nullptr; }
+
+private:
+    vx_session* session_;
+};
 
 constexpr vx_status kLastStatus = VX_INVALID_ARGUMENT;
 
@@ -83,11 +111,9 @@ char* copyOut(const std::string& text) {
 extern "C" {
 
 vx_session* vx_session_new(uint32_t seed) {
-    try {
-        return new vx_session(seed);
-    } catch (...) {
-        return nullptr;
-    }
+    std::optional<verbalix::Session> made = verbalix::Session::create(seed);
+    if (!made) return nullptr;
+    return new (std::nothrow) vx_session(std::move(*made));
 }
 
 void vx_session_free(vx_session* session) { delete session; }
@@ -99,6 +125,8 @@ vx_status vx_translate(vx_session* session, vx_style style, const char* in, size
     if (out != nullptr) *out = nullptr;
     if (out_len != nullptr) *out_len = 0;
     if (session == nullptr) return VX_INVALID_ARGUMENT;
+    const Occupied call(session);
+    if (!call) return VX_INVALID_ARGUMENT;
     if (out == nullptr || out_len == nullptr || (in == nullptr && in_len != 0) ||
         !validStyle(style) || !validOptions(options)) {
         return finish(session, invalid());
@@ -121,6 +149,8 @@ vx_status vx_translate_stream(vx_session* session, vx_style style, vx_read_fn re
                               void* read_context, vx_write_fn write, void* write_context,
                               const vx_options* options) {
     if (session == nullptr) return VX_INVALID_ARGUMENT;
+    const Occupied call(session);
+    if (!call) return VX_INVALID_ARGUMENT;
     if (read == nullptr || write == nullptr || !validStyle(style) || !validOptions(options)) {
         return finish(session, invalid());
     }
@@ -143,6 +173,8 @@ vx_status vx_translate_file(vx_session* session, vx_style style, const char* inp
                             const char* output_path, const vx_options* options, char** out_path) {
     if (out_path != nullptr) *out_path = nullptr;
     if (session == nullptr) return VX_INVALID_ARGUMENT;
+    const Occupied call(session);
+    if (!call) return VX_INVALID_ARGUMENT;
     if (input_path == nullptr || !validStyle(style) || !validOptions(options)) {
         return finish(session, invalid());
     }

@@ -6,9 +6,11 @@
 // one verbalix-cli run. Streams reach the text-file layer through the raw-file interface:
 // a source and a sink get handles of their own beside the file descriptors.
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <istream>
@@ -98,8 +100,6 @@ public:
             if (got < 0) return got;
             // A source that claims more than it was given room for has failed.
             return static_cast<std::size_t>(got) <= size ? static_cast<long>(got) : -EIO;
-        } catch (const std::bad_alloc&) {
-            return -ENOMEM;
         } catch (...) {
             if (!thrown_) thrown_ = std::current_exception();
             return -EIO;
@@ -112,8 +112,6 @@ public:
             const int error = (*sink_)(buffer, size);
             if (error == 0) return static_cast<long>(size);
             return error > 0 ? -error : -EIO;
-        } catch (const std::bad_alloc&) {
-            return -ENOMEM;
         } catch (...) {
             if (!thrown_) thrown_ = std::current_exception();
             return -EIO;
@@ -204,6 +202,8 @@ public:
         }
         if (failure_.code == ErrorCode::none) {
             failure_ = makeError(codeOfText(text), state_.jobPath, state_.lastError);
+            // "(Cannot allocate memory)" would only repeat the code.
+            if (failure_.code == ErrorCode::notEnoughMemory) failure_.reason.clear();
             if (!state_.refusalReason.empty()) failure_.reason = state_.refusalReason;
         }
         return MessageBoxAnswer::ok;
@@ -269,6 +269,45 @@ struct Session::State {
     explicit State(std::uint32_t seed)
         : run(Services{files, memory, clock}, RunOptions{kDefaultBufferSize, false, seed}) {}
 
+    // From malloc: Session::create must come back empty-handed without an exception,
+    // since a process short of memory may have none left for the exception either.
+    static void* operator new(std::size_t size) {
+        if (void* block = std::malloc(size)) return block;
+        throw std::bad_alloc();
+    }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+        return std::malloc(size);
+    }
+    static void operator delete(void* block) noexcept { std::free(block); }
+
+    // Holds the state for one call of the session; false while another call holds it (one
+    // from a callback of the running call, or from another thread).
+    class Call {
+    public:
+        explicit Call(State* state)
+            : state_(state != nullptr && !state->busy.exchange(true, std::memory_order_acquire)
+                         ? state
+                         : nullptr),
+              missing_(state == nullptr) {}
+        ~Call() {
+            if (state_ != nullptr) state_->busy.store(false, std::memory_order_release);
+        }
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+        explicit operator bool() const { return state_ != nullptr; }
+        Error refusal() const {
+            if (missing_) return invalidArgument();
+            return Error{ErrorCode::invalidArgument, {}, EINVAL, "session in use"};
+        }
+
+    private:
+        State* state_;
+        bool missing_;
+    };
+
+    std::atomic<bool> busy{false};
+
     SessionFiles files;
     SessionMemory memory;
     SessionClock clock;
@@ -308,13 +347,21 @@ struct Session::State {
     }
 };
 
-Session::Session(std::uint32_t seed) : state_(std::make_unique<State>(seed)) {}
+Session::Session(std::uint32_t seed) : state_(new State(seed)) {}
+Session::Session(std::unique_ptr<State> state) noexcept : state_(std::move(state)) {}
+
+std::optional<Session> Session::create(std::uint32_t seed) noexcept {
+    std::unique_ptr<State> state(new (std::nothrow) State(seed));
+    if (!state) return std::nullopt;
+    return Session(std::move(state));
+}
 Session::~Session() = default;
 Session::Session(Session&& other) noexcept = default;
 Session& Session::operator=(Session&& other) noexcept = default;
 
 Result<std::string> Session::translate(Style style, std::string_view text, const Options& options) {
-    if (!state_) return invalidArgument();
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     std::string output;
     const Source source = [&text](char* buffer, std::size_t size) -> std::ptrdiff_t {
         const std::size_t taken = std::min(size, text.size());
@@ -322,8 +369,14 @@ Result<std::string> Session::translate(Style style, std::string_view text, const
         text.remove_prefix(taken);
         return static_cast<std::ptrdiff_t>(taken);
     };
+    // The text's own sink: a string that cannot grow is a shortage, not the caller's
+    // exception.
     const Sink sink = [&output](const char* data, std::size_t size) {
-        output.append(data, size);
+        try {
+            output.append(data, size);
+        } catch (const std::bad_alloc&) {
+            return ENOMEM;
+        }
         return 0;
     };
     Status status = state_->streamed(style, source, sink, options);
@@ -333,13 +386,15 @@ Result<std::string> Session::translate(Style style, std::string_view text, const
 
 Status Session::translate(Style style, const Source& source, const Sink& sink,
                           const Options& options) {
-    if (!state_) return invalidArgument();
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     return state_->streamed(style, source, sink, options);
 }
 
 Status Session::translate(Style style, std::istream& input, std::ostream& output,
                           const Options& options) {
-    if (!state_) return invalidArgument();
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     const Source source = [&input](char* buffer, std::size_t size) -> std::ptrdiff_t {
         if (input.eof()) return 0;
         input.read(buffer, static_cast<std::streamsize>(size));
@@ -360,8 +415,10 @@ Status Session::translate(Style style, std::istream& input, std::ostream& output
 
 Status Session::translate(Style style, Descriptor input, Descriptor output,
                           const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     const TranslationStyle* chosen = styleOf(style);
-    if (!state_ || chosen == nullptr || !validDescriptor(input.fd) || !validDescriptor(output.fd)) {
+    if (chosen == nullptr || !validDescriptor(input.fd) || !validDescriptor(output.fd)) {
         return invalidArgument();
     }
     state_->prepare(options);
@@ -375,8 +432,10 @@ Status Session::translate(Style style, Descriptor input, Descriptor output,
 
 Result<std::string> Session::translateFile(Style style, const std::string& inputPath,
                                            const std::string& outputPath, const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     const TranslationStyle* chosen = styleOf(style);
-    if (!state_ || chosen == nullptr || holdsNul(inputPath) || holdsNul(outputPath)) {
+    if (chosen == nullptr || holdsNul(inputPath) || holdsNul(outputPath)) {
         return invalidArgument();
     }
     State& s = *state_;
@@ -393,8 +452,10 @@ Result<std::string> Session::translateFile(Style style, const std::string& input
 
 Status Session::translateFile(Style style, const std::string& inputPath, Descriptor output,
                               const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
     const TranslationStyle* chosen = styleOf(style);
-    if (!state_ || chosen == nullptr || !validDescriptor(output.fd) || holdsNul(inputPath)) {
+    if (chosen == nullptr || !validDescriptor(output.fd) || holdsNul(inputPath)) {
         return invalidArgument();
     }
     State& s = *state_;

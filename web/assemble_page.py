@@ -1,21 +1,31 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Puts the web page together as one self-contained HTML file.
+"""Puts the web page together as one self-contained HTML file, with the three small files
+beside it that let a browser install it when it is served over http(s).
 
 The template gets the style sheet and the page script inline (allowed by their hashes in
 the Content-Security-Policy), the worker's source (the module's loader, the module
 itself in base64 and the worker script) in a script element that is never run as such,
-the drawings as inline SVG, the help file's body, and the dialog's own texts, read from
-its template so that the page and the desktop program say the same.
+the drawings as inline SVG, and the dialog's own texts, read from its template so that
+the page and the desktop program say the same. Beside it go the web app manifest, the
+icon it names and the service worker that keeps these files for offline use.
 """
 
 import argparse
 import base64
 import hashlib
+import json
 import pathlib
 import re
 import sys
 import urllib.parse
+
+TAGLINE = ("Verbalix rewrites your English text in a mock-biblical old-fashioned style or a "
+           "politically correct modern one, here in your browser: nothing leaves this computer.")
+# The files of an installed page, the page first, as the service worker keeps them.
+MANIFEST_NAME = "manifest.webmanifest"
+ICON_NAME = "icon.svg"
+SERVICE_WORKER_NAME = "service-worker.js"
 
 
 def read(path):
@@ -55,14 +65,6 @@ def svg_data_uri(text):
     return "data:image/svg+xml," + urllib.parse.quote(inline_svg(text, ""), safe=" =:/'\"")
 
 
-def help_body(html):
-    """The help file's body without its first heading, which the help window's title says."""
-    match = re.search(r"<body[^>]*>(.*)</body>", html, re.S | re.I)
-    if not match:
-        sys.exit("assemble_page: the help file has no body")
-    return re.sub(r"<h1[^>]*>.*?</h1>", "", match.group(1), count=1, flags=re.S).strip()
-
-
 def csp_hash(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
 
@@ -73,8 +75,9 @@ def escape_attribute(text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    for name in ("template", "style", "script", "loader", "wasm", "worker", "help-file", "dialog",
-                 "version-header", "icon", "picture", "face-old", "face-modern", "output"):
+    for name in ("template", "style", "script", "loader", "wasm", "worker", "service-worker",
+                 "dialog", "version-header", "icon", "picture", "face-old", "face-modern",
+                 "output"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
 
@@ -98,8 +101,10 @@ def main():
         "default-src 'none'",
         f"script-src {csp_hash(script)} 'wasm-unsafe-eval'",
         f"style-src {csp_hash(style)}",
-        "img-src data:",
-        "worker-src blob:",
+        # The manifest, its icon and the service worker are files of the page's own folder.
+        "img-src data: 'self'",
+        "manifest-src 'self'",
+        "worker-src blob: 'self'",
         "base-uri 'none'",
         "form-action 'none'",
     ])
@@ -108,7 +113,7 @@ def main():
         "STYLE": style,
         "SCRIPT": script,
         "WORKER": worker,
-        "HELP_BODY": help_body(read(args.help_file)),
+        "TAGLINE": escape_attribute(TAGLINE),
         "ICON_URI": escape_attribute(svg_data_uri(read(args.icon))),
         "PICTURE": inline_svg(read(args.picture), 'role="img" aria-label="A face in profile, '
                               'its mouth covered by a waving flag"'),
@@ -124,8 +129,31 @@ def main():
         return values[key]
 
     page = re.sub(r"@([A-Z_]+)@", substitute, read(args.template))
-    pathlib.Path(args.output).parent.mkdir(parents=True, exist_ok=True)
+    folder = pathlib.Path(args.output).parent
+    folder.mkdir(parents=True, exist_ok=True)
     pathlib.Path(args.output).write_text(page, encoding="utf-8")
+    write_install_files(folder, pathlib.Path(args.output).name, texts["CAPTION"], page,
+                        inline_svg(read(args.icon), ""), read(args.service_worker))
+
+
+def write_install_files(folder, page_name, caption, page, icon, service_worker):
+    manifest = {
+        "name": caption,
+        "short_name": caption.split()[0],
+        "description": TAGLINE,
+        "start_url": page_name,
+        "scope": "./",
+        "display": "standalone",
+        "background_color": "#f5f3ee",
+        "theme_color": "#1d5ca6",
+        "icons": [{"src": ICON_NAME, "sizes": "any", "type": "image/svg+xml", "purpose": "any"}],
+    }
+    (folder / MANIFEST_NAME).write_text(json.dumps(manifest, indent=2) + "\n", encoding="utf-8")
+    (folder / ICON_NAME).write_text(icon + "\n", encoding="utf-8")
+    build = hashlib.sha256((page + icon).encode("utf-8")).hexdigest()[:16]
+    files = ", ".join(f"'{name}'" for name in (page_name, MANIFEST_NAME, ICON_NAME))
+    worker = service_worker.replace("@BUILD@", build).replace("@FILES@", files)
+    (folder / SERVICE_WORKER_NAME).write_text(worker, encoding="utf-8")
 
 
 if __name__ == "__main__":

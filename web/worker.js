@@ -5,9 +5,15 @@
 // fetch nothing.
 //
 // Page to worker: {type: 'newRun', seed}, {type: 'translate', id, style, input
-// (ArrayBuffer or Blob), lf, clock (hundredths since midnight, or -1), progress}, {type: 'cancel'}.
-// Worker to page: {type: 'ready', outputNames}, {type: 'progress', id, done, total},
-// {type: 'done', id, status, message, output (ArrayBuffer), ms (the module's time)},
+// (ArrayBuffer or Blob), lf, clock (hundredths since midnight, or -1), progress, changes},
+// {type: 'cancel'}.
+// Worker to page: {type: 'ready', outputNames, changes (whether the module reports them)},
+// {type: 'progress', id, done, total},
+// {type: 'done', id, status, message, output (ArrayBuffer), ms (the module's time),
+//  inputLength, endAt (the first Ctrl-Z, -1 for none), hasNul (a NUL before it),
+//  and when changes were asked for and the module gives them: changes
+//  ([{outputOffset, outputLength, inputOffset, inputLength, kind}], byte offsets) and
+//  input (ArrayBuffer, the bytes the input offsets count in)},
 // {type: 'failed', reason}.
 'use strict';
 
@@ -59,9 +65,25 @@
     return new Uint8Array(input instanceof Blob ? await input.arrayBuffer() : input);
   }
 
-  function answer(request, status, output = new ArrayBuffer(0), ms = 0) {
+  function answer(request, status, output = new ArrayBuffer(0), ms = 0, extra = {}) {
     const message = status === 0 ? '' : vx.UTF8ToString(vx._vxweb_strerror(status));
-    postMessage({ type: 'done', id: request.id, status, message, output, ms }, [output]);
+    const transfer = [output];
+    if (extra.input) transfer.push(extra.input);
+    postMessage({ type: 'done', id: request.id, status, message, output, ms, ...extra }, transfer);
+  }
+
+  // The reader stops at the first Ctrl-Z; the page tells what that leaves out.
+  function describeInput(input) {
+    const endAt = input.indexOf(26);
+    const read = endAt < 0 ? input : input.subarray(0, endAt);
+    return { inputLength: input.length, endAt, hasNul: read.includes(0) };
+  }
+
+  // The changes of the translation just made, as the module lists them; null when this
+  // module does not report them.
+  const canReportChanges = () => false;
+  function changesOf() {
+    return null;
   }
 
   async function translate(request) {
@@ -111,7 +133,10 @@
     vx._free(resultAt);
     const output = vx.HEAPU8.slice(outAt, outAt + outLength).buffer;
     vx._vxweb_free(outAt);
-    answer(request, status, output, ms);
+    const extra = describeInput(input);
+    const changes = request.changes ? changesOf() : null;
+    if (changes) Object.assign(extra, { changes, input: input.buffer });
+    answer(request, status, output, ms, extra);
   }
 
   function handle(message) {
@@ -128,7 +153,7 @@
 
   queue = loaded.then((outputNames) => {
     if (!session) newRun(0);
-    postMessage({ type: 'ready', outputNames });
+    postMessage({ type: 'ready', outputNames, changes: canReportChanges() });
   });
 
   // A fault of the module while a suspended translation resumes surfaces here, outside

@@ -9,6 +9,8 @@
 namespace verbalix {
 
 class BitmapButton : public QAbstractButton {
+    Q_OBJECT
+
 public:
     BitmapButton(const QIcon& picture, QWidget* parent);
 

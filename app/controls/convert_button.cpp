@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include <QDropEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 
 namespace verbalix {
 
@@ -98,6 +100,69 @@ void ConvertButton::paintEvent(QPaintEvent*) {
         drawBubble(painter);
     }
     painter.restore();
+
+    if (litForDrop_) {
+        // The selection colour over the face and a thick edge in it: "drop here".
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor wash = palette().color(QPalette::Highlight);
+        wash.setAlpha(100);
+        const QRectF edge = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        painter.setBrush(wash);
+        painter.drawRoundedRect(edge, 3, 3);
+    }
+}
+
+void ConvertButton::setDropHandler(std::function<void(const DropContents&)> handler) {
+    dropHandler_ = std::move(handler);
+    setAcceptDrops(static_cast<bool>(dropHandler_));
+}
+
+void ConvertButton::setLit(bool lit) {
+    if (lit == litForDrop_) return;
+    litForDrop_ = lit;
+    update();
+}
+
+namespace {
+
+// Takes the drag as a copy, or not at all when the source cannot copy.
+bool takeAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction)) return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+}  // namespace
+
+void ConvertButton::dragEnterEvent(QDragEnterEvent* event) {
+    const DropContents contents = readDrop(*event->mimeData());
+    if (!dropHandler_ || !isEnabled() || (contents.files.isEmpty() && contents.refusal.isEmpty()) ||
+        !takeAsCopy(event)) {
+        event->ignore();
+        return;
+    }
+    setLit(contents.taken());
+}
+
+void ConvertButton::dragMoveEvent(QDragMoveEvent* event) {
+    if (!takeAsCopy(event)) event->ignore();
+}
+
+void ConvertButton::dragLeaveEvent(QDragLeaveEvent*) { setLit(false); }
+
+void ConvertButton::dropEvent(QDropEvent* event) {
+    setLit(false);
+    if (!dropHandler_ || !takeAsCopy(event)) {
+        event->ignore();
+        return;
+    }
+    // The jobs run after the drop has ended: the file manager waits for its answer, and a
+    // job's boxes would keep it waiting.
+    QTimer::singleShot(0, this, [handler = dropHandler_, contents = readDrop(*event->mimeData())] {
+        handler(contents);
+    });
 }
 
 }  // namespace verbalix

@@ -8,6 +8,8 @@
 namespace verbalix {
 
 class ShadeFrame : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ShadeFrame(QWidget* parent);
 

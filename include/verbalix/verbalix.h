@@ -13,7 +13,10 @@
  * A session is one run of verbalix-cli: the random state (seeded as --seed) and the modern
  * style's paragraph state carry over from one translation to the next. Every call that
  * can fail returns a vx_status; nothing is thrown across this interface. Sessions share
- * nothing: one per thread, or the caller's lock around a shared one. */
+ * nothing: one per thread, or the caller's lock around a shared one. A session runs one
+ * call at a time: a call while another runs (from one of its callbacks, or from another
+ * thread) returns VX_INVALID_ARGUMENT at once, and the session's message and errno stay
+ * those of the running call. */
 #ifndef VERBALIX_VERBALIX_H
 #define VERBALIX_VERBALIX_H
 
@@ -31,10 +34,10 @@ typedef enum vx_status {
     VX_OK = 0,
     VX_FILE_NOT_FOUND = 1,          /* "File not found": the input cannot be read */
     VX_CANNOT_OPEN_OUTPUT = 2,      /* "Cannot open output file": refused or not creatable */
-    VX_NOT_ENOUGH_MEMORY = 3,       /* "Not enough memory": nothing was translated */
+    VX_NOT_ENOUGH_MEMORY = 3,       /* "Not enough memory": too little memory to go on */
     VX_IO_ERROR = 4,                /* "Input/Output error": a read or write failed */
     VX_VIEWER_NOT_FOUND = 5,        /* no viewer program could be started */
-    VX_INVALID_ARGUMENT = 6,        /* a null pointer, an unknown style, a bad option */
+    VX_INVALID_ARGUMENT = 6,        /* a null pointer, a bad style or option, a busy session */
     VX_STATUS_MAX_ENUM = 0x7FFFFFFF /* not a status: keeps the type as wide as an int */
 } vx_status;
 

@@ -12,8 +12,9 @@
 // of one command line. Every translation gives the bytes the program writes for a file
 // of that content. Failures are returned, never thrown; a Result must be looked at.
 //
-// Threads: sessions share nothing, so each thread may use its own. One session must not
-// be used by two threads at once without the caller's lock.
+// Threads: sessions share nothing, so each thread may use its own. A session runs one call
+// at a time: a call while another runs (from one of its callbacks, or from another thread
+// without the caller's lock) is refused with invalidArgument, reason "session in use".
 #pragma once
 
 #include <cstddef>
@@ -60,10 +61,10 @@ enum class ErrorCode {
     none = 0,
     fileNotFound = 1,      // "File not found": the input cannot be read
     cannotOpenOutput = 2,  // "Cannot open output file": refused or not creatable
-    notEnoughMemory = 3,   // "Not enough memory": nothing was translated
+    notEnoughMemory = 3,   // "Not enough memory": too little memory (ENOMEM) to go on
     ioError = 4,           // "Input/Output error": a read or write failed; output incomplete
     viewerNotFound = 5,    // no viewer program could be started
-    invalidArgument = 6,   // "Invalid argument": a bad style value, a moved-from session
+    invalidArgument = 6,   // "Invalid argument": a bad style value, a moved-from or busy session
 };
 
 // The documented message of a code, e.g. "File not found"; "" for none.
@@ -159,6 +160,8 @@ class VERBALIX_API Session {
 public:
     // Throws std::bad_alloc when there is no memory for the session.
     explicit Session(std::uint32_t seed = 0);
+    // The same without an exception: no session when there is no memory for one.
+    static std::optional<Session> create(std::uint32_t seed = 0) noexcept;
     ~Session();
     Session(Session&& other) noexcept;
     Session& operator=(Session&& other) noexcept;
@@ -171,8 +174,9 @@ public:
 
     // The same bytes from any source to any sink, in memory that does not grow with the
     // input: output goes to the sink in blocks of up to 64 KiB and at the end. A failing
-    // source or sink ends the translation with ioError and its errno; an exception thrown
-    // by either is rethrown once the session is back in order.
+    // source or sink ends the translation with ioError and its errno (EIO for a negative
+    // count that is no errno; notEnoughMemory for ENOMEM); an exception thrown by either,
+    // std::bad_alloc too, is rethrown once the session is back in order.
     Status translate(Style style, const Source& source, const Sink& sink,
                      const Options& options = {});
     // Streams through std::istream and std::ostream; a stream that goes bad is an ioError.
@@ -198,6 +202,7 @@ public:
 
 private:
     struct State;
+    explicit Session(std::unique_ptr<State> state) noexcept;
     std::unique_ptr<State> state_;
 };
 

@@ -12,6 +12,9 @@ desktop)
     need desktop-file-validate
     out=$(desktop-file-validate "$arg" 2>&1)
     [ -z "$out" ] || { echo "$out"; exit 1; }
+    # Offered under "Open with" for text files, which it takes as arguments.
+    grep -q '^MimeType=\(.*;\)\?text/plain;' "$arg" || { echo "no MimeType text/plain"; exit 1; }
+    grep -q '^Exec=verbalix %F$' "$arg" || { echo "Exec does not take %F"; exit 1; }
     ;;
 metainfo)
     need appstreamcli

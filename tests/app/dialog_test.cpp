@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main dialog as built from its template: controls, geometry, keyboard, ways out.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -146,6 +151,50 @@ TEST_F(MainDialogTest, ConvertButtonsHaveFacesTooltipsAndNamesButNoText) {
         QPushButton bare;
         bare.resize(button->size());
         EXPECT_NE(drawn, bare.grab().toImage());
+    }
+}
+
+// As assistive technology reads the dialog: every control it finds there has a name and a
+// role that says what it is, and the picture-only buttons are named by their labels.
+TEST_F(MainDialogTest, EveryControlHasAnAccessibleNameAndRole) {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(dialog);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
+    EXPECT_EQ(window->text(QAccessible::Name), "Verbalix Translator");
+
+    const std::map<ControlKind, QAccessible::Role> roles = {
+        {ControlKind::pushButton, QAccessible::PushButton},
+        {ControlKind::staticText, QAccessible::StaticText},
+        {ControlKind::shadeFrame, QAccessible::Grouping},
+        {ControlKind::bitmapButton, QAccessible::Graphic},
+    };
+    std::set<QWidget*> reached;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        ASSERT_NE(child, nullptr);
+        auto* widget = qobject_cast<QWidget*>(child->object());
+        const auto& built = dialog->controls();
+        const auto row = std::find_if(built.begin(), built.end(), [widget](const BuiltControl& c) {
+            return c.widget == widget;
+        });
+        ASSERT_NE(row, built.end()) << "a child that is no control of the template";
+        SCOPED_TRACE("control id " + std::to_string(row->item->id));
+        EXPECT_EQ(child->role(), roles.at(row->item->kind));
+        EXPECT_FALSE(child->text(QAccessible::Name).isEmpty());
+        reached.insert(widget);
+    }
+    EXPECT_EQ(reached.size(), dialog->controls().size());
+
+    const struct {
+        int id;
+        std::string_view name;
+    } convert[] = {{kIdOldFashioned, kOldFashionedLabel}, {kIdModern, kModernLabel}};
+    for (const auto& c : convert) {
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(widget(c.id, ControlKind::pushButton));
+        EXPECT_EQ(button->text(QAccessible::Name).toStdString(), c.name);
+        EXPECT_TRUE(button->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
     }
 }
 

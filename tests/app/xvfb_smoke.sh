@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The real window under Xvfb: the installed program starts, its window appears with the
 # window class that its desktop entry names, the picture takes a click and does nothing,
-# Help finds the installed help file, Exit ends the program with status 0. Screenshots
+# Help finds the installed help file, Exit ends the program with status 0; a file named on
+# the command line is translated by the first click. Screenshots
 # are kept in OUTDIR.
 # usage: xvfb_smoke.sh BUILD_DIR OUTDIR               the build, installed into a scratch prefix
 #        xvfb_smoke.sh --installed PROGRAM OUTDIR     a program installed already, e.g. a package
@@ -107,4 +108,29 @@ wait "$app"
 status=$?
 app=
 [ "$status" = 0 ] || { cat "$tmp/app.log"; fail "exit status $status"; }
+
+# "Open with": a file on the command line waits, named in the title, and Enter (the
+# old-fashioned button) translates it without asking; then Escape ends the program.
+mkdir -p "$tmp/texts"
+printf 'It was late.\r\n' >"$tmp/texts/in.txt"
+HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp" "$program" "$tmp/texts/in.txt" >"$tmp/app.log" 2>&1 &
+app=$!
+main=$(wait_for "^Verbalix Translator \(waiting: in.txt\)$") ||
+    { cat "$tmp/app.log"; fail "no window naming the waiting file"; }
+xdotool windowfocus --sync "$main"
+xdotool key Return
+done_box=$(wait_for "^Done!$") || fail "no completion question after the first click"
+[ -s "$tmp/texts/OLDSTYLE.TMP" ] || fail "the waiting file was not translated"
+xdotool windowfocus --sync "$done_box"
+xdotool key Escape
+for _ in $(seq 50); do [ -z "$(xdotool search --onlyvisible --name '^Done!$')" ] && break; sleep 0.1; done
+wait_for "^Verbalix Translator$" >/dev/null || fail "the title still names the file"
+xdotool windowfocus --sync "$main"
+xdotool key Escape
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then fail "Escape did not end the program"; fi
+wait "$app"
+status=$?
+app=
+[ "$status" = 0 ] || { cat "$tmp/app.log"; fail "exit status $status after a file"; }
 echo "ok: screenshots in $out"

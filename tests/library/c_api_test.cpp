@@ -2,9 +2,11 @@
 // The C interface: the bytes of verbalix-cli, a status for every misuse, failures that
 // cannot pass for success.
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,13 +33,13 @@ const std::string kText = "It was late, I think.\r\nYou have a bald cat.\r\n";
 struct Reader {
     const std::string* text;
     std::size_t at = 0;
-    int failAfter = -1;  // calls before a failure; -1: never
-    int error = EIO;
+    int failAfter = -1;   // calls before a failure; -1: never
+    long failure = -EIO;  // what the failing call returns
 };
 
 long readPiece(void* context, char* buffer, size_t size) {
     auto& reader = *static_cast<Reader*>(context);
-    if (reader.failAfter == 0) return -reader.error;
+    if (reader.failAfter == 0) return reader.failure;
     if (reader.failAfter > 0) --reader.failAfter;
     const std::size_t taken = std::min({size, std::size_t{1000}, reader.text->size() - reader.at});
     std::memcpy(buffer, reader.text->data() + reader.at, taken);
@@ -205,27 +207,178 @@ TEST(CInterface, MisuseIsInvalidArgument) {
     EXPECT_STREQ(vx_strerror(vx_status(42)), "Unknown status");
 }
 
-// A write or read that fails half-way comes back as VX_IO_ERROR with its errno.
+// A call on a session from inside its own running call is refused at once, and the
+// running call goes on undisturbed to the same bytes as alone.
+TEST(CInterface, BusySessionRefusesEveryCall) {
+    TempDir dir("c-busy");
+    const fs::path inputPath = dir.path() / "in.txt";
+    writeFile(inputPath, kText);
+    // Over a megabyte before its Ctrl-Z, so that the sink is called many times.
+    std::string text = verbalix::testing::generatedText();
+    text.resize(text.find('\x1a'));
+    std::string input;
+    while (input.size() < (1u << 20)) input += text;
+
+    struct Inner {
+        vx_session* session;
+        std::string inputPath;
+        std::string text;
+        std::vector<vx_status> statuses;
+    };
+    const auto writeAndCallIn = [](void* context, const char* data, size_t size) -> int {
+        auto& inner = *static_cast<Inner*>(context);
+        inner.text.append(data, size);
+        char* out = nullptr;
+        size_t outLen = 0;
+        inner.statuses.push_back(
+            vx_translate(inner.session, VX_STYLE_OLD, "x", 1, nullptr, &out, &outLen));
+        char* path = nullptr;
+        inner.statuses.push_back(vx_translate_file(
+            inner.session, VX_STYLE_OLD, inner.inputPath.c_str(), nullptr, nullptr, &path));
+        Reader reader{&kText};
+        Writer writer;
+        inner.statuses.push_back(vx_translate_stream(inner.session, VX_STYLE_OLD, readPiece,
+                                                     &reader, writeAll, &writer, nullptr));
+        return out == nullptr && path == nullptr && writer.text.empty() ? 0 : EINVAL;
+    };
+    SessionHandle busy(6);
+    Reader reader{&input};
+    Inner inner{busy.session, inputPath.string(), {}, {}};
+    ASSERT_EQ(vx_translate_stream(busy.session, VX_STYLE_OLD, readPiece, &reader, writeAndCallIn,
+                                  &inner, nullptr),
+              VX_OK);
+    EXPECT_STREQ(vx_session_message(busy.session), "");
+    EXPECT_GT(inner.statuses.size(), 3u * 8);
+    for (const vx_status status : inner.statuses) EXPECT_EQ(status, VX_INVALID_ARGUMENT);
+    EXPECT_FALSE(fs::exists(dir.path() / "OLDSTYLE.TMP"));
+
+    SessionHandle alone(6);
+    char* out = nullptr;
+    size_t outLen = 0;
+    ASSERT_EQ(vx_translate(alone.session, VX_STYLE_OLD, input.data(), input.size(), nullptr, &out,
+                           &outLen),
+              VX_OK);
+    EXPECT_TRUE(std::string(out, outLen) == inner.text);
+    vx_free(out);
+}
+
+// Short of memory, whatever the limit: vx_session_new gives a session or NULL, never an
+// abort (the loader may fail before it), and a translation that runs out is
+// VX_NOT_ENOUGH_MEMORY. Each run is a child under a limit of its address space.
+TEST(CInterface, ShortOfMemoryIsNotEnoughMemory) {
+    if (VERBALIX_SANITIZED) GTEST_SKIP() << "the sanitizers' shadow memory needs more room";
+    const auto probe = [](std::size_t limit, const std::vector<std::string>& args) {
+        std::vector<std::string> all{"--as=" + std::to_string(limit), VERBALIX_MEMORY_PROBE};
+        all.insert(all.end(), args.begin(), args.end());
+        return verbalix::testing::runProgram("/usr/bin/prlimit", all);
+    };
+    // Coarse steps up to the first limit with a session, then every page below it.
+    std::size_t enough = 1u << 20;
+    while (enough < (64u << 20) && probe(enough, {"session"}).out != "0 0 \n") enough += 64u << 10;
+    ASSERT_LT(enough, 64u << 20) << "no limit gives a session";
+    int nullSessions = 0;
+    for (std::size_t limit = enough - (256u << 10); limit < enough; limit += 4096) {
+        const auto run = probe(limit, {"session"});
+        SCOPED_TRACE("limit " + std::to_string(limit) + ": " + run.err);
+        if (run.out == "no session\n") ++nullSessions;
+        const bool loaderFailed = run.exitCode == 127 && run.out.empty();
+        EXPECT_TRUE(loaderFailed || (run.exitCode == 0 && run.err.empty()))
+            << "exit " << run.exitCode << ", stdout " << run.out;
+    }
+    EXPECT_GT(nullSessions, 0) << "no limit between the loader and a session was met";
+
+    const auto big = verbalix::testing::runProgram(VERBALIX_MEMORY_PROBE, {"translate", "32"});
+    EXPECT_EQ(big.exitCode, 0) << big.err;
+    EXPECT_EQ(big.out, "3 12 -: Not enough memory\n");
+}
+
+// A write or read that fails half-way comes back as a failure with its errno, whatever
+// number the callback gave: anything negative from a read is a failure.
 TEST(CInterface, StreamFailureHalfWay) {
     const std::string input = verbalix::testing::generatedText();
-    SessionHandle handle(1);
-    Reader reader{&input};
-    Writer writer;
-    writer.failAfter = 1;
-    EXPECT_EQ(vx_translate_stream(handle.session, VX_STYLE_OLD, readPiece, &reader, writeAll,
-                                  &writer, nullptr),
-              VX_IO_ERROR);
-    EXPECT_EQ(vx_session_errno(handle.session), ENOSPC);
-    EXPECT_STREQ(vx_session_message(handle.session),
-                 "-: Input/Output error (No space left on device)");
-    EXPECT_FALSE(writer.text.empty());
-
-    Reader failing{&input, 0, 3, EIO};
-    Writer collected;
-    EXPECT_EQ(vx_translate_stream(handle.session, VX_STYLE_MODERN, readPiece, &failing, writeAll,
-                                  &collected, nullptr),
-              VX_IO_ERROR);
-    EXPECT_EQ(vx_session_errno(handle.session), EIO);
+    struct Case {
+        const char* name;
+        vx_style style;
+        Reader reader;
+        Writer writer;
+        vx_status status;
+        int error;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"write_fails",
+         VX_STYLE_OLD,
+         {&input},
+         {{}, 1, ENOSPC},
+         VX_IO_ERROR,
+         ENOSPC,
+         "-: Input/Output error (No space left on device)"},
+        {"write_no_errno",
+         VX_STYLE_OLD,
+         {&input},
+         {{}, 1, 100000},
+         VX_IO_ERROR,
+         EIO,
+         "-: Input/Output error (Input/output error)"},
+        {"read_fails",
+         VX_STYLE_MODERN,
+         {&input, 0, 3, -EIO},
+         {},
+         VX_IO_ERROR,
+         EIO,
+         "-: Input/Output error (Input/output error)"},
+        {"read_minus_2_to_32",
+         VX_STYLE_OLD,
+         {&input, 0, 1, -4294967296L},
+         {},
+         VX_IO_ERROR,
+         EIO,
+         "-: Input/Output error (Input/output error)"},
+        {"read_long_min",
+         VX_STYLE_OLD,
+         {&input, 0, 1, LONG_MIN},
+         {},
+         VX_IO_ERROR,
+         EIO,
+         "-: Input/Output error (Input/output error)"},
+        {"read_low_bits_minus_5",
+         VX_STYLE_MODERN,
+         {&input, 0, 1, -4294967291L},
+         {},
+         VX_IO_ERROR,
+         EIO,
+         "-: Input/Output error (Input/output error)"},
+        {"read_without_memory",
+         VX_STYLE_OLD,
+         {&input, 0, 1, -ENOMEM},
+         {},
+         VX_NOT_ENOUGH_MEMORY,
+         ENOMEM,
+         "-: Not enough memory"},
+    };
+    const vx_options clock{VX_FIXED_CLOCK, 1, 2, 3, 4};
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionHandle handle(1);
+        EXPECT_EQ(vx_translate_stream(handle.session, c.style, readPiece, &c.reader, writeAll,
+                                      &c.writer, &clock),
+                  c.status);
+        EXPECT_EQ(vx_session_errno(handle.session), c.error);
+        EXPECT_STREQ(vx_session_message(handle.session), c.message);
+        // What was written is the start of the whole translation (the modern style still
+        // closes with its remark after a failed read).
+        if (c.style == VX_STYLE_OLD) {
+            SessionHandle whole(1);
+            char* out = nullptr;
+            size_t outLen = 0;
+            ASSERT_EQ(vx_translate(whole.session, c.style, input.data(), input.size(), &clock, &out,
+                                   &outLen),
+                      VX_OK);
+            EXPECT_LT(c.writer.text.size(), outLen);
+            EXPECT_EQ(std::string(out, c.writer.text.size()), c.writer.text);
+            vx_free(out);
+        }
+    }
 }
 
 }  // namespace

@@ -211,6 +211,73 @@ TEST(Session, SessionsInTwoThreadsAreIndependent) {
     }
 }
 
+// A session runs one call at a time. A call from a sink of its own running call is
+// refused with "session in use", in every form, and the running call ends as if alone;
+// two threads that share a session without a lock get refusals, never a wrecked state.
+TEST(Session, BusySessionRefusesEveryCall) {
+    TempDir dir("library-busy");
+    writeFile(dir.path() / "in.txt", "It was late.\r\n");
+    const std::string inputPath = (dir.path() / "in.txt").string();
+    std::string text = testing::generatedText();
+    text.resize(text.find('\x1a'));  // the input would end there
+    std::string input;
+    while (input.size() < (1u << 20)) input += text;
+    const Options options{LineEnd::crLf, ClockTime{1, 2, 3, 4}};
+
+    Session session(8);
+    std::string output;
+    std::vector<Error> refusals;
+    const Source empty = [](char*, std::size_t) -> std::ptrdiff_t { return 0; };
+    const Sink none = [](const char*, std::size_t) { return 0; };
+    const Sink sink = [&](const char* data, std::size_t size) {
+        output.append(data, size);
+        std::istringstream in("x");
+        std::ostringstream out;
+        refusals.push_back(session.translate(Style::modern, "x", options).error());
+        refusals.push_back(session.translate(Style::modern, empty, none, options).error());
+        refusals.push_back(session.translate(Style::modern, in, out, options).error());
+        refusals.push_back(
+            session.translate(Style::modern, Descriptor{0}, Descriptor{1}, options).error());
+        refusals.push_back(session.translateFile(Style::modern, inputPath, {}, options).error());
+        refusals.push_back(
+            session.translateFile(Style::modern, inputPath, Descriptor{1}, options).error());
+        return 0;
+    };
+    std::size_t at = 0;
+    const Source source = [&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        const std::size_t taken = std::min(size, input.size() - at);
+        std::memcpy(buffer, input.data() + at, taken);
+        at += taken;
+        return static_cast<std::ptrdiff_t>(taken);
+    };
+    ASSERT_TRUE(session.translate(Style::modern, source, sink, options));
+    EXPECT_EQ(output, *Session(8).translate(Style::modern, input, options));
+    EXPECT_GT(refusals.size(), 6u * 8);
+    for (const Error& refusal : refusals) {
+        EXPECT_EQ(refusal.code, ErrorCode::invalidArgument);
+        EXPECT_EQ(refusal.message(), "Invalid argument (session in use)");
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "MODERN.TMP"));
+
+    // Both threads at once on one session: each call either runs or is refused.
+    Session shared(8);
+    std::thread threads[2];
+    int outcomes[2][2] = {};  // per thread: done, refused
+    for (int t = 0; t < 2; ++t) {
+        threads[t] = std::thread([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                const Result<std::string> result = shared.translate(Style::oldFashioned, text);
+                const bool refused = !result && result.error().reason == "session in use";
+                EXPECT_TRUE(result || refused) << result.error().message();
+                ++outcomes[t][refused ? 1 : 0];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_GT(outcomes[0][0] + outcomes[1][0], 0);
+    EXPECT_TRUE(shared.translate(Style::oldFashioned, text));
+}
+
 // How a refused or failed file job is set up: in dir, with the CLI's FILE and -o.
 struct RefusalCase {
     const char* name;
@@ -390,53 +457,79 @@ TEST(Session, InvalidArgumentsAreRefused) {
 }
 
 // A failing source or sink ends the translation with its reason; nothing reports success,
-// and the session goes on working.
+// and the session goes on working. Any negative count from a source is a failure, EIO when
+// it is no errno; ENOMEM is a shortage of memory.
 TEST(Session, FailingSourceOrSinkIsAnIoError) {
     const std::string input = testing::generatedText();
     struct FailCase {
         const char* name;
         int failAfterCalls;  // the calls that succeed first
         bool sinkFails;
-        int error;
+        long error;  // the sink's errno, or the negative result of the source
+        ErrorCode code;
+        int reason;
     };
-    for (const FailCase& c :
-         {FailCase{"sink_at_once", 0, true, ENOSPC}, FailCase{"sink_half_way", 1, true, EPIPE},
-          FailCase{"sink_negative", 1, true, -1}, FailCase{"source_at_once", 0, false, EIO},
-          FailCase{"source_half_way", 1, false, ECONNRESET}}) {
+    constexpr ErrorCode io = ErrorCode::ioError;
+    for (const FailCase& c : {
+             FailCase{"sink_at_once", 0, true, ENOSPC, io, ENOSPC},
+             FailCase{"sink_half_way", 1, true, EPIPE, io, EPIPE},
+             FailCase{"sink_negative", 1, true, -1, io, EIO},
+             FailCase{"sink_no_errno", 1, true, 1 << 20, io, EIO},
+             FailCase{"sink_without_memory", 1, true, ENOMEM, ErrorCode::notEnoughMemory, ENOMEM},
+             FailCase{"source_at_once", 0, false, -EIO, io, EIO},
+             FailCase{"source_half_way", 1, false, -ECONNRESET, io, ECONNRESET},
+             FailCase{"source_minus_2_to_32", 1, false, -4294967296L, io, EIO},
+             FailCase{"source_long_min", 1, false, LONG_MIN, io, EIO},
+             FailCase{"source_without_memory", 1, false, -ENOMEM, ErrorCode::notEnoughMemory,
+                      ENOMEM},
+         }) {
         SCOPED_TRACE(c.name);
         Session session(3);
         int sourceCalls = 0;
         int sinkCalls = 0;
         std::size_t at = 0;
         const Source source = [&](char* buffer, std::size_t size) -> std::ptrdiff_t {
-            if (!c.sinkFails && sourceCalls++ >= c.failAfterCalls) return -c.error;
+            if (!c.sinkFails && sourceCalls++ >= c.failAfterCalls) return c.error;
             const std::size_t taken = std::min(size, input.size() - at);
             std::memcpy(buffer, input.data() + at, taken);
             at += taken;
             return static_cast<std::ptrdiff_t>(taken);
         };
         const Sink sink = [&](const char*, std::size_t) {
-            return c.sinkFails && sinkCalls++ >= c.failAfterCalls ? c.error : 0;
+            return c.sinkFails && sinkCalls++ >= c.failAfterCalls ? static_cast<int>(c.error) : 0;
         };
         const Status status = session.translate(Style::oldFashioned, source, sink);
         ASSERT_FALSE(status);
-        EXPECT_EQ(status.error().code, ErrorCode::ioError);
-        const int reason = c.error > 0 ? c.error : EIO;
-        EXPECT_EQ(status.error().systemError, reason);
+        EXPECT_EQ(status.error().code, c.code);
+        EXPECT_EQ(status.error().systemError, c.reason);
         EXPECT_EQ(status.error().message(),
-                  std::string("Input/Output error (") + std::strerror(reason) + ")");
+                  c.code == io ? std::string("Input/Output error (") + std::strerror(c.reason) + ")"
+                               : "Not enough memory");
         EXPECT_TRUE(session.translate(Style::oldFashioned, kText));
     }
 }
 
-TEST(Session, ExceptionOfASinkComesBackAfterTheSessionIsInOrder) {
+// The caller's exception is the caller's, std::bad_alloc too: it comes back as thrown.
+TEST(Session, ExceptionOfASourceOrSinkComesBackAfterTheSessionIsInOrder) {
     Session session;
     const Source source = [](char* buffer, std::size_t) -> std::ptrdiff_t {
         buffer[0] = 'x';
         return 1;
     };
-    const Sink sink = [](const char*, std::size_t) -> int { throw std::runtime_error("sink"); };
-    EXPECT_THROW((void)session.translate(Style::modern, source, sink), std::runtime_error);
+    const Sink sink = [](const char*, std::size_t) { return 0; };
+    const Sink throwsRuntime = [](const char*, std::size_t) -> int {
+        throw std::runtime_error("sink");
+    };
+    const Sink throwsBadAlloc = [](const char*, std::size_t) -> int { throw std::bad_alloc(); };
+    const Source sourceThrowsBadAlloc = [](char*, std::size_t) -> std::ptrdiff_t {
+        throw std::bad_alloc();
+    };
+    EXPECT_THROW((void)session.translate(Style::modern, source, throwsRuntime), std::runtime_error);
+    EXPECT_TRUE(session.translate(Style::modern, kText));
+    EXPECT_THROW((void)session.translate(Style::modern, source, throwsBadAlloc), std::bad_alloc);
+    EXPECT_TRUE(session.translate(Style::modern, kText));
+    EXPECT_THROW((void)session.translate(Style::oldFashioned, sourceThrowsBadAlloc, sink),
+                 std::bad_alloc);
     EXPECT_TRUE(session.translate(Style::modern, kText));
 }
 

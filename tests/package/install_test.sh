@@ -54,10 +54,10 @@ apt_install() {
 }
 deb() { ls "$tmp/$1"_*.deb; }
 
-# Every path where a package puts files, but the byte-code caches that any Python run
-# may write; dpkg's own records are asked of dpkg.
+# Every path where a package puts files, Python's byte-code caches included; dpkg's own
+# records are asked of dpkg.
 snapshot() {
-    find /usr /etc /opt -xdev -name __pycache__ -prune -o -print 2>/dev/null | sort
+    find /usr /etc /opt -xdev -print 2>/dev/null | sort
 }
 installed() {
     dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" {print $2}' | sort
@@ -111,7 +111,9 @@ echo "ok: the installed verbalix-cli translates, its manual page and bash comple
 apt_install "$(deb libverbalix-dev)" "$(deb python3-verbalix)" "$(deb libverbalix2-dbgsym)"
 expected=$tmp/expected.txt
 /usr/bin/verbalix-cli old --seed 3 <"$sample" >"$expected" || fail "verbalix-cli as a filter"
-unset VERBALIX_LIBRARY PYTHONPATH LD_LIBRARY_PATH PKG_CONFIG_PATH CMAKE_PREFIX_PATH
+# Python writes byte-code as it does on a user's system.
+unset VERBALIX_LIBRARY PYTHONPATH LD_LIBRARY_PATH PKG_CONFIG_PATH CMAKE_PREFIX_PATH \
+    PYTHONDONTWRITEBYTECODE
 ctest --build-and-test "$downstream/cmake_consumer" "$tmp/cmake_consumer" \
     --build-generator "Unix Makefiles" \
     --build-options -DCMAKE_BUILD_TYPE=Release -DCONSUMER_INPUT="$sample" \
@@ -124,11 +126,19 @@ c++ -std=c++20 -Wall -Werror "$downstream/consumer.cpp" $(pkg-config --cflags --
 cc -std=c99 -pedantic-errors -Wall -Wextra -Werror "$downstream/consumer.c" \
     $(pkg-config --cflags --libs verbalix) -o "$tmp/consumer_c" &&
     "$tmp/consumer_c" "$sample" "$expected" || fail "a C program through pkg-config"
-module=$(cd / && python3 -B -c 'import verbalix; print(verbalix.__file__)') ||
+# The package compiles its byte-code when it is installed, as Debian's Python packages do;
+# an import as root, as a system's own scripts import it, uses that, and the purge must
+# take it away again.
+package_dir=/usr/lib/python3/dist-packages/verbalix
+ls $package_dir/__pycache__/__init__.*.pyc >/dev/null 2>&1 ||
+    fail "python3-verbalix was not byte-compiled when it was installed"
+module=$(cd / && python3 -c 'import verbalix; print(verbalix.__file__, verbalix.__cached__)') ||
     fail "import verbalix"
-[ "$module" = /usr/lib/python3/dist-packages/verbalix/__init__.py ] ||
-    fail "verbalix imported from $module"
-(cd / && python3 -B "$downstream/consumer.py" "$sample" "$expected") || fail "the Python module"
+[ "${module% *}" = $package_dir/__init__.py ] || fail "verbalix imported from ${module% *}"
+cached=${module#* }
+[ "${cached%/*}" = $package_dir/__pycache__ ] && [ -f "$cached" ] ||
+    fail "no byte-code of the installed module ($cached)"
+(cd / && python3 "$downstream/consumer.py" "$sample" "$expected") || fail "the Python module"
 echo "ok: find_package, pkg-config (C++ and C) and the Python module work from the packages"
 
 apt_install "$(deb verbalix)" "$(deb verbalix-dbgsym)" "$(deb verbalix-cli-dbgsym)"

@@ -116,14 +116,16 @@ End run(const fs::path& dir, const Start& start) {
 
 // ---------------------------------------------------------------------------------------
 // Too little memory. Under a limit of RLIMIT_DATA or RLIMIT_AS the program either cannot
-// be loaded at all, or says "Not enough memory" at start-up, or its translator finds too
-// little memory, or it runs; it never aborts. The limits are found by trying, as they
+// be loaded at all, or says "Not enough memory" at start-up, or at the open of a file (no
+// memory for its buffer), or its translator finds too little memory, or it runs; it never
+// aborts. The limits are found by trying, as they
 // depend on the machine and the build.
 
 enum class Shortage { none, atStart, inTranslator };
 
 const std::string kShortageAtStart = "verbalix-cli: Not enough memory\n";
 const std::string kShortageInTranslator = "verbalix-cli: OLDSTYLE.TMP: Not enough memory\n";
+const std::string kShortageAtInputOpen = "verbalix-cli: in.txt: Not enough memory\n";
 
 struct LimitScan {
     std::optional<rlim_t> atStart;       // the lowest limit of each outcome
@@ -153,6 +155,9 @@ LimitScan scanLimits(const fs::path& dir, int resource, rlim_t step) {
             if (!scan.atStart) scan.atStart = limit;
         } else if (end.exitCode == 1 && end.err == kShortageInTranslator && emptyOutput) {
             if (!scan.inTranslator) scan.inTranslator = limit;
+        } else if (end.exitCode == 1 && !output &&
+                   (end.err == kShortageAtInputOpen || end.err == kShortageInTranslator)) {
+            // No buffer for the input, or for the output before it was created.
         } else {
             scan.faults.push_back("limit " + std::to_string(limit) + ": exit " +
                                   std::to_string(end.exitCode) + ", stderr " + end.err);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The page: input, settings and output around one worker that holds the translator.
+// The page: the text, the settings and the translation around one worker that holds the
+// translator.
 'use strict';
 
 (() => {
@@ -7,38 +8,53 @@
   const kProgressThreshold = 1000000;
   // The input and output areas show at most this many bytes of a text.
   const kShownBytes = 256 * 1024;
+  // Above this input size the changes are not asked for: their list would take more
+  // memory and time than the translation.
+  const kChangesLimit = 16 * 1024 * 1024;
   const kStyles = [
     { id: 'convert-old', name: 'old-fashioned' },
     { id: 'convert-modern', name: 'modern' },
   ];
   const kStatusCancelled = 3;
+  const kCtrlZ = 26;
+  const kSettingsKey = 'verbalix-settings';
+  const kTextKey = 'verbalix-text';
 
   const $ = (id) => document.getElementById(id);
   const inputArea = $('input');
   const outputArea = $('output');
+  const outputPane = $('output-pane');
   const fileInput = $('file');
   const statusLine = $('status');
   const progressRow = $('progress-row');
   const progressBar = $('progress');
-  const download = $('download');
   const seedField = $('seed');
   const clockField = $('clock');
+  const continueSwitch = $('continue');
+  const changesSwitch = $('show-changes');
+  const keepTextSwitch = $('keep-text');
   const encoder = new TextEncoder();
   const decoder = new TextDecoder('utf-8');
+  const darkQuery = window.matchMedia('(prefers-color-scheme: dark)');
 
   const page = {
     worker: null,
     ready: false,
     outputNames: [],
-    seed: 0,
-    file: null,  // the File, while a chosen or dropped file is the input
-    output: null,  // { bytes, text, style }
-    running: null,  // { id, style, focusBack }
+    canMarkChanges: false,
+    // The next translation starts a new run from the seed (with Continue on, only after
+    // the seed was typed or the translator restarted).
+    restart: true,
+    file: null,  // { file, utf8 } while a chosen or dropped file is the input
+    output: null,  // { bytes, style, text, changes, input }
+    running: null,  // { id, style, focusBack, source }
     nextId: 1,
     downloadUrl: '',
+    theme: null,  // 'light' or 'dark' when chosen here, else the system's
   };
 
-  const formatBytes = (n) => `${n.toLocaleString('en-US')} byte${n === 1 ? '' : 's'}`;
+  const plural = (n, one, many = `${one}s`) => `${n.toLocaleString('en-US')} ${n === 1 ? one : many}`;
+  const formatBytes = (n) => plural(n, 'byte');
 
   function setStatus(text) {
     statusLine.textContent = text;
@@ -56,6 +72,18 @@
     return ((h * 60 + min) * 60 + s) * 100 + cs;
   }
 
+  function formatClock(hundredths) {
+    const two = (n) => String(n).padStart(2, '0');
+    const s = Math.floor(hundredths / 100);
+    return `${two(Math.floor(s / 3600))}:${two(Math.floor(s / 60) % 60)}:${two(s % 60)}.${two(hundredths % 100)}`;
+  }
+
+  function localClockNow() {
+    const d = new Date();
+    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 +
+      Math.floor(d.getMilliseconds() / 10);
+  }
+
   function parseSeed(text) {
     const value = text.trim();
     if (!/^\d{1,10}$/.test(value)) return null;
@@ -63,9 +91,94 @@
     return n <= 0xffffffff ? n : null;
   }
 
-  function decodeShown(bytes) {
-    const shown = bytes.length > kShownBytes ? bytes.subarray(0, kShownBytes) : bytes;
-    return decoder.decode(shown);
+  const shownPart = (bytes) => (bytes.length > kShownBytes ? bytes.subarray(0, kShownBytes) : bytes);
+
+  // ---- remembered settings ----
+
+  function loadStored(key) {
+    try {
+      return window.localStorage.getItem(key);
+    } catch {
+      return null;  // storage turned off in this browser
+    }
+  }
+
+  function store(key, value) {
+    try {
+      if (value === null) window.localStorage.removeItem(key);
+      else window.localStorage.setItem(key, value);
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  function saveSettings() {
+    const seed = parseSeed(seedField.value);
+    const clock = parseClock(clockField.value);
+    const saved = JSON.parse(loadStored(kSettingsKey) || '{}');
+    store(kSettingsKey, JSON.stringify({
+      // A value being typed that is not valid yet leaves the last valid one.
+      seed: seed === null ? saved.seed : seed,
+      clock: clock === null ? saved.clock : clockField.value.trim(),
+      lf: $('lf').checked,
+      continueRun: continueSwitch.checked,
+      showChanges: changesSwitch.checked,
+      keepText: keepTextSwitch.checked,
+      theme: page.theme,
+    }));
+  }
+
+  function restoreSettings() {
+    let saved;
+    try {
+      saved = JSON.parse(loadStored(kSettingsKey) || '{}') || {};
+    } catch {
+      saved = {};
+    }
+    if (typeof saved.seed === 'number' && parseSeed(String(saved.seed)) !== null) {
+      seedField.value = String(saved.seed);
+    }
+    if (typeof saved.clock === 'string' && parseClock(saved.clock) !== null) clockField.value = saved.clock;
+    if (typeof saved.lf === 'boolean') $(saved.lf ? 'lf' : 'crlf').checked = true;
+    if (typeof saved.continueRun === 'boolean') continueSwitch.checked = saved.continueRun;
+    if (typeof saved.showChanges === 'boolean') changesSwitch.checked = saved.showChanges;
+    if (saved.keepText === true) {
+      keepTextSwitch.checked = true;
+      inputArea.value = loadStored(kTextKey) || '';
+    }
+    if (saved.theme === 'light' || saved.theme === 'dark') page.theme = saved.theme;
+  }
+
+  let textSaveTimer = 0;
+  function rememberText() {
+    clearTimeout(textSaveTimer);
+    if (!keepTextSwitch.checked) {
+      store(kTextKey, null);
+      return;
+    }
+    // The text as typed now: by the time it is stored, a file's preview may have taken its place.
+    const text = inputArea.value;
+    textSaveTimer = setTimeout(() => {
+      if (!store(kTextKey, text)) setStatus('The text is too long for this browser to remember.');
+    }, 300);
+  }
+
+  // ---- dark mode ----
+
+  function applyTheme() {
+    const dark = page.theme ? page.theme === 'dark' : darkQuery.matches;
+    if (page.theme) document.documentElement.dataset.theme = page.theme;
+    else delete document.documentElement.dataset.theme;
+    $('theme').setAttribute('aria-checked', String(dark));
+  }
+
+  function toggleTheme() {
+    const dark = $('theme').getAttribute('aria-checked') !== 'true';
+    // Choosing what the system has anyway goes back to following the system.
+    page.theme = dark === darkQuery.matches ? null : (dark ? 'dark' : 'light');
+    applyTheme();
+    saveSettings();
   }
 
   // ---- the worker ----
@@ -80,7 +193,7 @@
       event.preventDefault();
       onWorkerLost(event.message || 'the translator stopped');
     };
-    page.worker.postMessage({ type: 'newRun', seed: page.seed });
+    page.restart = true;
     // The worker takes requests at once and answers them in order once its module is
     // loaded, so the buttons work from the start.
     page.ready = true;
@@ -96,7 +209,7 @@
     const wasRunning = page.running;
     endRunning();
     setStatus(`${wasRunning ? 'The translation failed' : 'The translator failed'}: ${reason}. ` +
-              'A new run has started.');
+              'The next translation starts from the seed.');
     startWorker();
   }
 
@@ -104,7 +217,10 @@
     switch (message.type) {
       case 'ready':
         page.outputNames = message.outputNames;
+        page.canMarkChanges = message.changes === true;
         if (!page.running && statusLine.textContent.startsWith('Loading')) setStatus('Ready.');
+        renderSummary();
+        updateControls();
         // How long the module takes to load, for whoever measures it.
         if (performance.getEntriesByName('verbalix-ready').length === 0) performance.mark('verbalix-ready');
         break;
@@ -127,33 +243,64 @@
 
   // ---- translating ----
 
+  // What stops Convert: a seed or clock that is not valid. null when nothing does.
+  function settingsProblem() {
+    if (parseSeed(seedField.value) === null) {
+      return 'Convert is blocked: the seed must be a whole number from 0 to 4294967295.';
+    }
+    if (parseClock(clockField.value) === null) {
+      return 'Convert is blocked: the clock must be a time of day as HH:MM:SS.CC, such as ' +
+        '12:34:56.78, or empty for the real time.';
+    }
+    return null;
+  }
+
+  function checkSettings() {
+    seedField.setAttribute('aria-invalid', String(parseSeed(seedField.value) === null));
+    clockField.setAttribute('aria-invalid', String(parseClock(clockField.value) === null));
+    const problem = settingsProblem();
+    const blocked = $('blocked');
+    blocked.textContent = problem || '';
+    blocked.hidden = !problem;
+    if (problem) blocked.setAttribute('role', 'alert');
+    updateControls();
+  }
+
   // A file goes to the worker as it is, to be read there; the typed text as its bytes.
   function inputForWorker() {
-    if (page.file) return { input: page.file, size: page.file.size, transfer: [] };
+    if (page.file) return { input: page.file.file, size: page.file.file.size, transfer: [] };
     const bytes = encoder.encode(inputArea.value);
     return { input: bytes.buffer, size: bytes.length, transfer: [bytes.buffer] };
   }
 
   function convert(style) {
-    if (!page.ready || page.running) return;
-    const clock = parseClock(clockField.value);
-    if (clock === null) {
-      $('settings').open = true;
-      clockField.focus();
-      setStatus('The fixed clock must be a time of day as HH:MM:SS.CC, or empty.');
-      return;
-    }
+    if (!page.ready || page.running || settingsProblem()) return;
+    const seed = parseSeed(seedField.value);
+    let clock = parseClock(clockField.value);
+    // The real clock is read here, so that the page can tell which time the text came from.
+    const realClock = clock === -1 && style === 1;
+    if (realClock) clock = localClockNow();
     const { input, size, transfer } = inputForWorker();
+    if (page.restart || !continueSwitch.checked) {
+      page.worker.postMessage({ type: 'newRun', seed });
+      page.restart = false;
+    }
     const id = page.nextId++;
     const showProgress = size > kProgressThreshold;
-    page.running = { id, style, focusBack: document.activeElement };
+    page.running = { id, style, focusBack: document.activeElement, source: page.file,
+                     clock: realClock ? clock : null };
     page.worker.postMessage(
-      { type: 'translate', id, style, input, lf: $('lf').checked, clock, progress: showProgress },
+      { type: 'translate', id, style, input, lf: $('lf').checked, clock, progress: showProgress,
+        changes: page.canMarkChanges && size <= kChangesLimit },
       transfer);
     progressBar.value = 0;
     progressBar.max = Math.max(size, 1);
     progressRow.hidden = !showProgress;
     setStatus(`Translating ${formatBytes(size)} in the ${kStyles[style].name} style…`);
+    if (page.output) {
+      outputPane.setAttribute('aria-busy', 'true');
+      $('summary').textContent = 'The translation below is the previous one; the new one is on its way.';
+    }
     updateControls();
     if (showProgress) $('cancel').focus();
   }
@@ -162,6 +309,8 @@
     const running = page.running;
     page.running = null;
     progressRow.hidden = true;
+    outputPane.removeAttribute('aria-busy');
+    renderSummary();
     updateControls();
     // Focus that was on Cancel, or was lost when its button was disabled, goes back.
     const active = document.activeElement;
@@ -171,33 +320,61 @@
   }
 
   function onTranslated(message) {
-    const style = page.running.style;
+    const { style, source, clock } = page.running;
     endRunning();
     if (message.status === kStatusCancelled) {
       setStatus('Cancelled. The run goes on as it was before that translation.');
       return;
     }
+    // What the worker found in the whole file, which the preview may not show.
+    if (source && source === page.file) showInputNotices(source.utf8, message.inputLength, message.endAt, message.hasNul);
     const bytes = new Uint8Array(message.output);
     // The module's own time, for whoever measures its speed.
     performance.mark('verbalix-translated', { detail: { ms: message.ms } });
-    showOutput(bytes, style);
+    showOutput({ bytes, style, text: null, changes: message.changes || null,
+                 input: message.input ? new Uint8Array(message.input) : null });
     const what = `${kStyles[style].name} style: ${formatBytes(bytes.length)}`;
     setStatus(message.message ? `${message.message} (${what} written)` : `Translated into the ${what}.`);
+    showClockUsed(clock);
+    outputArea.dataset.translation = String(message.id);
+    bringIntoView(outputPane);
   }
 
-  function showOutput(bytes, style) {
+  function showClockUsed(clock) {
+    $('clock-used').hidden = clock === null;
+    if (clock === null) return;
+    const time = formatClock(clock);
+    $('clock-used-text').textContent = `This modern text comes from the real clock at ${time}.`;
+    $('fix-clock').textContent = `Fix the clock to ${time}`;
+    $('fix-clock').dataset.time = time;
+  }
+
+  function fixClock() {
+    const time = $('fix-clock').dataset.time;
+    clockField.value = time;
+    checkSettings();
+    saveSettings();
+    $('clock-used').hidden = true;
+    setStatus(`The clock is fixed to ${time} under Settings: the same text converted again ` +
+              'gives this modern translation.');
+    $('convert-modern').focus();
+  }
+
+  function bringIntoView(element) {
+    const box = element.getBoundingClientRect();
+    if (box.top < 0 || box.top > window.innerHeight - 80) element.scrollIntoView({ block: 'start' });
+  }
+
+  function showOutput(output) {
     if (page.downloadUrl) URL.revokeObjectURL(page.downloadUrl);
-    page.output = { bytes, style, text: null };
-    outputArea.textContent = decodeShown(bytes);
-    $('output-status').textContent = bytes.length > kShownBytes
-      ? `The first ${formatBytes(kShownBytes)} of ${formatBytes(bytes.length)} are shown; ` +
+    page.output = output;
+    renderOutput();
+    $('output-status').textContent = output.bytes.length > kShownBytes
+      ? `The first ${formatBytes(kShownBytes)} of ${formatBytes(output.bytes.length)} are shown; ` +
         'Copy and Download take all of it.'
       : '';
-    page.downloadUrl = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    download.href = page.downloadUrl;
-    download.download = page.outputNames[style];
-    download.removeAttribute('aria-disabled');
-    download.title = `Save as ${page.outputNames[style]}`;
+    page.downloadUrl = URL.createObjectURL(new Blob([output.bytes], { type: 'application/octet-stream' }));
+    $('download').title = `Save as ${page.outputNames[output.style]}`;
     updateControls();
   }
 
@@ -205,29 +382,157 @@
     if (page.running) page.worker.postMessage({ type: 'cancel', id: page.running.id });
   }
 
-  function newRun(seed) {
-    page.seed = seed;
-    if (page.running) {
-      // The running translation belongs to the old run: it goes with it.
-      page.worker.terminate();
-      page.ready = false;
-      endRunning();
-      startWorker();
-    } else {
-      page.worker.postMessage({ type: 'newRun', seed });
-    }
-    setStatus(`New run with seed ${seed}.`);
-  }
-
   function updateControls() {
     const idle = page.ready && !page.running;
-    for (const style of kStyles) $(style.id).disabled = !idle;
+    const blocked = settingsProblem() !== null;
+    for (const style of kStyles) $(style.id).disabled = !idle || blocked;
     $('file-button').disabled = !!page.running;
+    $('edit-file').disabled = !!page.running;
     $('copy').disabled = !page.output;
-    $('new-run').disabled = !page.ready && !page.running;
+    $('download').disabled = !page.output;
+    changesSwitch.disabled = !page.canMarkChanges;
+  }
+
+  // ---- the changes ----
+
+  // The shown part of the output, with each change in it marked. A mark holds the text
+  // it replaced in data-was, which the style sheet shows and says.
+  function renderOutput() {
+    const output = page.output;
+    if (!output) return;
+    const bytes = output.bytes;
+    const shownEnd = Math.min(bytes.length, kShownBytes);
+    if (!changesSwitch.checked || !output.changes || !output.input) {
+      outputArea.textContent = decoder.decode(shownPart(bytes));
+      renderSummary();
+      return;
+    }
+    const parts = document.createDocumentFragment();
+    let at = 0;
+    for (const change of output.changes) {
+      if (change.outputOffset >= shownEnd) break;
+      if (change.outputOffset > at) parts.append(decoder.decode(bytes.subarray(at, change.outputOffset)));
+      const end = Math.min(change.outputOffset + change.outputLength, shownEnd);
+      const mark = document.createElement('mark');
+      mark.className = `change ${change.kind}`;
+      mark.dataset.was = decoder.decode(
+        output.input.subarray(change.inputOffset, change.inputOffset + change.inputLength));
+      mark.tabIndex = -1;
+      mark.textContent = decoder.decode(bytes.subarray(change.outputOffset, end));
+      parts.append(mark);
+      at = end;
+    }
+    if (at < shownEnd) parts.append(decoder.decode(bytes.subarray(at, shownEnd)));
+    const first = parts.querySelector('mark');
+    if (first) first.tabIndex = 0;
+    outputArea.replaceChildren(parts);
+    renderSummary();
+  }
+
+  function countChanges(output) {
+    const counts = { replaced: 0, insertedWord: 0, insertedLine: 0 };
+    for (const change of output.changes) {
+      if (change.kind !== 'insertedLine') {
+        counts[change.kind] += 1;
+        continue;
+      }
+      let lines = 0;
+      const end = change.outputOffset + change.outputLength;
+      for (let i = change.outputOffset; i < end; i++) if (output.bytes[i] === 10) lines += 1;
+      counts.insertedLine += Math.max(lines, 1);
+    }
+    return counts;
+  }
+
+  function renderSummary() {
+    const summary = $('summary');
+    const output = page.output;
+    if (page.ready && !page.canMarkChanges) {
+      summary.textContent = 'Changes are not available: this translator does not report them.';
+      return;
+    }
+    if (!output || !changesSwitch.checked) {
+      summary.textContent = '';
+      return;
+    }
+    if (!output.changes) {
+      summary.textContent = output.bytes.length > 0 && page.canMarkChanges
+        ? `Changes are marked in texts up to ${formatBytes(kChangesLimit)}.` : '';
+      return;
+    }
+    const counts = countChanges(output);
+    const legend = (kind, text) => {
+      const part = document.createElement('span');
+      part.className = `legend ${kind}`;
+      part.textContent = text;
+      return part;
+    };
+    const parts = [
+      counts.replaced && legend('replaced', `${plural(counts.replaced, 'word or phrase', 'words or phrases')} replaced`),
+      counts.insertedWord && legend('insertedWord', `${plural(counts.insertedWord, 'word')} added`),
+      counts.insertedLine && legend('insertedLine', `${plural(counts.insertedLine, 'line')} added`),
+    ].filter(Boolean).flatMap((part, i) => (i === 0 ? [part] : [', ', part]));
+    summary.replaceChildren(...parts, parts.length === 0 ? 'Nothing was changed.'
+      : '. Point at a mark, or focus it and use the arrow keys, to see what it replaced.');
+  }
+
+  // The marks are one stop for the Tab key; the arrow keys move between them.
+  function onOutputKey(event) {
+    const mark = event.target.closest('mark.change');
+    if (!mark) return;
+    const marks = [...outputArea.querySelectorAll('mark.change')];
+    const i = marks.indexOf(mark);
+    const next = { ArrowRight: i + 1, ArrowDown: i + 1, ArrowLeft: i - 1, ArrowUp: i - 1,
+                   Home: 0, End: marks.length - 1 }[event.key];
+    if (next === undefined) return;
+    event.preventDefault();
+    const target = marks[Math.max(0, Math.min(marks.length - 1, next))];
+    mark.tabIndex = -1;
+    target.tabIndex = 0;
+    target.focus();
   }
 
   // ---- input ----
+
+  function isUtf8(bytes, cut) {
+    try {
+      new TextDecoder('utf-8', { fatal: true }).decode(bytes, { stream: cut });
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  // What the translator will do with the input that its reader may not expect: the
+  // Ctrl-Z ends it (endAt, -1 for none; unknown when the part seen holds none), NULs.
+  function showInputNotices(utf8, length, endAt, hasNul) {
+    const notes = [];
+    if (!utf8) {
+      notes.push('This file is not UTF-8 text: the preview shows its bytes as Windows-1252 ' +
+                 'characters. It is translated byte for byte all the same.');
+    }
+    if (endAt >= 0 && length - endAt - 1 > 0) {
+      notes.push(`The text ends at the Ctrl-Z, as in the desktop program; ${formatBytes(length - endAt - 1)} ` +
+                 'after it are not translated.');
+    }
+    if (hasNul) {
+      notes.push('The text holds NUL bytes, so it may not be a text file; they are translated ' +
+                 'as any other character.');
+    }
+    const notice = $('input-notice');
+    notice.replaceChildren(...notes.map((text) => {
+      const p = document.createElement('p');
+      p.textContent = text;
+      return p;
+    }));
+    notice.hidden = notes.length === 0;
+  }
+
+  function scanBytes(bytes, length, whole) {
+    const z = bytes.indexOf(kCtrlZ);
+    const translated = z < 0 ? bytes : bytes.subarray(0, z);
+    return { endAt: z >= 0 || whole ? z : -1, length, hasNul: translated.includes(0) };
+  }
 
   async function useFile(file) {
     if (!file) return;
@@ -239,17 +544,43 @@
       setStatus(`${file.name}: File not found`);
       return;
     }
-    page.file = file;
-    inputArea.value = decoder.decode(shown);
+    const cut = file.size > shown.length;
+    const utf8 = isUtf8(shown, cut);
+    page.file = { file, utf8 };
+    inputArea.value = new TextDecoder(utf8 ? 'utf-8' : 'windows-1252').decode(shown);
+    inputArea.readOnly = true;
+    $('edit-file').hidden = false;
     $('input-status').textContent = `File ${file.name}: ${formatBytes(file.size)}` +
-      (file.size > kShownBytes ? `, the first ${formatBytes(kShownBytes)} shown` : '') +
-      '. Typing here translates the typed text instead.';
+      (cut ? `, the first ${formatBytes(shown.length)} shown` : '') +
+      '. The preview cannot be edited.';
+    const scan = scanBytes(shown, file.size, !cut);
+    showInputNotices(utf8, scan.length, scan.endAt, scan.hasNul);
     setStatus(`${file.name} is the input.`);
   }
 
-  function onTyped() {
+  // The file's preview becomes typed text; the file is no longer the input.
+  function editAsText() {
+    if (!page.file) return;
+    const { file, utf8 } = page.file;
+    const shownLength = Math.min(file.size, kShownBytes);
     page.file = null;
-    $('input-status').textContent = `Typed text: ${formatBytes(encoder.encode(inputArea.value).length)}`;
+    inputArea.readOnly = false;
+    $('edit-file').hidden = true;
+    onTyped();
+    const parts = [`The preview of ${file.name} is now typed text: Convert translates what the box holds, not the file`];
+    if (shownLength < file.size) parts.push(`, only the first ${formatBytes(shownLength)} of it`);
+    if (!utf8) parts.push(', written as UTF-8');
+    setStatus(`${parts.join('')}.`);
+    inputArea.focus();
+  }
+
+  function onTyped() {
+    if (page.file) return;
+    const bytes = encoder.encode(inputArea.value);
+    $('input-status').textContent = `Typed text: ${formatBytes(bytes.length)}`;
+    const scan = scanBytes(bytes, bytes.length, true);
+    showInputNotices(true, scan.length, scan.endAt, scan.hasNul);
+    rememberText();
   }
 
   function setUpDrop() {
@@ -303,6 +634,14 @@
     }
   }
 
+  function downloadOutput() {
+    if (!page.output) return;
+    const link = document.createElement('a');
+    link.href = page.downloadUrl;
+    link.download = page.outputNames[page.output.style];
+    link.click();
+  }
+
   // ---- help ----
 
   function setUpHelp() {
@@ -319,41 +658,61 @@
   // ---- settings ----
 
   function setUpSettings() {
-    const applySeed = () => {
-      const seed = parseSeed(seedField.value);
-      seedField.setAttribute('aria-invalid', seed === null ? 'true' : 'false');
-      if (seed === null) {
-        setStatus('The seed must be a whole number from 0 to 4294967295.');
-        return null;
-      }
-      return seed;
-    };
-    seedField.addEventListener('change', () => {
-      const seed = applySeed();
-      if (seed !== null && seed !== page.seed) newRun(seed);
+    restoreSettings();
+    applyTheme();
+    darkQuery.addEventListener('change', applyTheme);
+    $('theme').addEventListener('click', toggleTheme);
+    // Typing a seed, even the one there was, starts the next translation from it.
+    seedField.addEventListener('input', () => {
+      if (parseSeed(seedField.value) !== null) page.restart = true;
+      checkSettings();
+      saveSettings();
     });
-    $('new-run').addEventListener('click', () => {
-      const seed = applySeed();
-      if (seed !== null) newRun(seed);
+    clockField.addEventListener('input', () => {
+      checkSettings();
+      saveSettings();
     });
-    clockField.addEventListener('change', () => {
-      clockField.setAttribute('aria-invalid', parseClock(clockField.value) === null ? 'true' : 'false');
+    for (const control of [$('lf'), $('crlf'), continueSwitch]) control.addEventListener('change', saveSettings);
+    changesSwitch.addEventListener('change', () => {
+      saveSettings();
+      renderOutput();
+    });
+    keepTextSwitch.addEventListener('change', () => {
+      saveSettings();
+      rememberText();
+    });
+    $('fix-clock').addEventListener('click', fixClock);
+    checkSettings();
+  }
+
+  // Served over http(s), the page can be installed and opened offline; from disk it
+  // needs neither.
+  function setUpInstall() {
+    if (!/^https?:$/.test(window.location.protocol) || !('serviceWorker' in navigator)) return;
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {
+        // Without it the page works as it does from disk.
+      });
     });
   }
 
   kStyles.forEach((style, index) => $(style.id).addEventListener('click', () => convert(index)));
   $('cancel').addEventListener('click', cancel);
   $('copy').addEventListener('click', copyOutput);
+  $('download').addEventListener('click', downloadOutput);
   $('file-button').addEventListener('click', () => fileInput.click());
+  $('edit-file').addEventListener('click', editAsText);
   fileInput.addEventListener('change', () => {
     useFile(fileInput.files[0]);
     fileInput.value = '';
   });
-  download.addEventListener('click', (event) => {
-    if (!page.output) event.preventDefault();
-  });
   inputArea.addEventListener('input', onTyped);
-  // As in the dialog, Enter with no control focused presses the default button.
+  outputArea.addEventListener('keydown', onOutputKey);
+  // As in the desktop dialog, Enter with no control focused presses the default button.
   window.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && document.activeElement === document.body && !$('help-dialog').open) {
       event.preventDefault();
@@ -363,5 +722,7 @@
   setUpDrop();
   setUpHelp();
   setUpSettings();
+  onTyped();
+  setUpInstall();
   startWorker();
 })();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page translates byte for byte as verbalix-cli does: the same seed, clock and line
-// ends give the same output, read back from the download and from the output area, and
-// consecutive translations in one page are consecutive jobs of one program run.
+// ends give the same output, read back from the download and from the output area; with
+// Continue on, consecutive translations in one page are consecutive jobs of one program
+// run, and without it each is the first job of a run from the seed.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -15,7 +16,7 @@ const texts = {
   paragraphs: s.paragraphText(),
 };
 
-// One translation per row, each in a new run of its own seed.
+// One translation per row, each the first of a run from its seed (Continue is off).
 const cases = [
   { text: 'sample', style: 'old', seed: 0 },
   { text: 'sample', style: 'modern', seed: 0, clock: '12:34:56.78' },
@@ -50,7 +51,7 @@ test('one translation equals verbalix-cli, from the download and the output area
   assert.deepEqual(page.errors, []);
 });
 
-test('three translations in one page equal one verbalix-cli call with three files', async (t) => {
+test('with Continue on, three translations in one page equal one verbalix-cli call with three files', async (t) => {
   const dir = s.temporaryDirectory(t);
   const browser = await s.launchBrowser(t);
   const download = await s.allowDownloads(browser, dir);
@@ -60,7 +61,7 @@ test('three translations in one page equal one verbalix-cli call with three file
   for (const [style, options] of [['old', { seed: 77 }],
                                   ['modern', { seed: 77, clock: '12:00:00.00' }],
                                   ['modern', { seed: 3, clock: '09:30:15.42', lf: true }]]) {
-    await s.setSettings(page, { clock: '', lf: false, ...options });
+    await s.setSettings(page, { clock: '', lf: false, continueRun: true, ...options });
     const expected = s.cli(dir, style, inputs, options);
     for (const [i, input] of inputs.entries()) {
       await s.chooseFile(page, dir, `part${i}.txt`, input);
@@ -69,11 +70,23 @@ test('three translations in one page equal one verbalix-cli call with three file
                 `translation ${i + 1} of ${style} ${JSON.stringify(options)}`);
     }
   }
-  // New run starts over: the first text again gives the first output.
+  // Retyping the seed it has starts the run over: the first text again gives the first
+  // output, and then the run goes on.
+  const again = s.cli(dir, 'old', inputs.slice(0, 2), { seed: 3, lf: true });
   await s.setSettings(page, { seed: 3 });
   await s.chooseFile(page, dir, 'again.txt', inputs[0]);
-  await s.convert(page, 'modern');
-  assert.ok((await download(page)).bytes.equals(s.cli(dir, 'modern', [inputs[0]],
-    { seed: 3, clock: '09:30:15.42', lf: true })[0]));
+  await s.convert(page, 'old');
+  assert.ok((await download(page)).bytes.equals(again[0]), 'after the seed was retyped');
+  await s.chooseFile(page, dir, 'next.txt', inputs[1]);
+  await s.convert(page, 'old');
+  assert.ok((await download(page)).bytes.equals(again[1]), 'the run goes on');
+
+  // Continue off: every translation starts from the seed, so the same text gives the same.
+  await s.setSettings(page, { continueRun: false });
+  for (let i = 0; i < 2; i++) {
+    await s.convert(page, 'old');
+    assert.ok((await download(page)).bytes.equals(s.cli(dir, 'old', [inputs[1]], { seed: 3, lf: true })[0]),
+              `translation ${i + 1} with Continue off`);
+  }
   assert.deepEqual(page.errors, []);
 });

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The ways in: pasted text, the file picker, a dropped file, nothing at all, a binary
 // file, a file gone before it is read, and a 50 MB file with its progress bar and Cancel;
-// and Copy on the way out.
+// a loaded file that no keystroke replaces, and what the page tells about an input (a
+// Ctrl-Z with text after it, NUL bytes, not UTF-8); and Copy on the way out.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -16,7 +17,7 @@ const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex'
 test('pasted text is translated as UTF-8 with the text area\'s LF line ends; Copy copies the translation', async (t) => {
   const dir = s.temporaryDirectory(t);
   const browser = await s.launchBrowser(t);
-  const url = await s.serveBuiltPage(t);
+  const { url } = await s.serveBuiltPage(t);
   // The clipboard is for secure origins, which a page on loopback is.
   await browser.defaultBrowserContext().overridePermissions(
     new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
@@ -48,8 +49,8 @@ test('a file from the picker, a file gone before it is read, a dropped file, no 
   const browser = await s.launchBrowser(t);
   const download = await s.allowDownloads(browser, dir);
   const page = await s.openPage(browser);
-  const expected = s.cli(dir, 'old', [s.sampleText(), s.paragraphText(), Buffer.alloc(0)],
-                         { seed: 0 });
+  // Each translation is the first of a run from seed 0.
+  const expected = [s.sampleText(), s.paragraphText(), Buffer.alloc(0)].map((input) => s.cli(dir, 'old', [input])[0]);
 
   // The picker, as the Choose file button opens it.
   const file = path.join(dir, 'letter.txt');
@@ -79,7 +80,7 @@ test('a file from the picker, a file gone before it is read, a dropped file, no 
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const transfer = new DataTransfer();
     transfer.items.add(new File([bytes], 'dropped.txt'));
-    const target = document.querySelector('.picture-frame');
+    const target = document.querySelector('.workspace');
     const drag = (type) => target.dispatchEvent(
       new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
     drag('dragenter');
@@ -95,8 +96,12 @@ test('a file from the picker, a file gone before it is read, a dropped file, no 
   await s.convert(page, 'old');
   assert.ok((await download(page)).bytes.equals(expected[1]), 'dropped file');
 
-  // Typing replaces the file; an empty text area is an empty input.
-  await page.focus('#input');
+  // Edit as typed text makes the preview typed text, and says so; an empty text area is
+  // an empty input.
+  await page.click('#edit-file');
+  assert.match(await page.$eval('#status', (e) => e.textContent),
+               /^The preview of dropped\.txt is now typed text: Convert translates what the box holds, not the file\.$/);
+  assert.equal(await page.$eval('#input', (e) => e.readOnly), false);
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyA');
   await page.keyboard.up('Control');
@@ -115,6 +120,98 @@ test('a file from the picker, a file gone before it is read, a dropped file, no 
     const [reference] = s.cli(dir, style, [binary], { seed: 99, clock: '01:02:03.04' });
     assert.ok((await download(page)).bytes.equals(reference), `binary file, ${style}`);
   }
+  const ctrlZ = binary.indexOf(26);
+  assert.deepEqual(await notices(page), [
+    'This file is not UTF-8 text: the preview shows its bytes as Windows-1252 characters. ' +
+      'It is translated byte for byte all the same.',
+    `The text ends at the Ctrl-Z, as in the desktop program; ${(binary.length - ctrlZ - 1).toLocaleString('en-US')} ` +
+      'bytes after it are not translated.',
+    'The text holds NUL bytes, so it may not be a text file; they are translated as any other character.',
+  ]);
+  assert.deepEqual(page.errors, []);
+});
+
+const notices = (page) => page.$$eval('#input-notice:not([hidden]) p', (ps) => ps.map((p) => p.textContent));
+
+test('a loaded file is not replaced by a keystroke, a paste or a drop of text', async (t) => {
+  const dir = s.temporaryDirectory(t);
+  const browser = await s.launchBrowser(t);
+  const download = await s.allowDownloads(browser, dir);
+  const page = await s.openPage(browser);
+  // Longer than the preview, so that a translation of the preview would show.
+  const big = Buffer.concat(Array(400).fill(s.withCrLf(s.sampleText())));
+  await s.chooseFile(page, dir, 'big.txt', big);
+  const status = await page.$eval('#input-status', (e) => e.textContent);
+  assert.equal(status, `File big.txt: ${big.length.toLocaleString('en-US')} bytes, the first 262,144 bytes shown. ` +
+               'The preview cannot be edited.');
+  const preview = await page.$eval('#input', (e) => e.value);
+
+  await page.focus('#input');
+  await page.keyboard.press('End');
+  await page.keyboard.type('x');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Delete');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyX');
+  await page.keyboard.up('Control');
+  await page.$eval('#input', (area) => {
+    const transfer = new DataTransfer();
+    transfer.setData('text/plain', 'dropped words');
+    area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }));
+    area.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  });
+  assert.equal(await page.$eval('#input', (e) => e.value), preview);
+  assert.equal(await page.$eval('#input-status', (e) => e.textContent), status);
+  await s.convert(page, 'old');
+  assert.ok((await download(page)).bytes.equals(s.cli(dir, 'old', [big])[0]), 'the whole file is translated');
+
+  // Made typed text, the preview is what is translated, and the page says how much of the
+  // file that is.
+  await page.click('#edit-file');
+  assert.equal(await page.$eval('#status', (e) => e.textContent),
+               'The preview of big.txt is now typed text: Convert translates what the box holds, not the ' +
+               'file, only the first 262,144 bytes of it.');
+  await page.keyboard.type('!');
+  await s.convert(page, 'old');
+  const typed = Buffer.from(preview.replace(/\r\n?/g, '\n') + '!', 'utf8');
+  assert.ok((await download(page)).bytes.equals(s.cli(dir, 'old', [typed])[0]), 'the typed preview');
+  assert.deepEqual(page.errors, []);
+});
+
+test('the Ctrl-Z notice, for a file, for a file whose Ctrl-Z is beyond the preview and for typed text', async (t) => {
+  const dir = s.temporaryDirectory(t);
+  const browser = await s.launchBrowser(t);
+  const download = await s.allowDownloads(browser, dir);
+  const page = await s.openPage(browser);
+  const notice = (n) => `The text ends at the Ctrl-Z, as in the desktop program; ${n} after it are not translated.`;
+
+  const cases = [
+    { name: 'tail.txt', bytes: Buffer.from('It was late.\r\n\x1aYou have been there.\r\n'), before: [notice('22 bytes')] },
+    // Nothing after the Ctrl-Z: nothing is left out, so there is nothing to tell.
+    { name: 'end.txt', bytes: Buffer.from('It was late.\r\n\x1a'), before: [] },
+    { name: 'late.txt', bytes: Buffer.concat([Buffer.alloc(300000, 'It was late. '), Buffer.from('\x1aAmen')]),
+      before: [], after: [notice('4 bytes')] },
+    { name: 'latin1.txt', bytes: Buffer.from('Caf\xe9 owner, my uncle is bald.\r\n', 'latin1'),
+      before: ['This file is not UTF-8 text: the preview shows its bytes as Windows-1252 characters. ' +
+               'It is translated byte for byte all the same.'] },
+  ];
+  for (const row of cases) {
+    await s.chooseFile(page, dir, row.name, row.bytes);
+    assert.deepEqual(await notices(page), row.before, `${row.name} when loaded`);
+    await s.convert(page, 'old');
+    assert.deepEqual(await notices(page), row.after || row.before, `${row.name} when translated`);
+    assert.ok((await download(page)).bytes.equals(s.cli(dir, 'old', [row.bytes])[0]), row.name);
+  }
+  assert.match(await page.$eval('#input', (e) => e.value), /^Caf\u00e9 owner/);
+
+  await page.click('#edit-file');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('It was late.\x1a\u00e9\u00e9');
+  assert.deepEqual(await notices(page), [notice('4 bytes')]);
+  await s.convert(page, 'old');
+  assert.ok((await download(page)).bytes.equals(s.cli(dir, 'old', [Buffer.from('It was late.\x1a\u00e9\u00e9')])[0]));
   assert.deepEqual(page.errors, []);
 });
 
@@ -126,11 +223,13 @@ test('a 50 MB file shows progress, can be cancelled, and the page goes on as bef
   const line = s.withCrLf(s.sampleText());
   const big = Buffer.alloc(50 * 1000 * 1000);
   for (let at = 0; at < big.length; at += line.length) line.copy(big, at);
-  const small = Buffer.from('It was late. You have been there.\r\n');
+  const small = s.sampleText();
   const [expectedBig, expectedSmall] = s.cli(dir, 'old', [big, small], { seed: 0 });
+  assert.ok(!expectedSmall.equals(s.cli(dir, 'old', [small])[0]), 'the second job must differ from a first');
 
   // Cancelled at once, by keyboard: the run is as it was before, so that the big text,
   // translated again, is still its first job.
+  await s.setSettings(page, { continueRun: true });
   await s.chooseFile(page, dir, 'big.txt', big);
   await page.click('#convert-old');
   await page.waitForSelector('#progress-row', { visible: true });

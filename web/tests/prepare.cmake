@@ -19,6 +19,12 @@ endfunction()
 # emscripten's JavaScript optimizer needs Debian's node modules also when another node
 # comes first on the PATH.
 set(ENV{NODE_PATH} /usr/share/nodejs)
+# The page is built by emscripten's toolchain with its own flags. A package build's
+# CFLAGS, CXXFLAGS and LDFLAGS (stack protector, LTO, relro) are for the host's compiler:
+# with them wasm-ld stops at an undefined __stack_chk_guard.
+foreach(var CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
+  unset(ENV{${var}})
+endforeach()
 if(NOT EXISTS ${WEB_BUILD_DIR}/CMakeCache.txt)
   run(${EMCMAKE} ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WEB_BUILD_DIR} -G ${GENERATOR}
       -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVERBALIX_WEB_OUTPUT_DIR=${PAGE_DIR})

@@ -5,7 +5,9 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const http = require('node:http');
+const path = require('node:path');
 const { test } = require('node:test');
 const s = require('./support.cjs');
 
@@ -37,13 +39,22 @@ async function startNetworkTrap(t) {
   return { seen, proxy: `127.0.0.1:${trap.address().port}` };
 }
 
+// The files of the page: the page itself, and beside it what installs it.
+const kInstallFiles = ['manifest.webmanifest', 'icon.svg', 'service-worker.js'];
+
 // Uses every control that could make a request: both styles, a file, Copy, Download,
-// Help and its links, Settings and New run.
+// Help and its links, the settings, the dark mode switch and fixing the clock.
 async function useEverything(page, dir) {
   await s.chooseFile(page, dir, 'letter.txt', s.sampleText());
   await s.convert(page, 'old');
-  await s.setSettings(page, { seed: 5, clock: '12:00:00.00', lf: true });
+  await page.click('#edit-file');
+  await s.setSettings(page, { clock: '', lf: true, continueRun: true });
+  await page.click('#keep-text');
   await s.convert(page, 'modern');
+  await page.click('#fix-clock');
+  await s.setSettings(page, { seed: 5 });
+  await s.convert(page, 'modern');
+  await page.click('#theme');
   await page.click('#copy');
   await page.click('#download');
   await page.click('#help');
@@ -52,12 +63,13 @@ async function useEverything(page, dir) {
   await new Promise((resolve) => setTimeout(resolve, 300));
 }
 
-// The page's own requests: the page itself, and the worker and download it makes from
-// its own memory.
+// The page's own requests: the page itself and its files beside it, and the worker and
+// download it makes from its own memory.
 function isOwn(url, pageUrl) {
   if (url === pageUrl || url.startsWith('data:')) return true;
-  const origin = new URL(pageUrl).protocol === 'file:' ? 'null' : new URL(pageUrl).origin;
-  return url.startsWith(`blob:${origin}/`);
+  const page = new URL(pageUrl);
+  if (page.protocol !== 'file:' && kInstallFiles.some((name) => url === new URL(name, pageUrl).href)) return true;
+  return url.startsWith(`blob:${page.protocol === 'file:' ? 'null' : page.origin}/`);
 }
 
 for (const where of ['file', 'http']) {
@@ -67,7 +79,7 @@ for (const where of ['file', 'http']) {
     const trap = await startNetworkTrap(t);
     const browser = await s.launchBrowser(t, [`--proxy-server=${trap.proxy}`]);
     await s.allowDownloads(browser, dir);
-    const url = where === 'file' ? s.pageFileUrl() : await s.serveBuiltPage(t);
+    const url = where === 'file' ? s.pageFileUrl() : (await s.serveBuiltPage(t)).url;
     const page = await s.openPage(browser, url);
     const requests = page.requests;
     await useEverything(page, dir);
@@ -113,3 +125,25 @@ for (const where of ['file', 'http']) {
     }
   });
 }
+
+test('the page with the files that install it stays within 500 KB, and its buttons work once it is read', async (t) => {
+  const folder = path.dirname(s.pagePath);
+  const sizes = Object.fromEntries([path.basename(s.pagePath), ...kInstallFiles]
+    .map((name) => [name, fs.statSync(path.join(folder, name)).size]));
+  const total = Object.values(sizes).reduce((sum, n) => sum + n, 0);
+  t.diagnostic(`sizes: ${JSON.stringify(sizes)}, ${total} bytes in all`);
+  assert.ok(total <= 500 * 1024, `${total} bytes`);
+
+  // How soon, for the record: the buttons work, and the module is loaded.
+  const browser = await s.launchBrowser(t);
+  const times = [];
+  for (let i = 0; i < 5; i++) {
+    const page = await s.openPage(browser);
+    await page.waitForFunction(() => performance.getEntriesByName('verbalix-ready').length > 0);
+    times.push(await page.evaluate(() => ['verbalix-interactive', 'verbalix-ready']
+      .map((name) => Math.round(performance.getEntriesByName(name)[0].startTime))));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+  t.diagnostic(`from disk, ms after navigation [buttons work, module loaded]: ${JSON.stringify(times)}`);
+});

@@ -65,7 +65,8 @@ async function closeBrowser(browser) {
   if (!left) browser.process()?.kill('SIGKILL');
 }
 
-// python3 -m http.server on the page's folder, at a free port; stopped after the tests.
+// python3 -m http.server on the page's folder, at a free port of 127.0.0.1; stopped
+// after the tests, or before by stop(), which cuts the page off from its server.
 async function serveBuiltPage(t) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
                                    '--directory', path.dirname(pagePath)],
@@ -80,16 +81,23 @@ async function serveBuiltPage(t) {
     });
     server.on('exit', () => reject(new Error('http.server ended')));
   });
-  return `http://127.0.0.1:${port}/${path.basename(pagePath)}`;
+  const stop = async () => {
+    if (server.exitCode !== null || server.signalCode !== null) return;
+    const exited = new Promise((resolve) => server.once('exit', resolve));
+    server.kill();
+    await exited;
+  };
+  return { url: `http://127.0.0.1:${port}/${path.basename(pagePath)}`, stop };
 }
 
 const pageFileUrl = () => pathToFileURL(pagePath).href;
 
 // Opens the page and waits until the translator is ready. page.errors collects the
 // page's errors; page.requests every request it makes ({ url, size } with the size of
-// the response body, 0 for none).
-async function openPage(browser, url = pageFileUrl(), viewport = { width: 1280, height: 900 }) {
+// the response body, 0 for none). prepare(page), when given, runs before it is loaded.
+async function openPage(browser, url = pageFileUrl(), viewport = { width: 1280, height: 900 }, prepare = null) {
   const page = await browser.newPage();
+  if (prepare) await prepare(page);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
@@ -118,16 +126,18 @@ async function openPage(browser, url = pageFileUrl(), viewport = { width: 1280, 
   return page;
 }
 
-async function setSettings(page, { seed, clock, lf } = {}) {
+// Settings as a user gives them. A seed given is typed, so the next translation starts
+// from it, also when it is the seed there was; continueRun sets the switch.
+async function setSettings(page, { seed, clock, lf, continueRun } = {}) {
   await page.evaluate(() => { document.getElementById('settings').open = true; });
   if (clock !== undefined) await replaceValue(page, '#clock', clock);
   if (lf !== undefined) await page.click(lf ? '#lf' : '#crlf');
-  if (seed !== undefined) {
-    await replaceValue(page, '#seed', String(seed));
-    await page.click('#new-run');
-    await page.waitForFunction((s) => document.getElementById('status').textContent ===
-                               `New run with seed ${s}.`, {}, seed);
-  }
+  if (continueRun !== undefined) await setSwitch(page, '#continue', continueRun);
+  if (seed !== undefined) await replaceValue(page, '#seed', String(seed));
+}
+
+async function setSwitch(page, selector, on) {
+  if (await page.$eval(selector, (box) => box.checked) !== on) await page.click(selector);
 }
 
 async function replaceValue(page, selector, value) {
@@ -148,18 +158,32 @@ async function chooseFile(page, dir, name, bytes) {
     .startsWith(`File ${n}:`), {}, name);
 }
 
+// Waits for the translation after the one shown when it was called to be done.
+async function translationAfter(page) {
+  const before = await page.$eval('#output', (area) => area.dataset.translation || '');
+  return () => page.waitForFunction((old) => (document.getElementById('output').dataset.translation || '') !== old &&
+                                    !document.getElementById('file-button').disabled, {}, before);
+}
+
 // Clicks a convert button and waits for the new output; returns the status line.
 async function convert(page, style) {
-  const before = await page.$eval('#download', (link) => link.href);
+  const done = await translationAfter(page);
   await page.click(kStyleButtons[kStyles[style]]);
-  await page.waitForFunction((old) => document.getElementById('download').href !== old &&
-                             !document.getElementById('convert-old').disabled, {}, before);
+  await done();
   return page.$eval('#status', (line) => line.textContent);
 }
 
 // The output area's text as UTF-8 bytes.
 async function shownOutput(page) {
   return Buffer.from(await page.$eval('#output', (area) => area.textContent), 'utf8');
+}
+
+// The output area as the page marks it: [{ text, was, kind }] in order, with was and kind
+// null for the unmarked stretches.
+function markedOutput(page) {
+  return page.$eval('#output', (area) => [...area.childNodes].map((node) => (node.nodeType === Node.TEXT_NODE
+    ? { text: node.data, was: null, kind: null }
+    : { text: node.textContent, was: node.dataset.was, kind: node.classList[1] })));
 }
 
 // Downloads go to dir under their own names; downloadOutput() clicks Download and
@@ -207,6 +231,76 @@ function cli(dir, style, inputs, { seed = 0, clock, lf = false } = {}) {
   const outputs = files.map((file) => fs.readFileSync(path.join(path.dirname(file), name)));
   fs.rmSync(runDir, { recursive: true, force: true });
   return outputs;
+}
+
+// Every text on the page against what is behind it, and the edges of the controls
+// against the ground around them: 4.5:1 for text (3:1 when large), 3:1 for edges.
+function contrastFailures(page) {
+  return page.evaluate(() => {
+    const parse = (text) => {
+      const m = /rgba?\(([\d.]+),? ([\d.]+),? ([\d.]+)(?:,? \/? ?([\d.]+))?\)/.exec(text);
+      if (!m) throw new Error(`colour ${text}`);
+      return [Number(m[1]), Number(m[2]), Number(m[3]), m[4] === undefined ? 1 : Number(m[4])];
+    };
+    const over = (top, below) => top.slice(0, 3).map((c, i) => c * top[3] + below[i] * (1 - top[3])).concat(1);
+    const ground = (element) => {
+      const layers = [];
+      for (let e = element; e; e = e.parentElement) {
+        const c = parse(getComputedStyle(e).backgroundColor);
+        if (c[3] > 0) layers.push(c);
+        if (c[3] === 1) break;
+      }
+      let colour = layers.length && layers[layers.length - 1][3] === 1 ? layers.pop() : [255, 255, 255, 1];
+      while (layers.length) colour = over(layers.pop(), colour);
+      return colour;
+    };
+    const luminance = (c) => {
+      const [r, g, b] = c.slice(0, 3).map((v) => {
+        const x = v / 255;
+        return x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const ratio = (a, b) => {
+      const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+      return (hi + 0.05) / (lo + 0.05);
+    };
+    const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden' &&
+      !e.closest('.visually-hidden, [hidden], dialog:not([open])');
+    const failures = [];
+    const name = (e) => `${e.tagName.toLowerCase()}${e.id ? `#${e.id}` : ''}${e.className ? `.${e.className}` : ''}`;
+    for (const e of document.querySelectorAll('body *')) {
+      if (!shown(e)) continue;
+      const style = getComputedStyle(e);
+      const back = ground(e);
+      const hasText = [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.data.trim() !== '');
+      const size = parseFloat(style.fontSize);
+      const large = size >= 24 || (size >= 18.66 && Number(style.fontWeight) >= 700);
+      if (hasText && !e.disabled) {
+        const r = ratio(over(parse(style.color), back), back);
+        if (r < (large ? 3 : 4.5)) failures.push(`${name(e)}: text ${r.toFixed(2)}`);
+      }
+      if (['INPUT', 'TEXTAREA', 'BUTTON'].includes(e.tagName) && !e.disabled && e.type !== 'radio' &&
+          e.type !== 'checkbox') {
+        const around = ground(e.parentElement);
+        const r = ratio(over(parse(style.borderTopColor), around), around);
+        if (r < 3) failures.push(`${name(e)}: edge ${r.toFixed(2)}`);
+      }
+      if (e.placeholder) {
+        const r = ratio(over(parse(getComputedStyle(e, '::placeholder').color), back), back);
+        if (r < 4.5) failures.push(`${name(e)}: placeholder ${r.toFixed(2)}`);
+      }
+    }
+    // The words a mark replaced, as focus shows them.
+    const mark = document.querySelector('#output mark');
+    if (mark) {
+      mark.focus();
+      const tip = getComputedStyle(mark, '::after');
+      const r = ratio(parse(tip.color), parse(tip.backgroundColor));
+      if (r < 4.5) failures.push(`mark tip ${r.toFixed(2)}`);
+    }
+    return failures;
+  });
 }
 
 // ---- test texts ----
@@ -269,7 +363,8 @@ function paragraphText(paragraphCount = 40) {
 }
 
 module.exports = {
-  allowDownloads, artifactDir, chooseFile, cli, convert, generatedLines, launchBrowser,
-  openPage, pageFileUrl, pagePath, paragraphText, replaceValue, sampleText,
-  serveBuiltPage, setSettings, shownOutput, temporaryDirectory, withCrLf,
+  allowDownloads, artifactDir, chooseFile, cli, contrastFailures, convert, generatedLines, launchBrowser,
+  markedOutput, openPage, pageFileUrl, pagePath, paragraphText, replaceValue, sampleText,
+  serveBuiltPage, setSettings, setSwitch, shownOutput, temporaryDirectory, translationAfter,
+  withCrLf,
 };

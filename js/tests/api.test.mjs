@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// The installed package's interface: bad arguments give the documented errors, an abort
+// (or a failing progress callback) leaves the session as it was, progress is reported,
+// a session runs one translation at a time, and `import 'verbalix'` works by name.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import test from 'node:test';
+import { kit, megabyteText, project, verbalix } from './installed.mjs';
+
+const { createSession, STYLES, VerbalixError } = verbalix;
+const big = megabyteText();
+
+// Rejects with a VerbalixError of this code and reason, with the code's documented message.
+async function refused(promise, code, reason) {
+  const messages = { invalidArgument: 'Invalid argument', cancelled: 'Cancelled' };
+  await assert.rejects(promise, (error) => {
+    assert.ok(error instanceof VerbalixError && error instanceof Error, String(error));
+    assert.equal(error.name, 'VerbalixError');
+    assert.deepEqual({ code: error.code, message: error.message, reason: error.reason },
+                     { code, message: messages[code], reason });
+    return true;
+  });
+}
+
+test('bad arguments are refused with the reason', async () => {
+  const clockReason = 'clock must be HH:MM:SS.CC, hours 00 to 23, minutes and seconds 00 to 59';
+  const seedReason = 'seed must be an integer from 0 to 4294967295';
+  const session = await createSession();
+  const cases = [
+    [() => session.translate('klingon', 'x'), "style must be 'old' or 'modern'"],
+    [() => session.translate(undefined, 'x'), "style must be 'old' or 'modern'"],
+    [() => session.translate('old', 42), 'text must be a string or a Uint8Array'],
+    [() => session.translate('old', [72, 105]), 'text must be a string or a Uint8Array'],
+    [() => session.translate('old', new ArrayBuffer(2)), 'text must be a string or a Uint8Array'],
+    [() => session.translate('old', null), 'text must be a string or a Uint8Array'],
+    [() => session.translate('old', 'x', 'lf'), 'options must be an object'],
+    [() => session.translate('old', 'x', { colour: true }), "unknown option 'colour'"],
+    [() => session.translate('old', 'x', { lf: 'yes' }), 'lf must be true or false'],
+    [() => session.translate('modern', 'x', { clock: '8:15:00.00' }), clockReason],
+    [() => session.translate('modern', 'x', { clock: '24:00:00.00' }), clockReason],
+    [() => session.translate('modern', 'x', { clock: '12:60:00.00' }), clockReason],
+    [() => session.translate('modern', 'x', { clock: '12:00:60.00' }), clockReason],
+    [() => session.translate('modern', 'x', { clock: '12:00:00.0' }), clockReason],
+    [() => session.translate('modern', 'x', { clock: '12:00:00.000' }), clockReason],
+    [() => session.translate('modern', 'x', { clock: 800 }), clockReason],
+    [() => session.translate('old', 'x', { signal: new AbortController() }),
+      'signal must be an AbortSignal'],
+    [() => session.translate('old', 'x', { onProgress: 'yes' }), 'onProgress must be a function'],
+    [() => createSession({ seed: -1 }), seedReason],
+    [() => createSession({ seed: 2 ** 32 }), seedReason],
+    [() => createSession({ seed: 1.5 }), seedReason],
+    [() => createSession({ seed: '3' }), seedReason],
+    [() => createSession({ sed: 3 }), "unknown option 'sed'"],
+    [() => createSession(7), 'options must be an object'],
+  ];
+  for (const [call, reason] of cases) await refused(call(), 'invalidArgument', reason);
+  // Nothing of that touched the session.
+  const fresh = await createSession();
+  assert.equal(await session.translate('old', kit.sampleText().toString()),
+               await fresh.translate('old', kit.sampleText().toString()));
+  assert.deepEqual(STYLES, ['old', 'modern']);
+});
+
+test('a closed session refuses to translate; closing twice is harmless', async () => {
+  const session = await createSession();
+  session.close();
+  session.close();
+  assert.equal(session.closed, true);
+  await refused(session.translate('old', 'x'), 'invalidArgument', 'the session is closed');
+});
+
+test('the form of the text is the form of the result', async () => {
+  const session = await createSession();
+  assert.equal(typeof await session.translate('old', 'It was late.\n'), 'string');
+  const fromBuffer = await session.translate('old', Buffer.from('It was late.\n'));
+  assert.ok(fromBuffer instanceof Uint8Array);
+  assert.equal(typeof await session.translate('old', ''), 'string');
+});
+
+// Each way of stopping a translation, after which the session must go on as if the
+// stopped translation had never been asked for: its random state (old style) and its
+// paragraph state (modern style, the paragraph text ends inside a paragraph).
+const stops = [
+  ['a signal aborted before the call', (controller) => {
+    controller.abort();
+    return {};
+  }, 'cancelled'],
+  ['an abort from the progress callback', (controller) => ({
+    onProgress: () => controller.abort(),
+  }), 'cancelled'],
+  ['an abort from a timer while it runs', (controller) => {
+    setTimeout(() => controller.abort(), 1);
+    return {};
+  }, 'cancelled'],
+  ['a progress callback that throws', () => ({
+    onProgress: () => { throw new RangeError('enough'); },
+  }), 'thrown'],
+];
+
+test('a stopped translation leaves the session as it was', async (t) => {
+  const first = kit.paragraphText(25);
+  const after = kit.sampleText();
+  // Long enough that it is still running when the timer fires.
+  const long = Buffer.concat(Array(24).fill(big));
+  for (const [how, stop, outcome] of stops) {
+    for (const [style, seed, clock] of [['old', 9, undefined], ['modern', 0, '10:00:00.00']]) {
+      await t.test(`${how}, ${style}`, async () => {
+        const options = clock ? { clock } : {};
+        const reference = await createSession({ seed });
+        await reference.translate(style, first, options);
+        const expected = await reference.translate(style, after, options);
+
+        const session = await createSession({ seed });
+        await session.translate(style, first, options);
+        const controller = new AbortController();
+        const stopped = session.translate(style, long,
+                                          { ...options, signal: controller.signal, ...stop(controller) });
+        if (outcome === 'cancelled') {
+          await refused(stopped, 'cancelled', 'aborted');
+          await stopped.catch((error) => assert.equal(error.cause, controller.signal.reason));
+        } else {
+          await assert.rejects(stopped, { name: 'RangeError', message: 'enough' });
+        }
+        assert.ok(Buffer.from(await session.translate(style, after, options)).equals(expected));
+      });
+    }
+  }
+});
+
+test('progress goes up to the whole input', async () => {
+  const session = await createSession();
+  const reports = [];
+  await session.translate('old', big, { onProgress: (done, total) => reports.push([done, total]) });
+  assert.ok(reports.length > 1, `${reports.length} reports`);
+  for (const [i, [done, total]] of reports.entries()) {
+    assert.equal(total, big.length);
+    assert.ok(done <= total && (i === 0 || done >= reports[i - 1][0]), `report ${i}: ${done}`);
+  }
+  assert.equal(reports.at(-1)[0], big.length);
+});
+
+test('a session translates one text at a time; sessions run side by side', async () => {
+  const session = await createSession({ seed: 4 });
+  const running = session.translate('old', big);
+  await refused(session.translate('old', 'x'), 'invalidArgument', 'session in use');
+  const expected = await (await createSession({ seed: 4 })).translate('old', big);
+  assert.ok(Buffer.from(await running).equals(Buffer.from(expected)));
+
+  // Two sessions at once give what each gives alone.
+  const seeds = [1, 2];
+  const alone = [];
+  for (const seed of seeds) alone.push(await (await createSession({ seed })).translate('old', big));
+  const sessions = await Promise.all(seeds.map((seed) => createSession({ seed })));
+  const together = await Promise.all(sessions.map((s) => s.translate('old', big)));
+  together.forEach((output, i) => assert.ok(Buffer.from(output).equals(Buffer.from(alone[i]))));
+});
+
+test('`import "verbalix"` in a project resolves the installed package', () => {
+  const program = "import { createSession } from 'verbalix';" +
+    "const s = await createSession({ seed: 3 });" +
+    "process.stdout.write(await s.translate('old', 'It was late. You have my word.\\n'));";
+  const run = spawnSync(process.execPath, ['--input-type=module', '-e', program],
+                        { cwd: project, encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  const dir = kit.temporaryDirectory({ after: (f) => process.on('exit', f) });
+  const [expected] = kit.cli(dir, 'old', [Buffer.from('It was late. You have my word.\n')], { seed: 3 });
+  assert.equal(run.stdout, expected.toString());
+});

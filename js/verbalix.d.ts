@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// The Verbalix joke translator: the same bytes as verbalix-cli, in node and in browsers.
+
+/** The two styles, as verbalix-cli names them. */
+export type Style = 'old' | 'modern';
+export declare const STYLES: readonly Style[];
+
+/** Why a call failed, as the library names it. */
+export type ErrorCode = 'invalidArgument' | 'notEnoughMemory' | 'ioError' | 'cancelled';
+
+/**
+ * A failed call. message is the documented message of the code ("Invalid argument",
+ * "Not enough memory", "Input/Output error", "Cancelled"), reason says why ('' when the
+ * message says all). A cancelled translation has the signal's reason as its cause.
+ */
+export declare class VerbalixError extends Error {
+  readonly name: 'VerbalixError';
+  readonly code: ErrorCode;
+  readonly reason: string;
+}
+
+/** What translate() needs of an AbortSignal (the DOM's and node's both fit). */
+export interface AbortSignalLike {
+  readonly aborted: boolean;
+  readonly reason?: unknown;
+}
+
+export interface TranslateOptions {
+  /** LF line ends instead of CR LF (verbalix-cli --lf). */
+  lf?: boolean;
+  /** The time of day the modern style seeds from, 'HH:MM:SS.CC' (--clock); else now. */
+  clock?: string;
+  /** Aborting it cancels the translation; the session is then as it was before. */
+  signal?: AbortSignalLike;
+  /** Told after each piece of input is read: bytes done and in all. A throw cancels. */
+  onProgress?: (done: number, total: number) => void;
+}
+
+export interface SessionOptions {
+  /** The random state at the start, 0 to 4294967295 (--seed); default 0. */
+  seed?: number;
+}
+
+/**
+ * One run of verbalix-cli: the random state and the modern style's paragraph state carry
+ * over from one translation to the next. One translation at a time.
+ */
+export interface Session {
+  /** The translation of a string (UTF-8 inside), as verbalix-cli writes it. */
+  translate(style: Style, text: string, options?: TranslateOptions): Promise<string>;
+  /** The translation of bytes, as verbalix-cli writes it. */
+  translate(style: Style, text: Uint8Array, options?: TranslateOptions): Promise<Uint8Array>;
+  /** Ends the session; a running translation is cancelled. */
+  close(): void;
+  readonly closed: boolean;
+}
+
+/** A new session; rejects with VerbalixError 'invalidArgument' for a bad seed. */
+export declare function createSession(options?: SessionOptions): Promise<Session>;
