@@ -31,8 +31,8 @@ std::string prose(bool crlf) {
 }
 
 void readAllLines(benchmark::State& state, bool crlf) {
-    testing::MemoryFiles files;
-    testing::FakeMemory memory;
+    test::MemoryFiles files;
+    test::FakeMemory memory;
     FixedClock clock({});
     files.files["in"] = prose(crlf);
     const auto bytes = static_cast<std::int64_t>(files.files["in"].size());

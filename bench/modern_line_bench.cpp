@@ -23,7 +23,7 @@ namespace {
 
 using namespace verbalix;
 
-using ModernTables = testing::ModernLineTables;
+using ModernTables = test::ModernLineTables;
 
 constexpr std::string_view kTypicalLine =
     "The chairman said it was a bad idea. I think the old joke is in fact terrible!";

@@ -80,8 +80,8 @@ struct FuzzRun {
         return files.files["out"];
     }
 
-    testing::MemoryFiles files;
-    testing::FakeMemory memory;
+    test::MemoryFiles files;
+    test::FakeMemory memory;
     FixedClock clock;
     RunState state;
     std::vector<void (*)(RunState&)> translated;  // the translators run so far

@@ -68,7 +68,7 @@ protected:
     }
     QWidget* widget(int id, ControlKind kind) { return dialog->control(id, kind); }
 
-    testing::ScriptedBackend backend;
+    test::ScriptedBackend backend;
     AppOptions options;
     std::unique_ptr<TranslatorApp> app;
     MainDialog* dialog = nullptr;

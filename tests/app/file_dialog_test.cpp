@@ -218,8 +218,8 @@ TEST(FileDialogChoice, FindsAnInstalledFileChooserForTheDesktop) {
         {"nothing", {}, "GNOME", false},
     };
     for (const auto& c : cases) {
-        testing::TempDir first("portal");
-        testing::TempDir second("portal");
+        test::TempDir first("portal");
+        test::TempDir second("portal");
         // The service in one data folder and the backends in the next, as often installed.
         for (const auto& [path, content] : c.files) {
             const auto& root = path.starts_with("dbus-1") ? first.path() : second.path();

@@ -50,7 +50,7 @@ protected:
 
     QTemporaryDir dir;
     std::vector<std::pair<std::string, std::string>> saved;
-    testing::ScriptedBackend backend;
+    test::ScriptedBackend backend;
     std::unique_ptr<TranslatorApp> app;
 };
 

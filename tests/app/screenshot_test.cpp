@@ -51,7 +51,7 @@ protected:
     }
 
     QString artifacts;
-    testing::ScriptedBackend backend;
+    test::ScriptedBackend backend;
     std::unique_ptr<TranslatorApp> app;
     MainDialog* dialog = nullptr;
 };

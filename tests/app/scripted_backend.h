@@ -13,7 +13,7 @@
 
 #include "app/desktop_backend.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 class ScriptedBackend : public DesktopBackend {
 public:
@@ -71,4 +71,4 @@ private:
     }
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

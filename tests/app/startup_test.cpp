@@ -42,7 +42,7 @@ TEST(BundledResources, PictureAndIconLoad) {
 }
 
 TEST(FailureReport, MissingResourcesShowTheOwnerlessBoxAndEndWithZero) {
-    testing::ScriptedBackend backend;
+    test::ScriptedBackend backend;
     AppOptions options;
     options.resourcePrefix = ":/nothing-bundled-here";
     options.backend = &backend;

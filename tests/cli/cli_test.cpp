@@ -46,14 +46,14 @@ const std::string kBlessed = "\r\n\r\n\r\nMay God bless thee\r\n\r\n\r\n";
 const std::string kUnblessed = "\r\n\r\n";
 const std::string kBlessedLf = "\n\n\nMay God bless thee\n\n\n";
 
-using testing::readFile;
-using testing::ScriptedUserSide;
-using testing::writeFile;
+using test::readFile;
+using test::ScriptedUserSide;
+using test::writeFile;
 
 // For a run's stdoutTo: the program starts with its standard output closed.
 const std::string kClosed = "<closed>";
 
-using Outcome = testing::ProgramOutcome;
+using Outcome = test::ProgramOutcome;
 
 class CliTest : public ::testing::Test {
 protected:
@@ -77,18 +77,18 @@ protected:
     Outcome run(const std::vector<std::string>& args, const std::string& stdinFrom = "/dev/null",
                 const std::string& stdoutTo = {}, int stdoutFd = -1) {
         const bool closed = stdoutTo == kClosed;
-        Outcome outcome = testing::runProgram(VERBALIX_CLI, args,
-                                              {.directory = work_,
-                                               .stdinPath = inWork(stdinFrom).string(),
-                                               .stdoutPath = closed ? std::string() : stdoutTo,
-                                               .stdoutFd = stdoutFd,
-                                               .stdoutClosed = closed,
-                                               .environment = environment_});
+        Outcome outcome = test::runProgram(VERBALIX_CLI, args,
+                                           {.directory = work_,
+                                            .stdinPath = inWork(stdinFrom).string(),
+                                            .stdoutPath = closed ? std::string() : stdoutTo,
+                                            .stdoutFd = stdoutFd,
+                                            .stdoutClosed = closed,
+                                            .environment = environment_});
         EXPECT_NE(outcome.exitCode, -1) << "verbalix-cli did not start";
         return outcome;
     }
 
-    testing::TempDir temp_{"cli"};
+    test::TempDir temp_{"cli"};
     fs::path root_ = temp_.path();
     fs::path work_;
     std::vector<std::string> environment_;  // empty: the test's own

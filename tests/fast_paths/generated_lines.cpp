@@ -4,7 +4,7 @@
 #include "text/characters.h"
 #include "text/line_string.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 LineMaker::LineMaker(std::uint32_t seed) : random_(seed), words_(oldFashionedVocabulary()) {
     for (std::string& word : modernVocabulary()) words_.push_back(std::move(word));
@@ -54,4 +54,4 @@ std::string generatedText(std::uint32_t seed, int lines) {
     return text;
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -22,8 +22,8 @@ namespace {
 // says holds none must hold none.
 std::vector<reference::Piece> readPieces(const std::string& data, std::size_t bufferSize,
                                          bool noteTabs = false) {
-    testing::MemoryFiles files;
-    testing::FakeMemory memory;
+    test::MemoryFiles files;
+    test::FakeMemory memory;
     FixedClock clock({});
     RunState state({files, memory, clock}, RunOptions{bufferSize, false, 0});
     files.files["in"] = data;
@@ -73,7 +73,7 @@ TEST(LineReader, TakesTheLinesACharacterByCharacterReaderTakes) {
                                     std::string(254, 'x') + " yz\n",
                                     std::string(600, 't'),
                                     std::string(254, 'x') + "\xe2\x82\xac" + std::string(9, 'y')};
-    inputs.push_back(testing::generatedText(8, 300));
+    inputs.push_back(test::generatedText(8, 300));
     for (int i = 0; i < 400; ++i) inputs.push_back(randomData(random));
     for (const std::string& data : inputs) {
         const std::vector<reference::Piece> expected = reference::referencePieces(data);
@@ -87,8 +87,8 @@ TEST(LineReader, TakesTheLinesACharacterByCharacterReaderTakes) {
 // The usual line, read in one run, is looked at: a tab anywhere before its end (and only
 // there) says it may hold one.
 TEST(LineReader, TellsWhichUsualLinesHoldNoTab) {
-    testing::MemoryFiles files;
-    testing::FakeMemory memory;
+    test::MemoryFiles files;
+    test::FakeMemory memory;
     FixedClock clock({});
     RunState state({files, memory, clock}, RunOptions{65536, false, 0});
     const std::string longWithTab = std::string(70, 'x') + "\t" + std::string(100, 'y');

@@ -19,7 +19,7 @@
 namespace verbalix {
 namespace {
 
-using testing::FaultyFiles;
+using test::FaultyFiles;
 
 enum class Kind { line, piece, text };
 struct Write {
@@ -41,10 +41,10 @@ struct Outcome {
 template <int W>
 Outcome run(const std::vector<Write>& writes, std::size_t bufferSize, bool lf, bool fast,
             int failWrite) {
-    testing::MemoryFiles disk;
+    test::MemoryFiles disk;
     FaultyFiles files(disk);
     if (failWrite > 0) files.failCall(FaultyFiles::Call::write, failWrite, ENOSPC);
-    testing::FakeMemory memory;
+    test::FakeMemory memory;
     FixedClock clock({});
     RunState state({files, memory, clock}, RunOptions{bufferSize, lf, 0});
     openForWriting(state, state.outputText, "out");

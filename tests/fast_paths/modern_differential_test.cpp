@@ -14,7 +14,7 @@
 namespace verbalix {
 namespace {
 
-using testing::LineMaker;
+using test::LineMaker;
 
 constexpr int kLines = 20000;
 

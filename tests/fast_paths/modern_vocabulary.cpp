@@ -3,7 +3,7 @@
 #include "modern/modern_line.h"
 #include "modern/word_list.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 std::vector<std::string> modernVocabulary() {
     std::vector<std::string> words;
@@ -22,4 +22,4 @@ std::vector<std::string> modernVocabulary() {
     return words;
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

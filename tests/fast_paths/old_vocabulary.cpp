@@ -3,7 +3,7 @@
 #include "oldstyle/phrase_table.h"
 #include "oldstyle/word_list.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 std::vector<std::string> oldFashionedVocabulary() {
     std::vector<std::string> words;
@@ -19,4 +19,4 @@ std::vector<std::string> oldFashionedVocabulary() {
     return words;
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

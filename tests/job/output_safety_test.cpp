@@ -21,9 +21,9 @@ namespace verbalix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FakeMemory;
+using test::ScriptedUserSide;
 using ::testing::ElementsAre;
-using testing::FakeMemory;
-using testing::ScriptedUserSide;
 
 void copyTranslator(RunState& state) {
     state.outOfMemory = false;
@@ -65,7 +65,7 @@ struct OutputSafety : ::testing::Test {
         return {desktop.calls.begin() + 1, desktop.calls.end()};
     }
 
-    testing::TempDir temp{"safety"};
+    test::TempDir temp{"safety"};
     fs::path dir = temp.path(), input, output;
     PosixRawFiles files;
     FakeMemory memory;

@@ -19,11 +19,11 @@
 namespace verbalix {
 namespace {
 
-using testing::repeated;
+using test::repeated;
 
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::MemoryFiles;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::MemoryFiles;
 using Call = FaultyFiles::Call;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

@@ -17,10 +17,10 @@
 namespace verbalix {
 namespace {
 
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::MemoryFiles;
-using testing::ScriptedUserSide;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::MemoryFiles;
+using test::ScriptedUserSide;
 using Call = FaultyFiles::Call;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

@@ -12,9 +12,9 @@
 namespace verbalix {
 namespace {
 
+using test::ScriptedUserSide;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using testing::ScriptedUserSide;
 
 const std::string kPath = "/home/u/my texts/it's \"here\"/OLDSTYLE.TMP";
 

@@ -25,11 +25,11 @@ namespace verbalix {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CliOutcome;
-using testing::readFile;
-using testing::runCli;
-using testing::TempDir;
-using testing::writeFile;
+using test::CliOutcome;
+using test::readFile;
+using test::runCli;
+using test::TempDir;
+using test::writeFile;
 
 enum class Input { sample, generated };
 
@@ -63,7 +63,7 @@ TEST_P(SameBytesAsCli, InEveryForm) {
     TempDir dir("library-same");
     const fs::path inputPath = dir.path() / "input.txt";
     const std::string input =
-        c.input == Input::sample ? readFile(VERBALIX_SAMPLE) : testing::generatedText();
+        c.input == Input::sample ? readFile(VERBALIX_SAMPLE) : test::generatedText();
     writeFile(inputPath, input);
     const CliOutcome cli = runCli(cliArgs(c), dir.path(), inputPath.string());
     ASSERT_EQ(cli.exitCode, 0) << cli.err;
@@ -189,7 +189,7 @@ TEST(Session, ThreeTranslationsMatchThreeFilesOfOneRun) {
 
 // Sessions share nothing: translated side by side in threads, each gives what it gives alone.
 TEST(Session, SessionsInTwoThreadsAreIndependent) {
-    const std::string input = testing::generatedText();
+    const std::string input = test::generatedText();
     const Options options{LineEnd::crLf, ClockTime{1, 2, 3, 4}};
     const Style styles[2] = {Style::oldFashioned, Style::modern};
     std::string alone[2];
@@ -218,7 +218,7 @@ TEST(Session, BusySessionRefusesEveryCall) {
     TempDir dir("library-busy");
     writeFile(dir.path() / "in.txt", "It was late.\r\n");
     const std::string inputPath = (dir.path() / "in.txt").string();
-    std::string text = testing::generatedText();
+    std::string text = test::generatedText();
     text.resize(text.find('\x1a'));  // the input would end there
     std::string input;
     while (input.size() < (1u << 20)) input += text;
@@ -460,7 +460,7 @@ TEST(Session, InvalidArgumentsAreRefused) {
 // and the session goes on working. Any negative count from a source is a failure, EIO when
 // it is no errno; ENOMEM is a shortage of memory.
 TEST(Session, FailingSourceOrSinkIsAnIoError) {
-    const std::string input = testing::generatedText();
+    const std::string input = test::generatedText();
     struct FailCase {
         const char* name;
         int failAfterCalls;  // the calls that succeed first

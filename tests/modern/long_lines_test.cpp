@@ -15,11 +15,11 @@
 namespace verbalix {
 namespace {
 
-using testing::crlfLines;
-using testing::ModernRun;
-using testing::repeated;
-using testing::splitCrlfLines;
-using testing::withoutLastBlank;
+using test::crlfLines;
+using test::ModernRun;
+using test::repeated;
+using test::splitCrlfLines;
+using test::withoutLastBlank;
 
 // Without a full stop no sentence starts: the translation of these is fixed.
 constexpr std::string_view kUnit = "the cat has a bald tree ";

@@ -24,7 +24,7 @@
 #include "support/modern_line_tables.h"
 #include "support/test_texts.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 // A draw a case needs: randomBelow(n) must give a value in [low, high).
 struct Draw {
@@ -83,7 +83,7 @@ inline std::uint32_t advanced(std::uint32_t state, int count) {
     return random.state();
 }
 
-using LineTables = testing::ModernLineTables;
+using LineTables = test::ModernLineTables;
 
 // One line through tab expansion, the phrase pass and the word scan.
 inline std::string rewriteLine(const LineTables& tables, std::string_view input,
@@ -113,4 +113,4 @@ struct ModernRun : InMemoryRun {
     }
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

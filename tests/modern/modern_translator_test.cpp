@@ -13,13 +13,13 @@
 namespace verbalix {
 namespace {
 
-using testing::advanced;
-using testing::clockState;
-using testing::crlfLines;
-using testing::dataFile;
-using testing::FaultyFiles;
-using testing::ModernRun;
-using testing::stateFor;
+using test::advanced;
+using test::clockState;
+using test::crlfLines;
+using test::dataFile;
+using test::FaultyFiles;
+using test::ModernRun;
+using test::stateFor;
 
 const TimeOfDay kNoon34{12, 34, 56, 78};  // state 0x384E0C22
 

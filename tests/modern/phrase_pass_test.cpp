@@ -11,11 +11,11 @@
 namespace verbalix {
 namespace {
 
-using testing::Draw;
-using testing::kKeepFullStop;
-using testing::kMakeQuestion;
-using testing::LineTables;
-using testing::stateFor;
+using test::Draw;
+using test::kKeepFullStop;
+using test::kMakeQuestion;
+using test::LineTables;
+using test::stateFor;
 
 std::string phrasePass(const LineTables& tables, const std::string& input, Draw draw) {
     RandomSource random(stateFor({draw}));

@@ -11,7 +11,7 @@
 namespace verbalix {
 namespace {
 
-using testing::LineTables;
+using test::LineTables;
 
 // The repeated keys find the row that the sequence of midpoints hits first; every other
 // key finds its own row, so the fill order is the one the search needs.

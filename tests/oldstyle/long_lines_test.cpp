@@ -19,9 +19,9 @@
 namespace verbalix {
 namespace {
 
-using testing::crlfLines;
-using testing::repeated;
-using testing::withoutLastBlank;
+using test::crlfLines;
+using test::repeated;
+using test::withoutLastBlank;
 
 // One word in five is replaced by one word: every word takes exactly one draw.
 constexpr std::string_view kUnit = "the dog has a bone ";
@@ -113,7 +113,7 @@ TEST(OldFashionedLongLines, ComeBackAsOneLineOfTranslatedPieces) {
     for (const LongLineCase& c : kCases) {
         for (std::size_t bufferSize : {1, 2, 128, 65536}) {
             SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
-            testing::InMemoryRun run({}, bufferSize);
+            test::InMemoryRun run({}, bufferSize);
             run.state.random.setState(c.seed);
             EXPECT_EQ(bodyOf(run.translate(c.input, &oldFashionedTranslator)), crlfLines(c.lines));
             EXPECT_FALSE(run.state.ioFailed);

@@ -18,9 +18,9 @@
 namespace verbalix {
 namespace {
 
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::MemoryFiles;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::MemoryFiles;
 using Call = FaultyFiles::Call;
 
 std::string readData(const std::string& name) {
@@ -40,7 +40,7 @@ std::uint32_t afterDraws(int k) {
 constexpr int kTableBlocks = 1;
 
 // One program run over in-memory files: open both, translate, close both.
-struct Translation : testing::InMemoryRun {
+struct Translation : test::InMemoryRun {
     explicit Translation(std::size_t bufferSize) : InMemoryRun({}, bufferSize) {}
 
     std::string translate(const std::string& input) {

@@ -9,7 +9,7 @@
 namespace verbalix {
 namespace {
 
-using testing::repeated;
+using test::repeated;
 
 struct PhraseCase {
     const char* name;

@@ -35,7 +35,7 @@ struct HelpSearch : ::testing::Test {
     }
     std::string in(const char* relative) const { return (root / relative).string() + "/"; }
 
-    testing::TempDir temp{"help"};
+    test::TempDir temp{"help"};
     fs::path root = temp.path();
     std::string exe;
     HelpSearchEnvironment env;

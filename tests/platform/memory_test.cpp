@@ -58,7 +58,7 @@ TEST(SystemMemory, GivesAndTakesBlocks) {
 }
 
 TEST(HeapBlock, IsEmptyWhenRefusedAndReleasedWhenDone) {
-    testing::FakeMemory memory;
+    test::FakeMemory memory;
     memory.refuseAllocation(2);
     {
         HeapBlock<int> first(memory, 10);

@@ -21,8 +21,8 @@ namespace verbalix {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::writeFile;
+using test::readFile;
+using test::writeFile;
 
 struct RawFilesTest : ::testing::Test {
     RawFilesTest() { std::ofstream(dir / "in.txt") << "input text"; }
@@ -34,7 +34,7 @@ struct RawFilesTest : ::testing::Test {
         return handle >= 0 ? 0 : handle;
     }
 
-    testing::TempDir temp{"raw"};
+    test::TempDir temp{"raw"};
     fs::path dir = temp.path();
     PosixRawFiles files;
 };

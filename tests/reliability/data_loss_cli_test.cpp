@@ -29,8 +29,8 @@ namespace verbalix {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::writeFile;
+using test::readFile;
+using test::writeFile;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -168,7 +168,7 @@ LimitScan scanLimits(const fs::path& dir, int resource, rlim_t step) {
 
 TEST(MemoryLimits, EveryLimitEndsInAMessageNeverInAnAbort) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory does not fit such limits";
-    testing::TempDir temp{"limits"};
+    test::TempDir temp{"limits"};
     writeFile(temp.path() / "in.txt", kInput);
     struct Case {
         const char* name;
@@ -313,7 +313,7 @@ class DataLossCli : public ::testing::TestWithParam<Row> {};
 
 TEST_P(DataLossCli, IsRefusedOrDoneSafely) {
     const Row& row = GetParam();
-    testing::TempDir temp{"data-loss"};
+    test::TempDir temp{"data-loss"};
     const fs::path& dir = temp.path();
     Start start = row.start;
     if (row.shortage != Shortage::none) {

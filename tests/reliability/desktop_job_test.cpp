@@ -32,11 +32,11 @@ namespace verbalix {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::ScriptedUserSide;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::ScriptedUserSide;
 using Call = FaultyFiles::Call;
-using testing::readFile;
+using test::readFile;
 
 const std::string kText = "It was a cold night.\r\nYou have my word!\r\n";
 
@@ -89,7 +89,7 @@ struct DesktopJob : ::testing::Test {
 
     void run(const TranslationStyle& style) { translationJob(style, desktop, state); }
 
-    testing::TempDir temp{"desktop"};
+    test::TempDir temp{"desktop"};
     fs::path root = temp.path(), texts, input;
     std::string savedPath;
     fs::path savedDirectory;

@@ -22,10 +22,10 @@
 namespace verbalix {
 namespace {
 
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::MemoryFiles;
-using testing::ScriptedUserSide;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::MemoryFiles;
+using test::ScriptedUserSide;
 using Call = FaultyFiles::Call;
 
 // A few lines with every kind of line end, words both translators replace, a sentence

@@ -25,11 +25,11 @@ namespace verbalix {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::MemoryFiles;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::MemoryFiles;
 using Call = FaultyFiles::Call;
-using testing::readFile;
+using test::readFile;
 
 struct HostileFiles : ::testing::Test {
     HostileFiles() { std::ofstream(dir / "text.txt") << "text"; }
@@ -41,7 +41,7 @@ struct HostileFiles : ::testing::Test {
         return handle >= 0 ? 0 : handle;
     }
 
-    testing::TempDir temp{"hostile"};
+    test::TempDir temp{"hostile"};
     fs::path dir = temp.path();
     PosixRawFiles files;
 };

@@ -16,8 +16,8 @@
 namespace verbalix {
 namespace {
 
-using testing::FaultyFiles;
-using testing::InMemoryRun;
+using test::FaultyFiles;
+using test::InMemoryRun;
 
 const TimeOfDay kClock{12, 34, 56, 78};
 
@@ -109,8 +109,8 @@ TEST(TableReuse, ARefusedFirstFillKeepsNothingAndTheNextTranslationFillsAgain) {
 }
 
 TEST(TableReuse, TheEndOfTheRunGivesEveryBlockBack) {
-    testing::MemoryFiles disk;
-    testing::FakeMemory memory;
+    test::MemoryFiles disk;
+    test::FakeMemory memory;
     FixedClock clock(kClock);
     {
         RunState state({disk, memory, clock});

@@ -8,7 +8,7 @@
 
 #include "platform/memory.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 class FakeMemory : public Memory {
 public:
@@ -41,4 +41,4 @@ private:
     int held_ = 0;
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

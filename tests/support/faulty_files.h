@@ -10,7 +10,7 @@
 
 #include "platform/raw_files.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 class FaultyFiles : public RawFiles {
 public:
@@ -68,4 +68,4 @@ private:
     std::map<int, std::size_t> shortWrites_;
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

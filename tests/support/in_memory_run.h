@@ -15,7 +15,7 @@
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 struct InMemoryRun {
     explicit InMemoryRun(TimeOfDay time = {}, std::size_t bufferSize = kDefaultBufferSize)
@@ -41,4 +41,4 @@ struct InMemoryRun {
     RunState state;
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

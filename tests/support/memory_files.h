@@ -9,7 +9,7 @@
 
 #include "platform/raw_files.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 class MemoryFiles : public RawFiles {
 public:
@@ -60,4 +60,4 @@ private:
     int next_ = 3;
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -8,7 +8,7 @@
 #include "modern/modern_line.h"
 #include "modern/word_list.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 struct ModernLineTables {
     ModernLineTables() {
@@ -23,4 +23,4 @@ struct ModernLineTables {
     ModernPhraseTable phrases{phraseStorage};
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

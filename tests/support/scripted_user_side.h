@@ -20,7 +20,7 @@
 #include "job/user_side.h"
 #include "platform/program_start.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 class ScriptedUserSide : public UserSide {
 public:
@@ -79,4 +79,4 @@ public:
     }
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

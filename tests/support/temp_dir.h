@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 class TempDir {
 public:
@@ -47,4 +47,4 @@ inline void writeFile(const std::filesystem::path& path, std::string_view text) 
     std::ofstream(path, std::ios::binary) << text;
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test
