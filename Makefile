@@ -13,7 +13,7 @@ CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
 # Debian 12 packages the build, the tests, the demo and the benchmarks use.
 PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
-	qt6-base-dev libgl-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
+	qt6-base-dev libgl-dev libcli11-dev libdtl-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
 	desktop-file-utils appstream xdg-utils man-db groff-base dpkg-dev file time \
 	filters fortunes fortunes-min jargon-text bc python3 bash-completion debhelper lintian \
@@ -64,8 +64,11 @@ web: setup
 npm: web
 	./js/pack.sh $(BUILD)/web-build/js/verbalix_module.js $(BUILD)/npm
 
-# The package build (package-check) runs the suite as the archive's build machines do;
-# the release tree adds the browser tests, which a package build leaves out.
+# The packages are built once, with the suite run in the build as the archive's build
+# machines run it: as root in a minimal chroot (package-chroot, which also proves the
+# Build-Depends complete), else on this system (package). The release tree adds the
+# browser tests, which a package build leaves out.
+PACKAGED = $(if $(IS_ROOT),$(BUILD)/chroot,$(DEB))
 test: build asan
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) -L browser
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -77,7 +80,9 @@ test: build asan
 	cmake --build $(BUILD)/fuzz -j $(JOBS) --target verbalix_fuzzers
 	rm -rf $(BUILD)/fuzz/fuzz-campaign
 	./fuzz/campaign.sh $(BUILD)/fuzz 20
-	$(MAKE) package-check $(if $(IS_ROOT),package-test)
+	$(MAKE) $(if $(IS_ROOT),package-chroot,package)
+	./tests/package/check_debs.sh $(PACKAGED)
+	$(if $(IS_ROOT),./tests/package/install_test.sh $(PACKAGED) $(PACKAGED)/artifacts)
 	$(if $(IS_ROOT),,@echo "package-test skipped: installing the packages needs root")
 
 demo: build
@@ -132,7 +137,7 @@ package-test: package
 
 # The same in a minimal Debian 12 chroot with only build-essential and the Build-Depends,
 # offline, as an ordinary user (root, debootstrap and the Debian mirror needed; about
-# half an hour). Log in $(BUILD)/chroot/build.log.
+# 7 minutes with 2 jobs). Packages and log in $(BUILD)/chroot.
 package-chroot:
 	./tests/package/chroot_build.sh $(BUILD)/chroot $(JOBS)
 

@@ -7,7 +7,6 @@
 #include "app/controls/convert_button.h"
 #include "app/help_window.h"
 #include "job/run_state.h"
-#include "job/translation_job.h"
 #include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "platform/self_path.h"
@@ -69,8 +68,11 @@ QString titleWith(const QStringList& waiting) {
 
 }  // namespace
 
-MainDialog::MainDialog(RunState& state, DesktopBackend& backend, const DialogResources& resources)
-    : state_(state), desktop_(*this, backend) {
+MainDialog::MainDialog(RunState& state, DesktopBackend& backend, const DialogResources& resources,
+                       JobProgress& progress, std::chrono::milliseconds progressDelay)
+    : state_(state),
+      desktop_(*this, backend),
+      runner_(*this, desktop_, state, progress, progressDelay) {
     DialogBuildHooks hooks;
     hooks.makePushButton = makeButton;
     hooks.bitmap = [&resources](int bitmapId) {
@@ -145,11 +147,11 @@ void MainDialog::translate(const TranslationStyle& style, const QStringList& fil
         control(id, ControlKind::pushButton)->setAcceptDrops(false);
     }
     if (files.isEmpty()) {
-        translationJob(style, desktop_, state_);
+        runner_.run(style);
     } else {
         for (const QString& file : files) {
             desktop_.giveNextFile(file);
-            translationJob(style, desktop_, state_);
+            runner_.run(style);
         }
     }
     for (int id : {kIdOldFashioned, kIdModern}) {

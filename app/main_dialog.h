@@ -11,6 +11,7 @@
 
 #include "app/dialog_builder.h"
 #include "app/dropped_files.h"
+#include "app/job_runner.h"
 #include "app/qt_desktop.h"
 #include "platform/help_file_search.h"
 
@@ -27,7 +28,8 @@ struct DialogResources {
 
 class MainDialog : public QDialog {
 public:
-    MainDialog(RunState& state, DesktopBackend& backend, const DialogResources& resources);
+    MainDialog(RunState& state, DesktopBackend& backend, const DialogResources& resources,
+               JobProgress& progress, std::chrono::milliseconds progressDelay = kProgressDelay);
     ~MainDialog() override;
 
     // The control of that id and kind (ids are not unique: 9 is Help and a frame).
@@ -36,6 +38,7 @@ public:
     const HelpFileSearch& help() const { return help_; }
     HelpWindow* helpWindow() const { return helpWindow_; }
     QtDesktop& desktop() { return desktop_; }
+    JobRunner& jobRunner() { return runner_; }
 
     // What a click on a push button does, by its id.
     void command(int id);
@@ -57,6 +60,7 @@ private:
 
     RunState& state_;
     QtDesktop desktop_;
+    JobRunner runner_;
     std::vector<BuiltControl> controls_;
     HelpFileSearch help_;               // worked out once, at set-up
     HelpWindow* helpWindow_ = nullptr;  // made on first use, owned by the dialog

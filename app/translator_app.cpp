@@ -43,7 +43,8 @@ std::optional<DialogResources> loadDialogResources(const QString& prefix) {
 
 TranslatorApp::TranslatorApp(AppOptions options)
     : options_(std::move(options)),
-      state_(Services{files_, memory_, clock_}),
+      watchedFiles_(options_.rawFiles != nullptr ? *options_.rawFiles : files_, progress_),
+      state_(Services{watchedFiles_, memory_, clock_}),
       systemBackend_(options_.fileDialog),
       backend_(options_.backend != nullptr ? *options_.backend : systemBackend_) {
     QAccessible::installFactory(accessibleControl);
@@ -57,7 +58,8 @@ TranslatorApp::~TranslatorApp() {
 int TranslatorApp::start() {
     const std::optional<DialogResources> resources = loadDialogResources(options_.resourcePrefix);
     if (!resources) return kResourcesMissing;
-    dialog_ = std::make_unique<MainDialog>(state_, backend_, *resources);
+    dialog_ = std::make_unique<MainDialog>(state_, backend_, *resources, progress_,
+                                           options_.progressDelay);
     dialog_->setWaitingFiles(options_.files);
     QApplication::setWindowIcon(resources->windowIcon);
     // Placed by the template, from the top left of the screen's free area.

@@ -10,6 +10,7 @@
 
 #include "app/desktop_backend.h"
 #include "app/main_dialog.h"
+#include "app/watched_files.h"
 #include "job/run_state.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
@@ -29,6 +30,10 @@ struct AppOptions {
     QStringList files;
     // The file dialog of the real backend.
     FileDialogKind fileDialog = FileDialogKind::qtOwn;
+    // The files that jobs read and write; null: the real ones.
+    RawFiles* rawFiles = nullptr;
+    // How long a translation runs before its progress dialog shows.
+    std::chrono::milliseconds progressDelay = kProgressDelay;
 };
 
 // The picture and icon under prefix, or nothing when one of them is missing.
@@ -53,6 +58,8 @@ public:
 private:
     AppOptions options_;
     PosixRawFiles files_;
+    JobProgress progress_;
+    WatchedFiles watchedFiles_;
     SystemMemory memory_;
     SystemClock clock_;
     RunState state_;

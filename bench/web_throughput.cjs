@@ -61,6 +61,15 @@ async function openReady(browser) {
   const page = await browser.newPage();
   // Only for the checksum below, which reads the download back; the page itself may not.
   await page.setBypassCSP(true);
+  // The download's address, which the page keeps to itself.
+  await page.evaluateOnNewDocument(() => {
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      const url = make(blob);
+      if (blob.type === 'application/octet-stream') window.verbalixOutputUrl = url;
+      return url;
+    };
+  });
   await page.goto(pageUrl);
   await page.waitForFunction(() => performance.getEntriesByName('verbalix-ready').length > 0);
   return page;
@@ -98,7 +107,7 @@ async function webRun(page, style, file) {
     const end = await done;
     const marks = performance.getEntriesByName('verbalix-translated');
     const moduleMs = marks[marks.length - 1].detail.ms;
-    const blob = await (await fetch(document.getElementById('download').href)).arrayBuffer();
+    const blob = await (await fetch(window.verbalixOutputUrl)).arrayBuffer();
     const digest = await crypto.subtle.digest('SHA-256', blob);
     const hex = [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
     return { ms: end - start, moduleMs, sha256: hex, status: status.textContent };
@@ -130,7 +139,8 @@ async function webRun(page, style, file) {
       const web = [];
       const module = [];
       let same = true;
-      // Each round is the first job of a new run, as each verbalix-cli call is.
+      // Each round is the first job of a run from the seed (the page's Continue is off), as
+      // each verbalix-cli call is.
       const page = await openReady(browser);
       await page.evaluate(() => { document.getElementById('settings').open = true; });
       if (style.name === 'modern') {
@@ -140,7 +150,6 @@ async function webRun(page, style, file) {
       }
       for (let r = 0; r < rounds; r++) {
         native.push(nativeMs(style, file));
-        await page.click('#new-run');
         const result = await webRun(page, style, file);
         web.push(result.ms);
         module.push(result.moduleMs);

@@ -28,6 +28,8 @@ struct Services {
 
 inline constexpr std::size_t kDefaultBufferSize = 64 * 1024;
 
+class LineOriginObserver;
+
 struct RunOptions {
     std::size_t bufferSize = kDefaultBufferSize;  // of each text file
     bool lfLineEnds = false;                      // output line ends: LF instead of CR LF
@@ -64,6 +66,9 @@ struct RunState {
     // The modern translator's paragraph state; it outlives a translation.
     bool paragraphOpen = false;
     int paragraphIndent = 8;
+
+    // Told where each stretch of output came from (job/line_origins.h), when set.
+    LineOriginObserver* lineOrigins = nullptr;
 
     // Each translator's filled tables, kept from its first translation to the end of the
     // run; their blocks go back to services.memory, which must outlive the RunState.

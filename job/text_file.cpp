@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "job/line_origins.h"
 #include "job/run_state.h"
 #include "text/block_copy.h"
 
@@ -136,7 +137,11 @@ bool flush(RunState& state, TextFile& file) {
     file.position = 0;
     if (bytes == 0) return true;
     const long wrote = state.services.files.write(file.handle, file.buffer.data(), bytes);
-    if (wrote >= 0 && static_cast<std::size_t>(wrote) >= bytes) return true;
+    if (wrote >= 0 && static_cast<std::size_t>(wrote) >= bytes) {
+        if (state.lineOrigins != nullptr)
+            state.lineOrigins->outputWritten({file.buffer.data(), bytes});
+        return true;
+    }
     file.writeError = wrote < 0 ? errorOf(wrote) : EIO;
     fail(state, file.writeError);
     return false;
@@ -166,6 +171,8 @@ bool fill(RunState& state, TextFile& file) {
         return false;
     }
     file.count = std::min(static_cast<std::size_t>(got), file.buffer.size());
+    if (state.lineOrigins != nullptr)
+        state.lineOrigins->inputRead({file.buffer.data(), file.count});
     return true;
 }
 

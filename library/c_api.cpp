@@ -51,6 +51,10 @@ private:
 
 constexpr vx_status kLastStatus = VX_INVALID_ARGUMENT;
 
+static_assert(static_cast<int>(verbalix::ChangeKind::replaced) == VX_CHANGE_REPLACED &&
+              static_cast<int>(verbalix::ChangeKind::insertedWord) == VX_CHANGE_INSERTED_WORD &&
+              static_cast<int>(verbalix::ChangeKind::insertedLine) == VX_CHANGE_INSERTED_LINE);
+
 // Records the outcome in the session and gives its status.
 vx_status finish(vx_session* session, verbalix::Error error) {
     session->message.clear();
@@ -139,6 +143,49 @@ vx_status vx_translate(vx_session* session, vx_style style, const char* in, size
         if (buffer == nullptr) return failNoMemory(session);
         *out = buffer;
         *out_len = result->size();
+        return finish(session, {});
+    } catch (...) {
+        return failNoMemory(session);
+    }
+}
+
+vx_status vx_translate_with_changes(vx_session* session, vx_style style, const char* in,
+                                    size_t in_len, const vx_options* options, char** out,
+                                    size_t* out_len, vx_change** changes, size_t* change_count) {
+    if (out != nullptr) *out = nullptr;
+    if (out_len != nullptr) *out_len = 0;
+    if (changes != nullptr) *changes = nullptr;
+    if (change_count != nullptr) *change_count = 0;
+    if (session == nullptr) return VX_INVALID_ARGUMENT;
+    const Occupied call(session);
+    if (!call) return VX_INVALID_ARGUMENT;
+    if (out == nullptr || out_len == nullptr || changes == nullptr || change_count == nullptr ||
+        (in == nullptr && in_len != 0) || !validStyle(style) || !validOptions(options)) {
+        return finish(session, invalid());
+    }
+    try {
+        verbalix::Result<verbalix::Translation> result = session->session.translateWithChanges(
+            styleOf(style), std::string_view(in == nullptr ? "" : in, in_len), optionsOf(options));
+        if (!result) return finish(session, result.error());
+        const std::vector<verbalix::Change>& found = result->changes;
+        vx_change* array = nullptr;
+        if (!found.empty()) {
+            array = static_cast<vx_change*>(std::malloc(found.size() * sizeof(vx_change)));
+            if (array == nullptr) return failNoMemory(session);
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                array[i] = {found[i].outputOffset, found[i].outputLength, found[i].inputOffset,
+                            found[i].inputLength, static_cast<vx_change_kind>(found[i].kind)};
+            }
+        }
+        char* buffer = copyOut(result->text);
+        if (buffer == nullptr) {
+            std::free(array);
+            return failNoMemory(session);
+        }
+        *out = buffer;
+        *out_len = result->text.size();
+        *changes = array;
+        *change_count = found.size();
         return finish(session, {});
     } catch (...) {
         return failNoMemory(session);

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <string>
 
+#include "changes/change_finder.h"
 #include "job/run_state.h"
 #include "job/text_file.h"
 #include "job/translation_job.h"
@@ -265,6 +266,25 @@ std::string_view errorText(ErrorCode code) noexcept {
     return {};
 }
 
+namespace {
+
+// The core's spans as the interface gives them.
+static_assert(static_cast<int>(SpanKind::replaced) == static_cast<int>(ChangeKind::replaced) &&
+              static_cast<int>(SpanKind::insertedWord) ==
+                  static_cast<int>(ChangeKind::insertedWord) &&
+              static_cast<int>(SpanKind::insertedLine) ==
+                  static_cast<int>(ChangeKind::insertedLine));
+
+void convertSpans(std::span<const ChangeSpan> spans, std::vector<Change>& changes) {
+    changes.clear();
+    for (const ChangeSpan& span : spans) {
+        changes.push_back({span.outputOffset, span.outputLength, span.inputOffset, span.inputLength,
+                           static_cast<ChangeKind>(span.kind)});
+    }
+}
+
+}  // namespace
+
 struct Session::State {
     explicit State(std::uint32_t seed)
         : run(Services{files, memory, clock}, RunOptions{kDefaultBufferSize, false, seed}) {}
@@ -330,6 +350,48 @@ struct Session::State {
         files.lendDescriptors(-1, -1);
         if (user.failure().code != ErrorCode::none) return user.failure();
         return user.written();
+    }
+
+    // A job whose output goes to sink with its changes; `where` names the input, source
+    // stands behind kSourceHandle. The output reaches the text-file layer's sink as usual
+    // and the change finder from there; a failure of sink shows at the next block.
+    Status withChanges(const TranslationStyle& style, const std::string& inputPath, JobFiles where,
+                       const Source* source, const ChangeSink& sink) {
+        int sinkError = 0;
+        std::exception_ptr sinkThrew;
+        std::vector<Change> changes;
+        ChangeFinder finder([&](std::string_view output, std::span<const ChangeSpan> spans) {
+            if (sinkError != 0) return;
+            try {
+                convertSpans(spans, changes);
+            } catch (const std::bad_alloc&) {
+                sinkError = ENOMEM;
+                return;
+            }
+            try {
+                sinkError = sink(output, changes);
+                if (sinkError < 0) sinkError = EIO;
+            } catch (...) {
+                sinkThrew = std::current_exception();
+                sinkError = EIO;
+            }
+        });
+        const Sink output = [&sinkError](const char*, std::size_t) { return sinkError; };
+        files.lend(source, &output);
+        where.outputHandle = kSinkHandle;
+        run.lineOrigins = &finder;
+        Result<std::string> done = job(style, inputPath, where);
+        run.lineOrigins = nullptr;
+        finder.finish();
+        if (std::exception_ptr thrown = files.takeThrown()) std::rethrow_exception(thrown);
+        if (sinkThrew) std::rethrow_exception(sinkThrew);
+        if (!done) return done.error();
+        // The finder's own shortage, or the sink's, is named by the code alone.
+        if (finder.failed() || sinkError == ENOMEM) {
+            return Error{ErrorCode::notEnoughMemory, "-", ENOMEM, {}};
+        }
+        if (sinkError != 0) return makeError(ErrorCode::ioError, "-", sinkError);
+        return {};
     }
 
     Status streamed(Style style, const Source& source, const Sink& sink, const Options& options) {
@@ -466,6 +528,62 @@ Status Session::translateFile(Style style, const std::string& inputPath, Descrip
     Result<std::string> done = s.job(*chosen, inputPath, where);
     if (!done) return done.error();
     return {};
+}
+
+Result<Translation> Session::translateWithChanges(Style style, std::string_view text,
+                                                  const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
+    const TranslationStyle* chosen = styleOf(style);
+    if (chosen == nullptr) return invalidArgument();
+    Translation translation;
+    const Source source = [&text](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        const std::size_t taken = std::min(size, text.size());
+        std::memcpy(buffer, text.data(), taken);
+        text.remove_prefix(taken);
+        return static_cast<std::ptrdiff_t>(taken);
+    };
+    // As translate's own sink: a translation that cannot grow is a shortage.
+    const ChangeSink sink = [&translation](std::string_view output,
+                                           std::span<const Change> changes) {
+        try {
+            translation.text.append(output);
+            translation.changes.insert(translation.changes.end(), changes.begin(), changes.end());
+        } catch (const std::bad_alloc&) {
+            return ENOMEM;
+        }
+        return 0;
+    };
+    state_->prepare(options);
+    JobFiles where;
+    where.inputHandle = kSourceHandle;
+    Status status = state_->withChanges(*chosen, {}, where, &source, sink);
+    if (!status) return status.error();
+    return translation;
+}
+
+Status Session::translateWithChanges(Style style, Descriptor input, const ChangeSink& sink,
+                                     const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
+    const TranslationStyle* chosen = styleOf(style);
+    if (chosen == nullptr || !validDescriptor(input.fd) || !sink) return invalidArgument();
+    state_->prepare(options);
+    JobFiles where;
+    where.inputHandle = input.fd;
+    return state_->withChanges(*chosen, {}, where, nullptr, sink);
+}
+
+Status Session::translateFileWithChanges(Style style, const std::string& inputPath,
+                                         const ChangeSink& sink, const Options& options) {
+    const State::Call call(state_.get());
+    if (!call) return call.refusal();
+    const TranslationStyle* chosen = styleOf(style);
+    if (chosen == nullptr || !sink || holdsNul(inputPath)) return invalidArgument();
+    State& s = *state_;
+    s.prepare(options);
+    if (inputPath.empty()) return makeError(ErrorCode::fileNotFound, {}, ENOENT);
+    return s.withChanges(*chosen, inputPath, JobFiles{}, nullptr, sink);
 }
 
 Status openInViewer(const std::string& path) {

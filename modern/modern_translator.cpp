@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "job/filled_tables.h"
+#include "job/line_origins.h"
 #include "job/text_file.h"
 #include "modern/modern_line.h"
 #include "modern/phrase_table.h"
@@ -132,6 +133,7 @@ void modernTranslator(RunState& state) {
         endOutputLine(state);
     }
     endOutputLine(state);
+    reportStretch(state, LineOrigin::added);
 
     // The pieces of a long input line are written one after the other as one line. The
     // first piece gives the indent and decides whether the line is blank, and with it the
@@ -168,10 +170,12 @@ void modernTranslator(RunState& state) {
                     caveats.entry(static_cast<int>(state.random.randomBelow(kCaveatCount)) + 1)
                         .view());
                 endOutputLine(state);
+                reportStretch(state, LineOrigin::added);
             }
         }
         if (piece == LinePiece::more) {
             writeLinePiece(state, line);
+            reportStretch(state, LineOrigin::translated);
             firstPiece = false;
             continue;
         }
@@ -180,11 +184,13 @@ void modernTranslator(RunState& state) {
         firstPiece = true;
 
         writeLineAndEnd(state, line);
+        reportStretch(state, LineOrigin::translated);
     }
 
     // A line whose next piece could not be read still ends before the closing block.
     if (!firstPiece) endOutputLine(state);
     writeClosingRemark(state, remarks);
+    reportStretch(state, LineOrigin::added);
 }
 
 }  // namespace verbalix

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "job/filled_tables.h"
+#include "job/line_origins.h"
 #include "job/text_file.h"
 #include "oldstyle/fixed_texts.h"
 #include "oldstyle/old_fashioned_line.h"
@@ -84,6 +85,7 @@ void oldFashionedTranslator(RunState& state) {
 
     OldFashionedScanState scan;
     writeLine(state, {});
+    reportStretch(state, LineOrigin::added);
 
     // The pieces of a long input line are written one after the other as one line; the
     // line counts as blank when its first piece is.
@@ -98,14 +100,19 @@ void oldFashionedTranslator(RunState& state) {
         if (firstPiece) lineBlank = isBlankLineIn(line);
         if (piece == LinePiece::more) {
             writeLinePiece(state, line);
+            reportStretch(state, LineOrigin::translated);
             firstPiece = false;
             continue;
         }
         scan = {lineBlank, false};
         firstPiece = true;
         writeLineAndEnd(state, line);
+        reportStretch(state, LineOrigin::translated);
     }
-    if (!state.ioFailed) writeClosing(state);
+    if (!state.ioFailed) {
+        writeClosing(state);
+        reportStretch(state, LineOrigin::added);
+    }
 }
 
 }  // namespace verbalix

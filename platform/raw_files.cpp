@@ -67,6 +67,19 @@ int replaceLinkedFile(const std::string& path, int linkedHandle, int& error) {
     return handle;
 }
 
+// Waits until handle is ready for events: a descriptor that whoever started us left
+// non-blocking (an event loop, a crashed shell) says EAGAIN instead of waiting itself.
+// 0, or the errno of the failed wait.
+int awaitReady(int handle, short events) {
+    pollfd ready{handle, events, 0};
+    while (::poll(&ready, 1, -1) < 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
 int clearNonBlocking(int handle) {
     const int flags = ::fcntl(handle, F_GETFL);
     if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
@@ -153,7 +166,9 @@ long PosixRawFiles::read(int handle, char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(handle, buffer, size);
         if (got >= 0) return static_cast<long>(got);
-        if (errno != EINTR) return -errno;
+        if (errno == EINTR) continue;
+        if (!wouldBlock(errno)) return -errno;
+        if (const int error = awaitReady(handle, POLLIN); error != 0) return -error;
     }
 }
 
@@ -165,7 +180,9 @@ long PosixRawFiles::write(int handle, const char* buffer, std::size_t size) {
         const ssize_t wrote = ::write(handle, buffer + done, size - done);
         if (wrote < 0) {
             if (errno == EINTR) continue;
-            return -errno;
+            if (!wouldBlock(errno)) return -errno;
+            if (const int error = awaitReady(handle, POLLOUT); error != 0) return -error;
+            continue;
         }
         if (wrote == 0) break;
         done += static_cast<std::size_t>(wrote);

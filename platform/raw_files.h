@@ -25,7 +25,8 @@ public:
     // with a second name is not emptied: its name is unlinked and a new file created, so
     // that the other names keep their content.
     virtual int openForWriting(const std::string& path, int inputHandle, bool namedByUser) = 0;
-    // Bytes read (0 at the end of the data).
+    // Bytes read (0 at the end of the data). PosixRawFiles waits on a handle that another
+    // process left non-blocking, reading and writing alike.
     virtual long read(int handle, char* buffer, std::size_t size) = 0;
     // Bytes written; fewer than size is a short write.
     virtual long write(int handle, const char* buffer, std::size_t size) = 0;

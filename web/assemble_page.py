@@ -22,7 +22,7 @@ import urllib.parse
 
 TAGLINE = ("Verbalix rewrites your English text in a mock-biblical old-fashioned style or a "
            "politically correct modern one, here in your browser: nothing leaves this computer.")
-# The files of an installed page, the page first, as the service worker keeps them.
+# The files beside the page that let a browser install it; the page script names two.
 MANIFEST_NAME = "manifest.webmanifest"
 ICON_NAME = "icon.svg"
 SERVICE_WORKER_NAME = "service-worker.js"
@@ -93,7 +93,8 @@ def main():
             sys.exit(f"assemble_page: the worker's source holds {marker!r}")
 
     style = read(args.style)
-    script = read(args.script)
+    script = (read(args.script).replace("@MANIFEST_NAME@", MANIFEST_NAME)
+              .replace("@SERVICE_WORKER_NAME@", SERVICE_WORKER_NAME))
     if "</script" in script.lower() or "</style" in style.lower():
         sys.exit("assemble_page: the page script or style sheet ends its element early")
     texts = dialog_texts(read(args.dialog), read(args.version_header))

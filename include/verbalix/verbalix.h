@@ -57,6 +57,24 @@ typedef struct vx_options {
     int hour, minute, second, hundredths; /* the fixed clock: 0..23, 0..59, 0..59, 0..99 */
 } vx_options;
 
+/* What kind of change a span of the output is. */
+typedef enum vx_change_kind {
+    VX_CHANGE_REPLACED = 0,      /* input text gave way to other text: a word, a phrase, a case */
+    VX_CHANGE_INSERTED_WORD = 1, /* put in within a line: an interjection, an opener, a hedge */
+    VX_CHANGE_INSERTED_LINE = 2, /* whole lines of the translator's own, with their line ends:
+                                  * the disclaimer, a caveat, the blessing, a closing remark */
+    VX_CHANGE_KIND_MAX_ENUM = 0x7FFFFFFF /* not a kind: keeps the type as wide as an int */
+} vx_change_kind;
+
+/* One span of the output that differs from the input, with the input span it stands for, as
+ * byte offsets into both. An insertion has input_length 0 and stands before the input byte
+ * at input_offset. */
+typedef struct vx_change {
+    size_t output_offset, output_length;
+    size_t input_offset, input_length;
+    vx_change_kind kind;
+} vx_change;
+
 typedef struct vx_session vx_session;
 
 /* Gives up to size bytes into buffer: the number given, 0 at the end of the input, or a
@@ -76,6 +94,14 @@ VX_API void vx_session_free(vx_session* session);
  * on failure *out is NULL and *out_len 0. */
 VX_API vx_status vx_translate(vx_session* session, vx_style style, const char* in, size_t in_len,
                               const vx_options* options, char** out, size_t* out_len);
+/* vx_translate, and where the output differs from the input: on VX_OK, *changes is a new
+ * array of *change_count changes (release with vx_free; NULL when there are none), sorted by
+ * output_offset and not overlapping; outside them the output holds the input's bytes. On
+ * failure *changes is NULL and *change_count 0. The bytes are those vx_translate gives. */
+VX_API vx_status vx_translate_with_changes(vx_session* session, vx_style style, const char* in,
+                                           size_t in_len, const vx_options* options, char** out,
+                                           size_t* out_len, vx_change** changes,
+                                           size_t* change_count);
 /* Releases a buffer returned by this library; NULL is ignored. */
 VX_API void vx_free(void* buffer);
 

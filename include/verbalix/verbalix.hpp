@@ -23,10 +23,12 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #define VERBALIX_API __attribute__((visibility("default")))
 
@@ -55,6 +57,39 @@ struct Options {
     // A fixed time for the modern reseed (as --clock); none: the real local time.
     std::optional<ClockTime> clock;
 };
+
+// What kind of change a span of the output is.
+enum class ChangeKind {
+    replaced,      // input text gave way to other text: a word, a phrase, a letter's case, a tab
+    insertedWord,  // put in within a line: an interjection ("Verily, "), an opener, a hedge
+    insertedLine,  // whole lines of the translator's own: the disclaimer, a caveat, the
+                   // blessing, a closing remark (each with its line end)
+};
+
+// One span of the output that differs from the input, with the input span it stands for:
+// byte offsets into the output and the input. An insertion has inputLength 0 and stands
+// before the input byte at inputOffset. A line end written differently from the one read
+// (LF read, CR LF written) is a replaced span of its own.
+struct Change {
+    std::size_t outputOffset = 0;
+    std::size_t outputLength = 0;
+    std::size_t inputOffset = 0;
+    std::size_t inputLength = 0;
+    ChangeKind kind = ChangeKind::replaced;
+
+    friend bool operator==(const Change&, const Change&) = default;
+};
+
+// A translation and its changes, sorted by outputOffset and not overlapping. Outside the
+// changes the output holds the input's bytes as they were, in order.
+struct Translation {
+    std::string text;
+    std::vector<Change> changes;
+};
+
+// Takes the next stretch of output and the changes within it, whose offsets count from
+// the start of the whole output: 0 when done, otherwise an errno value for the failure.
+using ChangeSink = std::function<int(std::string_view output, std::span<const Change> changes)>;
 
 // What went wrong. The first four are the program's own failure messages.
 enum class ErrorCode {
@@ -187,6 +222,20 @@ public:
     // line as it comes. A regular file as both input and output is refused with
     // cannotOpenOutput: it would read its own output back.
     Status translate(Style style, Descriptor input, Descriptor output, const Options& options = {});
+
+    // The translation of text with its changes: the same bytes as translate() gives, and
+    // what changed them. Finding the changes costs time, never a byte of the translation.
+    Result<Translation> translateWithChanges(Style style, std::string_view text,
+                                             const Options& options = {});
+    // A filter with its changes: from an open descriptor, as translate(style, input,
+    // output) reads it, to sink a stretch at a time, each as soon as its changes are known.
+    Status translateWithChanges(Style style, Descriptor input, const ChangeSink& sink,
+                                const Options& options = {});
+    // The file at inputPath to sink with its changes, as translateFile(style, inputPath,
+    // output) reads it. An exception thrown by sink is rethrown once the session is back
+    // in order.
+    Status translateFileWithChanges(Style style, const std::string& inputPath,
+                                    const ChangeSink& sink, const Options& options = {});
 
     // A file job, as `verbalix-cli FILE` or `verbalix-cli -o OUTPUT FILE`: translates the
     // file at inputPath into OLDSTYLE.TMP or MODERN.TMP beside it, or into outputPath when

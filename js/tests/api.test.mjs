@@ -67,6 +67,16 @@ test('a closed session refuses to translate; closing twice is harmless', async (
   session.close();
   assert.equal(session.closed, true);
   await refused(session.translate('old', 'x'), 'invalidArgument', 'the session is closed');
+
+  // Closing while a translation runs cancels it; other sessions go on.
+  const other = await createSession({ seed: 6 });
+  const closing = await createSession({ seed: 6 });
+  const running = closing.translate('old', Buffer.concat(Array(24).fill(big)));
+  setTimeout(() => closing.close(), 1);
+  await refused(running, 'invalidArgument', 'the session is closed');
+  const fresh = await createSession({ seed: 6 });
+  assert.equal(await other.translate('old', 'It was late.\n'),
+               await fresh.translate('old', 'It was late.\n'));
 });
 
 test('the form of the text is the form of the result', async () => {

@@ -3,29 +3,14 @@
 // without a bundler would, and it translates as verbalix-cli does, fetching nothing but
 // the package's own files.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import test from 'node:test';
-import { kit, project } from './installed.mjs';
-
-// python3 -m http.server on the scratch project, at a free port.
-async function serveProject(t) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-    '--directory', project], { stdio: ['ignore', 'pipe', 'ignore'] });
-  t.after(() => server.kill());
-  return new Promise((resolve, reject) => {
-    let seen = '';
-    server.stdout.on('data', (data) => {
-      seen += data;
-      const match = /port (\d+)/.exec(seen);
-      if (match) resolve(`http://127.0.0.1:${match[1]}`);
-    });
-    server.on('exit', () => reject(new Error('http.server ended')));
-  });
-}
+import { kit } from './installed.mjs';
 
 test('a page translates with the package as verbalix-cli does', async (t) => {
   const dir = kit.temporaryDirectory(t);
-  const origin = await serveProject(t);
+  // The kit serves the folder of its page, which the tests name: the scratch project's.
+  const { url } = await kit.serveBuiltPage(t);
+  const origin = new URL(url).origin;
   const browser = await kit.launchBrowser(t);
   const page = await browser.newPage();
   const errors = [];
@@ -36,7 +21,7 @@ test('a page translates with the package as verbalix-cli does', async (t) => {
     if (!request.url().startsWith('data:')) requests.push(request.url());
   });
   page.on('requestfailed', (request) => errors.push(`failed: ${request.url()}`));
-  await page.goto(`${origin}/page.html`);
+  await page.goto(url);
   await page.waitForFunction(() => document.title === 'ready');
 
   const sample = kit.sampleText();

@@ -11,11 +11,12 @@ verbalix.Error with the documented message. Sessions share nothing; a session us
 several threads needs the caller's lock.
 """
 
+import collections
 import ctypes
 import ctypes.util
 import os
 
-__all__ = ["Session", "Error", "STYLES"]
+__all__ = ["Session", "Error", "Change", "STYLES"]
 
 # The style names, as verbalix-cli takes them, and their C values.
 STYLES = {"old": 0, "modern": 1}
@@ -34,6 +35,30 @@ class _Options(ctypes.Structure):
     ]
 
 
+class _Change(ctypes.Structure):
+    _fields_ = [
+        ("output_offset", ctypes.c_size_t),
+        ("output_length", ctypes.c_size_t),
+        ("input_offset", ctypes.c_size_t),
+        ("input_length", ctypes.c_size_t),
+        ("kind", ctypes.c_int),
+    ]
+
+
+# The kinds of change, in the order of their C values.
+_CHANGE_KINDS = ("replaced", "insertedWord", "insertedLine")
+
+Change = collections.namedtuple(
+    "Change", "output_offset output_length input_offset input_length kind")
+Change.__doc__ = """One span of the output that differs from the input.
+
+output_offset and output_length place it in the output, input_offset and input_length place
+the input it stands for (input_length 0 for an insertion, which stands before input_offset).
+kind is "replaced" (a word, a phrase, a letter's case), "insertedWord" (an interjection, an
+opener, a hedge) or "insertedLine" (the disclaimer, a caveat, the blessing, a closing
+remark). Offsets count bytes for a bytes text and characters for a str text."""
+
+
 def _load():
     # VERBALIX_LIBRARY names the library file to use instead of the installed one.
     name = os.environ.get("VERBALIX_LIBRARY") or "libverbalix.so.2"
@@ -50,6 +75,12 @@ def _load():
         ctypes.POINTER(_Options), ctypes.POINTER(ctypes.c_void_p),
         ctypes.POINTER(ctypes.c_size_t)]
     lib.vx_translate.restype = ctypes.c_int
+    lib.vx_translate_with_changes.argtypes = [
+        session_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_size_t,
+        ctypes.POINTER(_Options), ctypes.POINTER(ctypes.c_void_p),
+        ctypes.POINTER(ctypes.c_size_t), ctypes.POINTER(ctypes.POINTER(_Change)),
+        ctypes.POINTER(ctypes.c_size_t)]
+    lib.vx_translate_with_changes.restype = ctypes.c_int
     lib.vx_translate_file.argtypes = [
         session_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_char_p,
         ctypes.POINTER(_Options), ctypes.POINTER(ctypes.c_void_p)]
@@ -82,6 +113,19 @@ class Error(Exception):
         self.status = status
         self.text = text
         self.errno = errno
+
+
+def _character_offsets(data, offsets):
+    """The character index in data.decode("utf-8", "surrogateescape") of each byte offset,
+    for offsets in ascending order; every offset starts a character."""
+    indexes = {}
+    at = 0
+    count = 0
+    for offset in sorted(set(offsets)):
+        count += len(data[at:offset].decode("utf-8", "surrogateescape"))
+        at = offset
+        indexes[offset] = count
+    return indexes
 
 
 def _options(lf, clock):
@@ -191,6 +235,39 @@ class Session:
         finally:
             _free(out)
         return result.decode("utf-8", "surrogateescape") if as_str else result
+
+    def translate_with_changes(self, style, text, lf=False, clock=None):
+        """(translation, changes): translate()'s result and a list of Change, sorted by
+        output_offset and not overlapping. Outside the changes the translation holds the
+        text as it was; finding them never changes the translation.
+        """
+        handle = self._live()
+        number = _style(style)
+        as_str = isinstance(text, str)
+        data = text.encode("utf-8", "surrogateescape") if as_str else bytes(text)
+        out = ctypes.c_void_p()
+        size = ctypes.c_size_t()
+        found = ctypes.POINTER(_Change)()
+        count = ctypes.c_size_t()
+        self._check(_lib.vx_translate_with_changes(
+            handle, number, data, len(data), ctypes.byref(_options(lf, clock)),
+            ctypes.byref(out), ctypes.byref(size), ctypes.byref(found), ctypes.byref(count)))
+        try:
+            result = _string_at(out, size.value)
+            spans = [(c.output_offset, c.output_length, c.input_offset, c.input_length,
+                      _CHANGE_KINDS[c.kind]) for c in found[:count.value]]
+        finally:
+            _free(out)
+            _free(found)
+        if not as_str:
+            return result, [Change(*span) for span in spans]
+        outputs = _character_offsets(
+            result, [o for o, n, _, _, _ in spans] + [o + n for o, n, _, _, _ in spans])
+        inputs = _character_offsets(
+            data, [i for _, _, i, m, _ in spans] + [i + m for _, _, i, m, _ in spans])
+        changes = [Change(outputs[o], outputs[o + n] - outputs[o], inputs[i],
+                          inputs[i + m] - inputs[i], kind) for o, n, i, m, kind in spans]
+        return result.decode("utf-8", "surrogateescape"), changes
 
     def translate_file(self, style, path, output=None, lf=False, clock=None):
         """A file job, as verbalix-cli FILE: the path of the file written.

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Pictures of what the program shows, taken from a real display (tests/app/under_xvfb.sh)
 // into $VERBALIX_TEST_ARTIFACTS, for a person to look at. Skipped without that folder.
+#include <QAccessible>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -21,19 +25,32 @@
 #include "job/translation_job.h"
 #include "resources/dialog_100.h"
 #include "tests/app/scripted_backend.h"
+#include "tests/app/slow_job.h"
 
 namespace verbalix {
 namespace {
 
+// The accessibility events of the whole program (class of the object, event) while a test
+// listens; they are sent only while assistive technology is on.
+std::vector<std::pair<std::string, QAccessible::Event>>* heard = nullptr;
+void listen(QAccessibleEvent* event) {
+    if (heard != nullptr && event->object() != nullptr) {
+        heard->emplace_back(event->object()->metaObject()->className(), event->type());
+    }
+}
+
 class Screenshot : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start(nullptr); }
+    void start(RawFiles* files) {
         const char* out = std::getenv("VERBALIX_TEST_ARTIFACTS");
         if (out == nullptr || *out == '\0') GTEST_SKIP() << "VERBALIX_TEST_ARTIFACTS is not set";
         artifacts = QString::fromLocal8Bit(out);
         ASSERT_TRUE(QDir().mkpath(artifacts));
         AppOptions options;
         options.backend = &backend;
+        options.rawFiles = files;
+        options.progressDelay = std::chrono::milliseconds(0);
         app = std::make_unique<TranslatorApp>(options);
         ASSERT_EQ(app->start(), 0);
         dialog = app->mainDialog();
@@ -82,6 +99,61 @@ TEST_F(Screenshot, ADropTarget) {
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(button, &leave);
     EXPECT_FALSE(button->litForDrop());
+}
+
+// The progress dialog of a long job over the dialog, and what assistive technology hears
+// when it shows.
+TEST_F(Screenshot, AProgressDialog) {
+    testing::SlowFiles slow;
+    start(&slow);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        std::ofstream text(dir.filePath("a long letter.txt").toStdString());
+        for (int i = 0; i < 3000; ++i) text << "It was late, and you have been there.\r\n";
+    }
+    backend.files = {dir.filePath("a long letter.txt")};
+    std::vector<std::pair<std::string, QAccessible::Event>> events;
+    heard = &events;
+    QAccessible::installUpdateHandler(listen);
+    // The bridge to assistive technology connects in the background.
+    const bool listening = QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000);
+
+    auto progress = [this] { return dialog->jobRunner().progressDialog(); };
+    testing::Steps steps({
+        [&] {
+            if (progress() == nullptr || !progress()->isVisible()) return false;
+            slow.allow(20);
+            return true;
+        },
+        [&] {
+            if (progress()->value() < 150) return false;
+            QTest::qWait(300);
+            const QImage screen = dialog->screen()->grabWindow(0).toImage();
+            const QRect both = dialog->frameGeometry().united(progress()->frameGeometry());
+            EXPECT_TRUE(screen.copy(both).save(artifacts + QStringLiteral("/progress-dialog.png")));
+            QTest::mouseClick(progress()->findChild<QPushButton*>(), Qt::LeftButton);
+            slow.open();
+            return true;
+        },
+    });
+    QTimer::singleShot(0, dialog, [this] {
+        QTest::mouseClick(dialog->control(kIdModern, ControlKind::pushButton), Qt::LeftButton);
+    });
+    QTimer watchdog;  // a step that never happens must not hang the test
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        slow.open();
+        if (progress() != nullptr) emit progress()->canceled();
+    });
+    watchdog.start(20000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return steps.done() && progress() == nullptr; }, 60000));
+    QAccessible::installUpdateHandler(nullptr);
+    heard = nullptr;
+    EXPECT_FALSE(QFile::exists(dir.filePath("MODERN.TMP")));
+    if (!listening) GTEST_SKIP() << "assistive technology is off: the announcement was not heard";
+    EXPECT_THAT(events, ::testing::Contains(std::pair<std::string, QAccessible::Event>(
+                            "QProgressDialog", QAccessible::Alert)));
 }
 
 TEST_F(Screenshot, QtsOwnFileDialog) {

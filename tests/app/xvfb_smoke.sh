@@ -73,6 +73,26 @@ wait_for() {  # window name regex -> window id
     return 1
 }
 
+# The program ends by itself, soon, with status 0. $1: what should have ended it.
+expect_exit_zero() {
+    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app" 2>/dev/null; then fail "$1 did not end the program"; fi
+    wait "$app"
+    local status=$?
+    app=
+    [ "$status" = 0 ] || { cat "$tmp/app.log"; fail "exit status $status after $1"; }
+}
+
+# Escape on the completion question: No.
+answer_no() {
+    xdotool windowfocus --sync "$1"
+    xdotool key Escape
+    for _ in $(seq 50); do
+        [ -z "$(xdotool search --onlyvisible --name '^Done!$')" ] && break
+        sleep 0.1
+    done
+}
+
 main=$(wait_for "^Verbalix Translator$") || { cat "$tmp/app.log"; fail "no main window"; }
 # On X11 the window class is what ties the window to its desktop entry (and its icon).
 entry=$prefix/share/applications/example.verbalix.Verbalix.desktop
@@ -102,12 +122,7 @@ import -window root "$out/verbalix-smoke-help.png" || fail "screenshot"
 # Back to the dialog, one more Tab to Exit.
 xdotool windowfocus --sync "$main"
 xdotool key --delay 100 Tab space
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then fail "Exit did not end the program"; fi
-wait "$app"
-status=$?
-app=
-[ "$status" = 0 ] || { cat "$tmp/app.log"; fail "exit status $status"; }
+expect_exit_zero "Exit"
 
 # "Open with": a file on the command line waits, named in the title, and Enter (the
 # old-fashioned button) translates it without asking; then Escape ends the program.
@@ -121,16 +136,22 @@ xdotool windowfocus --sync "$main"
 xdotool key Return
 done_box=$(wait_for "^Done!$") || fail "no completion question after the first click"
 [ -s "$tmp/texts/OLDSTYLE.TMP" ] || fail "the waiting file was not translated"
-xdotool windowfocus --sync "$done_box"
-xdotool key Escape
-for _ in $(seq 50); do [ -z "$(xdotool search --onlyvisible --name '^Done!$')" ] && break; sleep 0.1; done
+answer_no "$done_box"
 wait_for "^Verbalix Translator$" >/dev/null || fail "the title still names the file"
+
+# With nothing waiting, the next click asks in the file dialog, which takes typing while
+# the job waits for it.
+xdotool windowfocus --sync "$main"
+xdotool key Return
+chooser=$(wait_for "^Select Ascii text file to translate$") || fail "no file dialog"
+xdotool windowfocus --sync "$chooser"
+sleep 0.3
+xdotool type --delay 20 "$tmp/texts/in.txt"
+xdotool key Return
+done_box=$(wait_for "^Done!$") || fail "no completion question after the file dialog"
+answer_no "$done_box"
+
 xdotool windowfocus --sync "$main"
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then fail "Escape did not end the program"; fi
-wait "$app"
-status=$?
-app=
-[ "$status" = 0 ] || { cat "$tmp/app.log"; fail "exit status $status after a file"; }
+expect_exit_zero "Escape"
 echo "ok: screenshots in $out"

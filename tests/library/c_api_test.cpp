@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "changes/change_properties.h"
 #include "library/cli_runner.h"
 #include "verbalix/verbalix.h"
+#include "verbalix/verbalix.hpp"
 
 namespace {
 
@@ -205,6 +207,52 @@ TEST(CInterface, MisuseIsInvalidArgument) {
     vx_free(nullptr);
     vx_session_free(nullptr);
     EXPECT_STREQ(vx_strerror(vx_status(42)), "Unknown status");
+}
+
+// The same bytes as vx_translate, with changes that rebuild them from the input; a missing
+// out parameter is refused and leaves nothing to release.
+TEST(CInterface, TranslationWithChanges) {
+    SessionHandle plain(4);
+    SessionHandle marked(4);
+    const vx_options lf{VX_LF, 0, 0, 0, 0};
+    char* expected = nullptr;
+    size_t expectedLen = 0;
+    ASSERT_EQ(vx_translate(plain.session, VX_STYLE_OLD, kText.data(), kText.size(), &lf, &expected,
+                           &expectedLen),
+              VX_OK);
+    char* out = nullptr;
+    size_t len = 0;
+    vx_change* changes = nullptr;
+    size_t count = 0;
+    ASSERT_EQ(vx_translate_with_changes(marked.session, VX_STYLE_OLD, kText.data(), kText.size(),
+                                        &lf, &out, &len, &changes, &count),
+              VX_OK);
+    const std::string output(out, len);
+    EXPECT_EQ(output, std::string(expected, expectedLen));
+    std::vector<verbalix::Change> seen;
+    for (size_t i = 0; i < count; ++i) {
+        seen.push_back({changes[i].output_offset, changes[i].output_length, changes[i].input_offset,
+                        changes[i].input_length,
+                        static_cast<verbalix::ChangeKind>(changes[i].kind)});
+    }
+    EXPECT_EQ(verbalix::testing::changeFault(kText, output, seen), "");
+    ASSERT_GT(count, 0u);
+    EXPECT_EQ(changes[0].kind, VX_CHANGE_INSERTED_LINE);  // the empty first line
+    vx_free(out);
+    vx_free(changes);
+    vx_free(expected);
+
+    changes = reinterpret_cast<vx_change*>(1);
+    count = 1;
+    EXPECT_EQ(vx_translate_with_changes(marked.session, VX_STYLE_OLD, "a", 1, nullptr, &out, &len,
+                                        nullptr, &count),
+              VX_INVALID_ARGUMENT);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(vx_translate_with_changes(marked.session, vx_style(3), "a", 1, nullptr, &out, &len,
+                                        &changes, &count),
+              VX_INVALID_ARGUMENT);
+    EXPECT_EQ(changes, nullptr);
 }
 
 // A call on a session from inside its own running call is refused at once, and the

@@ -58,6 +58,43 @@ class SameBytes(unittest.TestCase):
                                          f.read())
 
 
+def rebuilt(text, translation, changes):
+    """The translation from the text outside the changes and the translation inside them."""
+    parts = []
+    at = 0
+    for change in changes:
+        parts.append(text[at:change.input_offset])
+        parts.append(translation[change.output_offset:change.output_offset + change.output_length])
+        at = change.input_offset + change.input_length
+    rest = len(translation) - sum(len(part) for part in parts)
+    parts.append(text[at:at + rest])
+    return type(text)().join(parts)
+
+
+class Changes(unittest.TestCase):
+    def test_same_translation_and_changes_that_rebuild_it(self):
+        text = SAMPLE + "Caf\u00e9 cr\u00e8me, you have it.\r\n".encode()
+        for style, clock in (("old", None), ("modern", (1, 2, 3, 4))):
+            for data in (text, text.decode()):
+                with self.subTest(style=style, str=isinstance(data, str)):
+                    expected = verbalix.Session(3).translate(style, data, clock=clock)
+                    got, changes = verbalix.Session(3).translate_with_changes(
+                        style, data, clock=clock)
+                    self.assertEqual(got, expected)
+                    self.assertEqual(rebuilt(data, got, changes), got)
+                    kinds = {change.kind for change in changes}
+                    self.assertLessEqual(kinds, {"replaced", "insertedWord", "insertedLine"})
+                    self.assertIn("insertedLine", kinds)
+
+    def test_kinds_of_a_small_text(self):
+        got, changes = verbalix.Session().translate_with_changes("old", "It was late.\n")
+        self.assertTrue(got.startswith("\r\n'Twas late.\r\n"))
+        self.assertEqual(changes[0], verbalix.Change(0, 2, 0, 0, "insertedLine"))
+        self.assertEqual(changes[1], verbalix.Change(2, 5, 0, 6, "replaced"))
+        self.assertEqual(changes[2], verbalix.Change(13, 2, 12, 1, "replaced"))
+        self.assertEqual(changes[-1].kind, "insertedLine")
+
+
 class Files(unittest.TestCase):
     def test_translate_file_writes_beside_the_input(self):
         with tempfile.TemporaryDirectory() as root:

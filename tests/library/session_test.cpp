@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -276,6 +278,74 @@ TEST(Session, BusySessionRefusesEveryCall) {
     for (std::thread& thread : threads) thread.join();
     EXPECT_GT(outcomes[0][0] + outcomes[1][0], 0);
     EXPECT_TRUE(shared.translate(Style::oldFashioned, text));
+}
+
+// Pipes that whoever started us left non-blocking (O_NONBLOCK on the description we
+// share): a read of an empty pipe and a write to a full one say EAGAIN, which is waited
+// on, through the program's standard streams and the library's descriptors alike. The
+// writer of the input waits for the first translated line before it goes on, so the
+// input is empty at least once; the output pipe holds one page, so it is full often.
+TEST(Session, NonBlockingPipesAreWaitedOn) {
+    ::signal(SIGPIPE, SIG_IGN);  // a failing job closes its pipes early
+    std::string rest = testing::generatedText();
+    rest.resize(rest.find('\x1a'));
+    const std::string first = "It was late.\r\n";
+    const std::string expected = *Session().translate(Style::oldFashioned, first + rest);
+    struct Case {
+        const char* name;
+        bool cli;
+        bool inputNonBlocking;
+        bool outputNonBlocking;
+    };
+    for (const Case& c :
+         {Case{"cli_input", true, true, false}, Case{"cli_output", true, false, true},
+          Case{"library_both", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        int in[2];
+        int out[2];
+        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        ::fcntl(out[0], F_SETPIPE_SZ, 4096);
+        if (c.inputNonBlocking) ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
+        if (c.outputNonBlocking) ::fcntl(out[1], F_SETFL, ::fcntl(out[1], F_GETFL) | O_NONBLOCK);
+        std::atomic<bool> answered{false};
+        std::thread feeder([&] {
+            (void)!::write(in[1], first.data(), first.size());
+            // A job that hangs or fails must not hold the test: give up after a while.
+            for (int i = 0; i < 10000 && !answered; ++i) ::usleep(1000);
+            for (std::size_t at = 0; at < rest.size();) {
+                const ssize_t wrote = ::write(in[1], rest.data() + at, rest.size() - at);
+                if (wrote <= 0) break;
+                at += static_cast<std::size_t>(wrote);
+            }
+            ::close(in[1]);
+        });
+        std::string output;
+        std::thread drainer([&] {
+            char buffer[1024];
+            for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+                output.append(buffer, static_cast<std::size_t>(got));
+                answered = true;
+            }
+            ::close(out[0]);
+        });
+        std::string failure;
+        if (c.cli) {
+            const auto run =
+                testing::runProgram(VERBALIX_CLI, {"old"}, {.stdinFd = in[0], .stdoutFd = out[1]});
+            if (run.exitCode != 0) failure = run.err;
+        } else {
+            const Status status =
+                Session().translate(Style::oldFashioned, Descriptor{in[0]}, Descriptor{out[1]});
+            if (!status) failure = status.error().message();
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        feeder.join();
+        drainer.join();
+        EXPECT_EQ(failure, "");
+        EXPECT_TRUE(output == expected) << output.size() << " bytes of " << expected.size();
+    }
 }
 
 // How a refused or failed file job is set up: in dir, with the CLI's FILE and -o.

@@ -94,7 +94,9 @@ unshare --net sh -c 'ip link set lo up 2>/dev/null; exec "$@"' sh \
     DEB_BUILD_OPTIONS="parallel=$jobs" \
     su builder -c 'cd ~/build/src && dpkg-buildpackage -us -uc -b' >>"$log" 2>&1 || status=$?
 step "dpkg-buildpackage exit status $status"
-grep -E '^[0-9]+% tests passed|tests failed out of|Not Run|\*\*\*Skipped' "$log" | tee -a "$log.summary" || true
+# A test that skips here but not on a developer's machine points to a missing Build-Depends.
+grep -E '^[0-9]+% tests passed|\*\*\*Skipped|Not Run' "$log" | tee -a "$log" || true
 [ "$status" = 0 ] || { tail -n 60 "$log"; exit 1; }
-cp "$root"/home/builder/build/*.deb "$root"/home/builder/build/*.changes "$work"/
+cp "$root"/home/builder/build/*.deb "$root"/home/builder/build/*.changes \
+    "$root"/home/builder/build/*.buildinfo "$work"/
 ls "$work"/*.deb

@@ -28,6 +28,7 @@ struct ProgramOutcome {
 struct ProgramSetup {
     std::filesystem::path directory;  // the working directory; empty: the test's own
     std::string stdinPath = "/dev/null";
+    int stdinFd = -1;        // not -1: standard input from this descriptor instead
     std::string stdoutPath;  // not empty: standard output into this file, not captured
     int stdoutFd = -1;       // not -1: standard output onto this descriptor
     bool stdoutClosed = false;
@@ -45,7 +46,11 @@ inline ProgramOutcome runProgram(const std::string& program, const std::vector<s
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!workPath.empty()) posix_spawn_file_actions_addchdir_np(&actions, workPath.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, setup.stdinPath.c_str(), O_RDONLY, 0);
+    if (setup.stdinFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, setup.stdinFd, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, setup.stdinPath.c_str(), O_RDONLY, 0);
+    }
     if (setup.stdoutFd >= 0) {
         posix_spawn_file_actions_adddup2(&actions, setup.stdoutFd, 1);
     } else if (setup.stdoutClosed) {

@@ -691,10 +691,10 @@
     if (!/^https?:$/.test(window.location.protocol) || !('serviceWorker' in navigator)) return;
     const manifest = document.createElement('link');
     manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
+    manifest.href = '@MANIFEST_NAME@';
     document.head.append(manifest);
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('service-worker.js').catch(() => {
+      navigator.serviceWorker.register('@SERVICE_WORKER_NAME@').catch(() => {
         // Without it the page works as it does from disk.
       });
     });

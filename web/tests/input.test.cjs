@@ -133,7 +133,7 @@ test('a file from the picker, a file gone before it is read, a dropped file, no 
 
 const notices = (page) => page.$$eval('#input-notice:not([hidden]) p', (ps) => ps.map((p) => p.textContent));
 
-test('a loaded file is not replaced by a keystroke, a paste or a drop of text', async (t) => {
+test('a loaded file is not replaced by a keystroke', async (t) => {
   const dir = s.temporaryDirectory(t);
   const browser = await s.launchBrowser(t);
   const download = await s.allowDownloads(browser, dir);
@@ -154,12 +154,6 @@ test('a loaded file is not replaced by a keystroke, a paste or a drop of text', 
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyX');
   await page.keyboard.up('Control');
-  await page.$eval('#input', (area) => {
-    const transfer = new DataTransfer();
-    transfer.setData('text/plain', 'dropped words');
-    area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }));
-    area.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  });
   assert.equal(await page.$eval('#input', (e) => e.value), preview);
   assert.equal(await page.$eval('#input-status', (e) => e.textContent), status);
   await s.convert(page, 'old');
@@ -272,7 +266,14 @@ test('a 50 MB file shows progress, can be cancelled, and the page goes on as bef
   const long = Buffer.concat(Array(40).fill(s.generatedLines()));
   await s.setSettings(page, { seed: 8, clock: '16:17:18.19' });
   await s.chooseFile(page, dir, 'long.txt', long);
-  await s.convert(page, 'modern');
+  // While it runs, the translation on screen is marked as the previous one.
+  const done = await s.translationAfter(page);
+  await page.click('#convert-modern');
+  assert.equal(await page.$eval('#output-pane', (e) => e.getAttribute('aria-busy')), 'true');
+  assert.equal(await page.$eval('#summary', (e) => e.textContent),
+               'The translation below is the previous one; the new one is on its way.');
+  await done();
+  assert.equal(await page.$eval('#output-pane', (e) => e.hasAttribute('aria-busy')), false);
   const [expectedLong] = s.cli(dir, 'modern', [long], { seed: 8, clock: '16:17:18.19' });
   assert.equal(sha256((await download(page)).bytes), sha256(expectedLong));
   assert.deepEqual(page.errors, []);

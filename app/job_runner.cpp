@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+#include "app/job_runner.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QWidget>
+
+#include <memory>
+
+#include "job/run_state.h"
+#include "job/translation_job.h"
+
+namespace verbalix {
+
+namespace {
+
+constexpr int kBarSteps = 1000;
+constexpr std::chrono::milliseconds kBarUpdate{50};
+
+// What a job may change of the run, to be put back when it is cancelled. The filled tables
+// are left: they give the same bytes whichever job filled them.
+struct RunSnapshot {
+    explicit RunSnapshot(const RunState& s)
+        : random(s.random),
+          ioStatus(s.ioStatus),
+          lastError(s.lastError),
+          refusalReason(s.refusalReason),
+          ioFailed(s.ioFailed),
+          outOfMemory(s.outOfMemory),
+          jobPath(s.jobPath),
+          paragraphOpen(s.paragraphOpen),
+          paragraphIndent(s.paragraphIndent) {}
+    void restore(RunState& s) const {
+        s.random = random;
+        s.ioStatus = ioStatus;
+        s.lastError = lastError;
+        s.refusalReason = refusalReason;
+        s.ioFailed = ioFailed;
+        s.outOfMemory = outOfMemory;
+        s.jobPath = jobPath;
+        s.paragraphOpen = paragraphOpen;
+        s.paragraphIndent = paragraphIndent;
+    }
+
+    RandomSource random;
+    int ioStatus;
+    int lastError;
+    std::string_view refusalReason;
+    bool ioFailed;
+    bool outOfMemory;
+    std::string jobPath;
+    bool paragraphOpen;
+    int paragraphIndent;
+};
+
+}  // namespace
+
+JobRunner::JobRunner(QWidget& window, UserSide& user, RunState& state, JobProgress& progress,
+                     std::chrono::milliseconds progressDelay)
+    : window_(window),
+      user_(user),
+      state_(state),
+      progress_(progress),
+      progressDelay_(progressDelay) {
+    delay_.setSingleShot(true);
+    QObject::connect(&delay_, &QTimer::timeout, &window_, [this] { showProgress(); });
+    QObject::connect(&update_, &QTimer::timeout, &window_, [this] { showDone(); });
+}
+
+template <class F>
+void JobRunner::onWindowThread(F f) {
+    QMetaObject::invokeMethod(&window_, f, Qt::BlockingQueuedConnection);
+}
+
+void JobRunner::run(const TranslationStyle& style) {
+    progress_.reset();
+    const RunSnapshot before(state_);
+    translating_ = false;
+    ended_ = false;
+    QEventLoop loop;
+    loop_ = &loop;
+    std::unique_ptr<QThread> job(QThread::create([this, &style, &loop] {
+        translationJob(style, *this, state_);
+        ended_ = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    }));
+    job->start();
+    // Until the progress dialog offers Cancel, the dialog takes no input, as while a job
+    // blocked it; the progress dialog is modal to it.
+    while (!ended_) {
+        loop.exec(progressDialog_ != nullptr ? QEventLoop::AllEvents
+                                             : QEventLoop::ExcludeUserInputEvents);
+    }
+    job->wait();
+    loop_ = nullptr;
+
+    if (progress_.cancelled && translating_) {
+        QFile::remove(QFile::decodeName(QByteArray::fromStdString(outputPath_)));
+        before.restore(state_);
+    }
+}
+
+std::string JobRunner::chooseInputFile(const FileDialogSettings& settings) {
+    std::string chosen;
+    onWindowThread([&] { chosen = user_.chooseInputFile(settings); });
+    fileName_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(chosen))).fileName();
+    return chosen;
+}
+
+MessageBoxAnswer JobRunner::messageBox(std::string_view text, std::string_view caption,
+                                       unsigned style) {
+    // A cancelled job says nothing more: no failure of its winding down, no question to
+    // view what is removed.
+    if (progress_.cancelled)
+        return (style & 0x0Fu) == kMbYesNo ? MessageBoxAnswer::no : MessageBoxAnswer::ok;
+    MessageBoxAnswer answer = MessageBoxAnswer::ok;
+    onWindowThread([&] { answer = user_.messageBox(text, caption, style); });
+    return answer;
+}
+
+void JobRunner::repaint() {
+    onWindowThread([this] { user_.repaint(); });
+}
+
+void JobRunner::setWaitCursor() {
+    // The job's thread: both files are open and jobPath names the output.
+    translating_ = true;
+    outputPath_ = state_.jobPath;
+    onWindowThread([this] {
+        user_.setWaitCursor();
+        delay_.start(progressDelay_);
+    });
+}
+
+void JobRunner::restoreCursor() {
+    onWindowThread([this] {
+        delay_.stop();
+        update_.stop();
+        if (progressDialog_ != nullptr) {
+            progressDialog_->hide();
+            progressDialog_->deleteLater();
+            progressDialog_ = nullptr;
+        }
+        user_.restoreCursor();
+    });
+}
+
+StartResult JobRunner::startProgram(const std::vector<std::string>& argv, int showCommand) {
+    StartResult result = StartResult::fileNotFound;
+    onWindowThread([&] { result = user_.startProgram(argv, showCommand); });
+    return result;
+}
+
+void JobRunner::showProgress() {
+    auto* dialog = new QProgressDialog(&window_);
+    dialog->setWindowTitle(window_.windowTitle());
+    dialog->setLabelText(QStringLiteral("Translating %1").arg(fileName_));
+    dialog->setCancelButtonText(QStringLiteral("Cancel"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    dialog->setAccessibleName(dialog->labelText());
+    // A size not known (a pipe) shows a bar that only says the job is busy.
+    dialog->setRange(0, progress_.total >= 0 ? kBarSteps : 0);
+    QObject::connect(dialog, &QProgressDialog::canceled, dialog, [this, dialog] {
+        progress_.cancelled = true;
+        dialog->setLabelText(QStringLiteral("Cancelling..."));
+    });
+    progressDialog_ = dialog;
+    showDone();
+    dialog->show();
+    // Screen readers hear of it as of a box that asks for an answer.
+    QAccessibleEvent shown(dialog, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
+    // The hourglass would hide that Cancel can be clicked.
+    QApplication::changeOverrideCursor(Qt::BusyCursor);
+    update_.start(kBarUpdate);
+    // The wait goes on, now with the progress dialog's input.
+    if (loop_ != nullptr) loop_->quit();
+}
+
+void JobRunner::showDone() {
+    if (progressDialog_ == nullptr || progress_.cancelled) return;
+    const std::int64_t total = progress_.total;
+    if (total <= 0) return;
+    const auto done = static_cast<std::int64_t>(progress_.done.load());
+    progressDialog_->setValue(static_cast<int>(std::min(total, done) * kBarSteps / total));
+}
+
+}  // namespace verbalix

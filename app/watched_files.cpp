@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#include "app/watched_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace verbalix {
+
+int WatchedFiles::openForReading(const std::string& path) {
+    const int handle = files_.openForReading(path);
+    if (handle >= 0) {
+        input_ = handle;
+        std::error_code failed;
+        const bool regular = std::filesystem::is_regular_file(path, failed);
+        const std::uintmax_t size = regular ? std::filesystem::file_size(path, failed) : 0;
+        progress_.total = regular && !failed ? static_cast<std::int64_t>(size) : -1;
+    }
+    return handle;
+}
+
+long WatchedFiles::read(int handle, char* buffer, std::size_t size) {
+    if (progress_.cancelled) return 0;
+    const long got = files_.read(handle, buffer, size);
+    if (handle == input_ && got > 0) progress_.done += static_cast<std::uint64_t>(got);
+    return got;
+}
+
+long WatchedFiles::write(int handle, const char* buffer, std::size_t size) {
+    if (progress_.cancelled) return static_cast<long>(size);
+    return files_.write(handle, buffer, size);
+}
+
+int WatchedFiles::close(int handle) {
+    if (handle == input_) input_ = -1;
+    return files_.close(handle);
+}
+
+}  // namespace verbalix
