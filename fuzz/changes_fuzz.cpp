@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         marked.state.lineOrigins = nullptr;
         VERBALIX_FUZZ_CHECK(output == plain.translate(translator),
                             "the same output with changes asked for");
-        const std::string fault = testing::changeFault(input.text, output, changes.take());
+        const std::string fault = test::changeFault(input.text, output, changes.take());
         if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
         VERBALIX_FUZZ_CHECK(fault.empty(), "the changes describe the output");
     }

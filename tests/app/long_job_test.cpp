@@ -77,7 +77,7 @@ protected:
     // they do not finish, the reads are let through and the job cancelled, so that a
     // failing test still ends.
     void clickAndRun(int id, std::deque<std::function<bool()>> steps) {
-        testing::Steps run(std::move(steps));
+        test::Steps run(std::move(steps));
         bool ended = false;
         QTimer::singleShot(0, dialog, [&] {
             QTest::mouseClick(dialog->control(id, ControlKind::pushButton), Qt::LeftButton);
@@ -96,8 +96,8 @@ protected:
     QProgressDialog* progress() { return dialog->jobRunner().progressDialog(); }
 
     QTemporaryDir dir;
-    testing::ScriptedBackend backend;
-    testing::SlowFiles slow;
+    test::ScriptedBackend backend;
+    test::SlowFiles slow;
     std::unique_ptr<TranslatorApp> app;
     MainDialog* dialog = nullptr;
 };
@@ -164,13 +164,13 @@ TEST_F(LongJobTest, TheWindowLivesTheBarMovesAndCancelLeavesTheRunAsItWas) {
     backend.files = {input()};
     backend.answers = {MessageBoxAnswer::no};
     clickAndRun(kIdOldFashioned, {});
-    const std::string afterCancel = testing::readFile(dir.filePath("OLDSTYLE.TMP").toStdString());
+    const std::string afterCancel = test::readFile(dir.filePath("OLDSTYLE.TMP").toStdString());
     ASSERT_TRUE(QFile::remove(dir.filePath("OLDSTYLE.TMP")));
     start(nullptr);
     backend.files = {input()};
     backend.answers = {MessageBoxAnswer::no};
     clickAndRun(kIdOldFashioned, {});
-    EXPECT_TRUE(testing::readFile(dir.filePath("OLDSTYLE.TMP").toStdString()) == afterCancel);
+    EXPECT_TRUE(test::readFile(dir.filePath("OLDSTYLE.TMP").toStdString()) == afterCancel);
     EXPECT_GT(afterCancel.size(), 100000u);
 }
 

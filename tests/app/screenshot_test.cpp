@@ -104,7 +104,7 @@ TEST_F(Screenshot, ADropTarget) {
 // The progress dialog of a long job over the dialog, and what assistive technology hears
 // when it shows.
 TEST_F(Screenshot, AProgressDialog) {
-    testing::SlowFiles slow;
+    test::SlowFiles slow;
     start(&slow);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -120,7 +120,7 @@ TEST_F(Screenshot, AProgressDialog) {
     const bool listening = QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000);
 
     auto progress = [this] { return dialog->jobRunner().progressDialog(); };
-    testing::Steps steps({
+    test::Steps steps({
         [&] {
             if (progress() == nullptr || !progress()->isVisible()) return false;
             slow.allow(20);

@@ -15,7 +15,7 @@
 
 #include "platform/raw_files.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 // The real files, but each read gives at most 4 KiB and waits until the test allows it.
 class SlowFiles : public PosixRawFiles {
@@ -76,4 +76,4 @@ private:
     QTimer timer_;
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -78,7 +78,7 @@ TEST(LineDiff, MarksWhatChangedAndTellsHow) {
             local.back().inputOffset -= 100;
         }
         EXPECT_EQ(seen, c.expected) << "input: " << c.input;
-        EXPECT_EQ(testing::changeFault(c.input, c.output, local), "") << "input: " << c.input;
+        EXPECT_EQ(test::changeFault(c.input, c.output, local), "") << "input: " << c.input;
     }
 }
 

@@ -235,7 +235,7 @@ TEST(CInterface, TranslationWithChanges) {
                         changes[i].input_length,
                         static_cast<verbalix::ChangeKind>(changes[i].kind)});
     }
-    EXPECT_EQ(verbalix::testing::changeFault(kText, output, seen), "");
+    EXPECT_EQ(verbalix::test::changeFault(kText, output, seen), "");
     ASSERT_GT(count, 0u);
     EXPECT_EQ(changes[0].kind, VX_CHANGE_INSERTED_LINE);  // the empty first line
     vx_free(out);

@@ -287,7 +287,7 @@ TEST(Session, BusySessionRefusesEveryCall) {
 // input is empty at least once; the output pipe holds one page, so it is full often.
 TEST(Session, NonBlockingPipesAreWaitedOn) {
     ::signal(SIGPIPE, SIG_IGN);  // a failing job closes its pipes early
-    std::string rest = testing::generatedText();
+    std::string rest = test::generatedText();
     rest.resize(rest.find('\x1a'));
     const std::string first = "It was late.\r\n";
     const std::string expected = *Session().translate(Style::oldFashioned, first + rest);
@@ -332,7 +332,7 @@ TEST(Session, NonBlockingPipesAreWaitedOn) {
         std::string failure;
         if (c.cli) {
             const auto run =
-                testing::runProgram(VERBALIX_CLI, {"old"}, {.stdinFd = in[0], .stdoutFd = out[1]});
+                test::runProgram(VERBALIX_CLI, {"old"}, {.stdinFd = in[0], .stdoutFd = out[1]});
             if (run.exitCode != 0) failure = run.err;
         } else {
             const Status status =
