@@ -33,7 +33,7 @@ std::string prose(bool crlf) {
 void readAllLines(benchmark::State& state, bool crlf) {
     test::MemoryFiles files;
     test::FakeMemory memory;
-    FixedClock clock({});
+    SettableClock clock{TimeOfDay{}};
     files.files["in"] = prose(crlf);
     const auto bytes = static_cast<std::int64_t>(files.files["in"].size());
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,15 @@ struct Services {
     RawFiles& files;
     Memory& memory;
     Clock& clock;
+};
+
+// Told how a job's reading goes and asked whether it goes on: the front end's, for one job.
+class JobWatch {
+public:
+    virtual ~JobWatch() = default;
+    // After each refill of the input: the bytes read so far, and the input's size when it
+    // is known. False cancels the job.
+    virtual bool goOn(std::uint64_t done, std::optional<std::uint64_t> total) = 0;
 };
 
 inline constexpr std::size_t kDefaultBufferSize = 64 * 1024;
@@ -57,6 +67,10 @@ struct RunState {
     std::string_view refusalReason;
     bool ioFailed = false;
     bool outOfMemory = false;
+    // The running job's watch, or none; and whether the job has been cancelled, by the
+    // watch or by a read or write that gave up on the front end's word (ECANCELED).
+    JobWatch* watch = nullptr;
+    bool cancelled = false;
 
     std::string jobPath;  // the chosen input, then the output path
     TextFile inputText;

@@ -112,6 +112,8 @@ void fail(RunState& state, int error) {
     const int code = error > 0 ? error : EIO;
     state.lastError = code;
     if (state.ioStatus == 0) state.ioStatus = code;
+    // A call that gave up on the front end's word ends the job as cancelled.
+    if (code == ECANCELED) state.cancelled = true;
 }
 
 void resetFile(TextFile& file) {
@@ -122,6 +124,10 @@ void resetFile(TextFile& file) {
     file.carry.clear();
     file.endOfData = false;
     file.writeError = 0;
+    file.opened = false;
+    file.bytesRead = 0;
+    file.sizeLookedUp = false;
+    file.size.reset();
 }
 
 void useHandle(TextFile& file, TextFile::Mode mode, int handle, const std::string& name) {
@@ -129,6 +135,19 @@ void useHandle(TextFile& file, TextFile::Mode mode, int handle, const std::strin
     file.mode = mode;
     file.handle = handle;
     file.name = name;
+}
+
+// Tells the job's watch of `got` more bytes read; false, with the status set and the bytes
+// dropped, when it cancels the job.
+bool reportProgress(RunState& state, TextFile& file) {
+    if (!file.sizeLookedUp) {
+        file.size = state.services.files.sizeOf(file.handle);
+        file.sizeLookedUp = true;
+    }
+    if (state.watch->goOn(file.bytesRead, file.size)) return true;
+    file.count = 0;
+    fail(state, ECANCELED);
+    return false;
 }
 
 // Writes out what is buffered; the buffer is empty afterwards, written or not.
@@ -173,13 +192,20 @@ bool fill(RunState& state, TextFile& file) {
     file.count = std::min(static_cast<std::size_t>(got), file.buffer.size());
     if (state.lineOrigins != nullptr)
         state.lineOrigins->inputRead({file.buffer.data(), file.count});
-    return true;
+    file.bytesRead += file.count;
+    return state.watch == nullptr || reportProgress(state, file);
+}
+
+// fill(), with the usual case, a byte left in the buffer, told without a call.
+inline bool hasUnreadByte(RunState& state, TextFile& file) {
+    return file.position < file.count || fill(state, file);
 }
 
 // Takes the line end that starts at the current byte: CR, CR LF or a lone LF.
-void takeLineEnd(RunState& state, TextFile& file) {
+inline void takeLineEnd(RunState& state, TextFile& file) {
     const char first = file.buffer[file.position++];
-    if (first == kCarriageReturn && fill(state, file) && file.buffer[file.position] == kLineFeed) {
+    if (first == kCarriageReturn && hasUnreadByte(state, file) &&
+        file.buffer[file.position] == kLineFeed) {
         ++file.position;
     }
 }
@@ -231,6 +257,7 @@ void openForReading(RunState& state, TextFile& file, const std::string& name) {
         return;
     }
     useHandle(file, TextFile::Mode::reading, handle, name);
+    file.opened = true;
 }
 
 void openForWriting(RunState& state, TextFile& file, const std::string& name, bool namedByUser) {
@@ -245,6 +272,7 @@ void openForWriting(RunState& state, TextFile& file, const std::string& name, bo
         return;
     }
     useHandle(file, TextFile::Mode::writing, handle, name);
+    file.opened = true;
 }
 
 void attachForReading(RunState& state, TextFile& file, int handle, const std::string& name) {
@@ -260,6 +288,14 @@ void closeText(RunState& state, TextFile& file) {
     if (file.mode == TextFile::Mode::writing) flush(state, file);
     const int result = state.services.files.close(file.handle);
     if (result < 0) fail(state, errorOf(result));
+    resetFile(file);
+}
+
+void discardOutput(RunState& state, TextFile& file) {
+    if (file.mode == TextFile::Mode::closed) return;
+    file.position = 0;
+    if (file.opened) state.services.files.removeOutput(file.name, file.handle);
+    state.services.files.close(file.handle);
     resetFile(file);
 }
 
@@ -355,7 +391,7 @@ bool inputAtEnd(RunState& state) {
     TextFile& file = state.inputText;
     if (file.mode != TextFile::Mode::reading) return true;
     if (!file.carry.empty()) return false;
-    if (!fill(state, file)) return true;
+    if (!hasUnreadByte(state, file)) return true;
     return file.buffer[file.position] == kCtrlZ;
 }
 
@@ -388,8 +424,9 @@ namespace {
 
 // writeOutput for text that lies at the start of a buffer of `capacity` bytes: where the
 // output buffer has room, the text goes in as whole blocks (the bytes behind it in the
-// output buffer are overwritten by what follows or never written out).
-void writeFromLine(RunState& state, const char* text, std::size_t length, std::size_t capacity) {
+// output buffer are overwritten by what follows or never written out). Inlined into its
+// two callers: one call per line less.
+[[gnu::always_inline]] inline void writeFromLine(RunState& state, const char* text, std::size_t length, std::size_t capacity) {
     TextFile& file = state.outputText;
     const std::size_t span = blockCopySpan(length);
     if (state.ioStatus == 0 && file.mode == TextFile::Mode::writing && file.writeError == 0 &&

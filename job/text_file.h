@@ -9,12 +9,15 @@
 // character that would be cut there, which begins the next piece instead.
 //
 // Before a read waits for input that has not arrived yet (a pipe, a terminal), the text
-// written so far goes out, so that a filter answers each line as it comes.
+// written so far goes out, so that a filter answers each line as it comes. After each
+// refill of the input the running job's watch (RunState::watch) is told, and may cancel.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +74,12 @@ public:
     // errno of a write that failed or came up short, or 0. The file stays failed: what
     // follows a lost block must not land after it as if nothing was missing.
     int writeError = 0;
+    // Opened by name (not attached to a handle that was open already).
+    bool opened = false;
+    // For the progress reports: the bytes read, and the file's size once looked up.
+    std::uint64_t bytesRead = 0;
+    bool sizeLookedUp = false;
+    std::optional<std::uint64_t> size;
 };
 
 // Every open and attach fails with ENOMEM when there is no memory for the file's buffer.
@@ -82,6 +91,9 @@ void openForWriting(RunState& state, TextFile& file, const std::string& name,
 // Flushes a file open for writing, then closes it, whatever ioStatus holds.
 void closeText(RunState& state, TextFile& file);
 int takeIoStatus(RunState& state);
+// Ends a cancelled job's output: what is buffered is dropped, a file opened by name is
+// removed (RawFiles::removeOutput), and the file is closed. Sets no status.
+void discardOutput(RunState& state, TextFile& file);
 // Uses an already open handle (standard input or output of a filter) as the file.
 void attachForReading(RunState& state, TextFile& file, int handle, const std::string& name);
 void attachForWriting(RunState& state, TextFile& file, int handle, const std::string& name);

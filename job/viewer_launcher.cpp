@@ -49,25 +49,29 @@ bool goesOn(const ViewerRow& row, StartResult result) {
 }  // namespace
 
 void viewerLauncher(const std::string& path, UserSide& user) {
-    const std::string question =
-        " Translation is in the file " + path + "\r" + "Do you wish to to view the translation?";
-    if (user.messageBox(question, "Done!", kMbYesNo) != MessageBoxAnswer::yes) return;
+    if (user.messageBox(completionQuestion(path), kDoneCaption, kMbYesNo) !=
+        MessageBoxAnswer::yes) {
+        return;
+    }
     user.repaint();
+    if (launchViewer(path, user) == Outcome::viewerNotFound) {
+        user.messageBox(outcomeText(Outcome::viewerNotFound), kFailureCaption,
+                        kMbOk | kMbIconExclamation);
+    }
+}
 
+Outcome launchViewer(const std::string& path, UserSide& user) {
     for (const ViewerRow& row : kViewerChain) {
         std::string_view program = row.programText;
         program.remove_suffix(1);
         StartResult result = start(user, program, path, row.showCommand);
         if (&row == &kViewerChain.back() && result == StartResult::fileNotFound) {
             result = start(user, kDefaultApplication, path, row.showCommand);
-            if (result == StartResult::fileNotFound) {
-                user.messageBox("WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found.",
-                                "Hello!", kMbOk | kMbIconExclamation);
-            }
-            return;
+            return result == StartResult::fileNotFound ? Outcome::viewerNotFound : Outcome::ok;
         }
-        if (!goesOn(row, result)) return;
+        if (!goesOn(row, result)) break;
     }
+    return Outcome::ok;
 }
 
 }  // namespace verbalix

@@ -3,11 +3,15 @@
 // one translation, the status numbers and their messages. verbalix.js builds the public
 // interface on what this gives.
 import createVerbalixModule from './verbalix_module.js';
+import wasmBase64 from './verbalix_wasm.js';
 
 // vxweb_status, by the names of the library's error codes.
 const kCodes = ['ok', 'notEnoughMemory', 'ioError', 'cancelled', 'invalidArgument'];
 const kStyles = { old: 0, modern: 1 };
 const kRealClock = -1;
+// vxweb_change's kind, by the names the page and the other interfaces use.
+const kChangeKinds = ['replaced', 'insertedWord', 'insertedLine'];
+const kChangeWords = 5;
 
 // The module, loaded once for every session. It runs one translation at a time: a
 // translation suspended at a progress report (Asyncify) must be the one that resumes.
@@ -26,14 +30,23 @@ function onTranslationProgress(done, total) {
   return running(done, total);
 }
 
+// The WebAssembly's bytes, handed to the loader so that it fetches nothing.
+function wasmBinary() {
+  const text = atob(wasmBase64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
 export function loadBinding() {
   if (!loading) {
-    loading = createVerbalixModule({ onTranslationProgress }).then((vx) => ({
+    const settings = { onTranslationProgress, wasmBinary: wasmBinary() };
+    loading = createVerbalixModule(settings).then((vx) => ({
       newSession: (seed) => vx._vxweb_session_new(seed >>> 0),
       freeSession: (handle) => vx._vxweb_session_free(handle),
       message: (code) => vx.UTF8ToString(vx._vxweb_strerror(kCodes.indexOf(code))),
-      translate: (handle, style, bytes, lf, clockHundredths, progress) =>
-        translate(vx, handle, style, bytes, lf, clockHundredths, progress),
+      translate: (handle, style, bytes, lf, clockHundredths, progress, withChanges) =>
+        translate(vx, handle, style, bytes, lf, clockHundredths, progress, withChanges),
       exclusive,
     }));
     // A module that failed to load may load another time.
@@ -42,13 +55,19 @@ export function loadBinding() {
   return loading;
 }
 
-// Translates bytes (a Uint8Array) in a session; only inside exclusive(). progress(done, total) is asked after
-// each piece of input and answers true to go on, false to cancel, or a Promise of that
-// (the translation waits for it). Resolves to { code, output }: code 'ok' or an error
-// code, output the bytes written (null when cancelled or for invalid arguments).
-async function translate(vx, handle, style, bytes, lf, clockHundredths, progress) {
+// Translates bytes (a Uint8Array) in a session; only inside exclusive(). progress(done,
+// total) is asked after each piece of input and answers true to go on, false to cancel,
+// or a Promise of that (the translation waits for it). Resolves to { code, output,
+// changes }: code 'ok' or an error code, output the bytes written (null when cancelled or
+// for invalid arguments), changes (when asked for, and only with 'ok') the spans of the
+// output that differ from the input, in bytes.
+async function translate(vx, handle, style, bytes, lf, clockHundredths, progress, withChanges) {
+  if (withChanges && !vx._vxweb_translate_with_changes) {
+    return { code: 'invalidArgument', output: null, reason: 'this build gives no changes' };
+  }
   const inputAt = vx._malloc(Math.max(bytes.length, 1));
-  const resultAt = vx._malloc(8);
+  // out, out_len, changes, change_count
+  const resultAt = vx._malloc(16);
   if (!inputAt || !resultAt) {
     vx._free(inputAt);
     vx._free(resultAt);
@@ -58,21 +77,30 @@ async function translate(vx, handle, style, bytes, lf, clockHundredths, progress
   running = progress;
   let status;
   try {
-    status = await vx.ccall(
-      'vxweb_translate', 'number',
-      ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
-      [handle, kStyles[style], inputAt, bytes.length, lf ? 1 : 0,
-        clockHundredths ?? kRealClock, resultAt, resultAt + 4],
-      { async: true });
+    const args = [handle, kStyles[style], inputAt, bytes.length, lf ? 1 : 0,
+      clockHundredths ?? kRealClock, resultAt, resultAt + 4];
+    if (withChanges) args.push(resultAt + 8, resultAt + 12);
+    status = await vx.ccall(withChanges ? 'vxweb_translate_with_changes' : 'vxweb_translate',
+                            'number', args.map(() => 'number'), args, { async: true });
   } finally {
     running = null;
     vx._free(inputAt);
   }
   // The heap may have grown during the call: its views are taken afresh.
-  const outAt = vx.HEAPU32[resultAt >> 2];
-  const outLength = vx.HEAPU32[(resultAt >> 2) + 1];
+  const [outAt, outLength, changesAt, changeCount] = vx.HEAPU32.subarray(resultAt >> 2,
+                                                                         (resultAt >> 2) + 4);
   vx._free(resultAt);
   const output = outAt ? vx.HEAPU8.slice(outAt, outAt + outLength) : null;
   vx._vxweb_free(outAt);
-  return { code: kCodes[status] ?? 'invalidArgument', output };
+  let changes = null;
+  if (withChanges && changesAt) {
+    const words = vx.HEAPU32.subarray(changesAt >> 2, (changesAt >> 2) + changeCount * kChangeWords);
+    changes = [];
+    for (let i = 0; i < words.length; i += kChangeWords) {
+      changes.push({ outputOffset: words[i], outputLength: words[i + 1], inputOffset: words[i + 2],
+                     inputLength: words[i + 3], kind: kChangeKinds[words[i + 4]] });
+    }
+    vx._vxweb_free(changesAt);
+  }
+  return { code: kCodes[status] ?? 'invalidArgument', output, changes };
 }

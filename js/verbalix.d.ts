@@ -36,6 +36,26 @@ export interface TranslateOptions {
   onProgress?: (done: number, total: number) => void;
 }
 
+/**
+ * One span of the translation that differs from the text: offsets in bytes for bytes, in
+ * string indices (UTF-16 code units) for a string. An insertion has inputLength 0 and
+ * stands before the text at inputOffset.
+ */
+export interface Change {
+  outputOffset: number;
+  outputLength: number;
+  inputOffset: number;
+  inputLength: number;
+  /** A word or phrase replaced; an interjection or hedge put in; a line put in. */
+  kind: 'replaced' | 'insertedWord' | 'insertedLine';
+}
+
+/** translate()'s result and its changes, sorted and apart; outside them the text is kept. */
+export interface Translation<T extends string | Uint8Array> {
+  translation: T;
+  changes: Change[];
+}
+
 export interface SessionOptions {
   /** The random state at the start, 0 to 4294967295 (--seed); default 0. */
   seed?: number;
@@ -50,6 +70,11 @@ export interface Session {
   translate(style: Style, text: string, options?: TranslateOptions): Promise<string>;
   /** The translation of bytes, as verbalix-cli writes it. */
   translate(style: Style, text: Uint8Array, options?: TranslateOptions): Promise<Uint8Array>;
+  /** translate(), and where its result differs from the text. */
+  translateWithChanges(style: Style, text: string, options?: TranslateOptions):
+    Promise<Translation<string>>;
+  translateWithChanges(style: Style, text: Uint8Array, options?: TranslateOptions):
+    Promise<Translation<Uint8Array>>;
   /** Ends the session; a running translation is cancelled. */
   close(): void;
   readonly closed: boolean;

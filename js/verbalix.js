@@ -112,6 +112,20 @@ class Session {
    * string for a string (UTF-8 inside), a Uint8Array for bytes.
    */
   async translate(style, text, options) {
+    return (await this.#run(style, text, options, false)).translation;
+  }
+
+  /**
+   * { translation, changes }: translate()'s result and the spans of it that differ from
+   * the text, sorted and not overlapping, as { outputOffset, outputLength, inputOffset,
+   * inputLength, kind } ('replaced', 'insertedWord' or 'insertedLine'); offsets in bytes
+   * for bytes, in string indices (UTF-16 code units) for a string.
+   */
+  async translateWithChanges(style, text, options) {
+    return this.#run(style, text, options, true);
+  }
+
+  async #run(style, text, options, withChanges) {
     if (this.#handle === 0) throw invalid('the session is closed');
     if (!STYLES.includes(style)) throw invalid("style must be 'old' or 'modern'");
     const asString = typeof text === 'string';
@@ -125,17 +139,19 @@ class Session {
 
     this.#busy = true;
     try {
-      const { code, output } = await this.#binding.exclusive(() => {
+      const { code, output, changes, reason } = await this.#binding.exclusive(() => {
         if (signal?.aborted || this.#handle === 0) return { code: 'cancelled', output: null };
         return this.#binding.translate(this.#handle, style, bytes, lf, clock,
-                                       this.#progress(signal, onProgress));
+                                       this.#progress(signal, onProgress), withChanges);
       });
       if (this.#failure) throw this.#failure;
       if (code === 'cancelled') {
         throw signal?.aborted ? cancelled(signal) : invalid('the session is closed');
       }
-      if (code !== 'ok') throw new VerbalixError(code, this.#binding.message(code));
-      return asString ? decoder.decode(output) : output;
+      if (code !== 'ok') throw new VerbalixError(code, this.#binding.message(code), reason);
+      if (!asString) return { translation: output, changes };
+      return { translation: decoder.decode(output),
+               changes: changes && inStringIndices(changes, bytes, output) };
     } finally {
       this.#failure = null;
       this.#busy = false;
@@ -164,6 +180,39 @@ class Session {
       return nextTask().then(() => !(signal?.aborted || this.#handle === 0));
     };
   }
+}
+
+// The changes with their byte offsets turned into indices of the strings that the UTF-8
+// input and output decode to.
+function inStringIndices(changes, input, output) {
+  const outputAt = stringIndices(output, changes.flatMap((c) => [c.outputOffset,
+    c.outputOffset + c.outputLength]));
+  const inputAt = stringIndices(input, changes.flatMap((c) => [c.inputOffset,
+    c.inputOffset + c.inputLength]));
+  return changes.map((c) => {
+    const outputOffset = outputAt.get(c.outputOffset);
+    const inputOffset = inputAt.get(c.inputOffset);
+    return { outputOffset, outputLength: outputAt.get(c.outputOffset + c.outputLength) - outputOffset,
+             inputOffset, inputLength: inputAt.get(c.inputOffset + c.inputLength) - inputOffset,
+             kind: c.kind };
+  });
+}
+
+// For each byte offset of UTF-8 bytes, the UTF-16 index it falls on: a code point of four
+// bytes is two code units, a shorter one one.
+function stringIndices(bytes, offsets) {
+  const wanted = [...new Set(offsets)].sort((a, b) => a - b);
+  const indices = new Map();
+  let units = 0;
+  let at = 0;
+  for (const offset of wanted) {
+    for (; at < offset; at++) {
+      const byte = bytes[at];
+      if ((byte & 0xc0) !== 0x80) units += byte >= 0xf0 ? 2 : 1;
+    }
+    indices.set(offset, units);
+  }
+  return indices;
 }
 
 // A Promise that settles after the tasks waiting now (timers, messages, I/O) have run.

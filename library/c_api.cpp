@@ -49,7 +49,7 @@ private:
     vx_session* session_;
 };
 
-constexpr vx_status kLastStatus = VX_INVALID_ARGUMENT;
+constexpr vx_status kLastStatus = VX_CANCELLED;
 
 static_assert(static_cast<int>(verbalix::ChangeKind::replaced) == VX_CHANGE_REPLACED &&
               static_cast<int>(verbalix::ChangeKind::insertedWord) == VX_CHANGE_INSERTED_WORD &&
@@ -79,13 +79,11 @@ verbalix::Style styleOf(vx_style style) {
     return style == VX_STYLE_MODERN ? verbalix::Style::modern : verbalix::Style::oldFashioned;
 }
 
+// The flags are this interface's own; the values they bring are checked by the Session.
 bool validOptions(const vx_options* options) {
     if (options == nullptr) return true;
-    if ((options->flags & ~(VX_LF | VX_FIXED_CLOCK)) != 0) return false;
-    if ((options->flags & VX_FIXED_CLOCK) == 0) return true;
-    return options->hour >= 0 && options->hour <= 23 && options->minute >= 0 &&
-           options->minute <= 59 && options->second >= 0 && options->second <= 59 &&
-           options->hundredths >= 0 && options->hundredths <= 99;
+    if ((options->flags & ~(VX_LF | VX_FIXED_CLOCK | VX_PROGRESS)) != 0) return false;
+    return (options->flags & VX_PROGRESS) == 0 || options->progress != nullptr;
 }
 
 verbalix::Options optionsOf(const vx_options* options) {
@@ -95,6 +93,14 @@ verbalix::Options optionsOf(const vx_options* options) {
     if ((options->flags & VX_FIXED_CLOCK) != 0) {
         result.clock = verbalix::ClockTime{options->hour, options->minute, options->second,
                                            options->hundredths};
+    }
+    if ((options->flags & VX_PROGRESS) != 0) {
+        result.progress = [progress = options->progress,
+                           context = options->progress_context](const verbalix::Progress& p) {
+            return progress(context, p.done, p.total.value_or(VX_SIZE_UNKNOWN)) == VX_CANCEL
+                       ? verbalix::Decision::cancel
+                       : verbalix::Decision::goOn;
+        };
     }
     return result;
 }

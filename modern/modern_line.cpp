@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "modern/fixed_texts.h"
@@ -82,7 +83,8 @@ constexpr bool rowsNotBlank() {
     return true;
 }
 static_assert(rowsNotBlank());
-constexpr PhrasePrefilter kPhraseFilter{filteredTexts()};
+constexpr auto kFilteredTexts = filteredTexts();
+constexpr PhrasePrefilter kPhraseFilter{kFilteredTexts};
 
 // The word ending `ending` becomes `replacement`, but only at its first occurrence and
 // only when a word character stands before it and none after it.
@@ -278,5 +280,9 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
         wordEnd = wordStart + 1;
     }
 }
+
+std::span<const std::string_view> modernFilteredTexts() { return kFilteredTexts; }
+
+const PhrasePrefilter& modernPhraseFilter() { return kPhraseFilter; }
 
 }  // namespace verbalix

@@ -3,9 +3,13 @@
 // with its openers, hedges and word-list replacements. No input or output happens here.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "modern/phrase_table.h"
 #include "modern/word_list.h"
 #include "text/line_string.h"
+#include "text/phrase_prefilter.h"
 #include "text/random_source.h"
 
 namespace verbalix {
@@ -39,5 +43,9 @@ void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSo
 // from the piece as read.
 void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource& random,
                     bool previousLineBlank);
+
+// The texts the phrase pass filters for, each with the bit of its index, and the filter.
+std::span<const std::string_view> modernFilteredTexts();
+const PhrasePrefilter& modernPhraseFilter();
 
 }  // namespace verbalix

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "oldstyle/fixed_texts.h"
@@ -44,7 +45,8 @@ constexpr std::array<std::string_view, kRows + 4> filteredTexts() {
     texts[kPeopleBit] = kPeopleFragment;
     return texts;
 }
-constexpr PhrasePrefilter kPhraseFilter{filteredTexts()};
+constexpr auto kFilteredTexts = filteredTexts();
+constexpr PhrasePrefilter kPhraseFilter{kFilteredTexts};
 
 constexpr bool has(PhrasePrefilter::Mask mask, std::size_t bit) { return ((mask >> bit) & 1) != 0; }
 
@@ -169,5 +171,9 @@ void translateOldFashionedLine(OldFashionedLine& line, const OldFashionedWordTab
     translateOldFashionedPiece(line, table, random, scan);
     previousLineBlank = isBlankLine(line.view());
 }
+
+std::span<const std::string_view> oldFashionedFilteredTexts() { return kFilteredTexts; }
+
+const PhrasePrefilter& oldFashionedPhraseFilter() { return kPhraseFilter; }
 
 }  // namespace verbalix

@@ -3,8 +3,12 @@
 // interjections and word-list replacements. No input or output happens here.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "oldstyle/word_list.h"
 #include "text/line_string.h"
+#include "text/phrase_prefilter.h"
 #include "text/random_source.h"
 
 namespace verbalix {
@@ -36,5 +40,9 @@ void translateOldFashionedPiece(OldFashionedLine& piece, const OldFashionedWordT
 // whether the line written before was blank and is left telling whether this one is.
 void translateOldFashionedLine(OldFashionedLine& line, const OldFashionedWordTable& table,
                                RandomSource& random, bool& previousLineBlank);
+
+// The texts the phrase pass filters for, each with the bit of its index, and the filter.
+std::span<const std::string_view> oldFashionedFilteredTexts();
+const PhrasePrefilter& oldFashionedPhraseFilter();
 
 }  // namespace verbalix

@@ -2,6 +2,8 @@
 // The local time of day, behind an interface so that a translation can be reproduced.
 #pragma once
 
+#include <optional>
+
 #include "text/random_source.h"
 
 namespace verbalix {
@@ -17,13 +19,19 @@ public:
     TimeOfDay timeOfDay() override;
 };
 
-class FixedClock : public Clock {
+// The system's local time, or a fixed time of day while one is set (verbalix-cli --clock,
+// a library option, a test).
+class SettableClock : public Clock {
 public:
-    explicit FixedClock(TimeOfDay time) : time_(time) {}
-    TimeOfDay timeOfDay() override { return time_; }
+    SettableClock() = default;
+    explicit SettableClock(TimeOfDay fixed) : fixed_(fixed) {}
+
+    void setFixed(std::optional<TimeOfDay> fixed) { fixed_ = fixed; }
+    TimeOfDay timeOfDay() override { return fixed_ ? *fixed_ : system_.timeOfDay(); }
 
 private:
-    TimeOfDay time_;
+    SystemClock system_;
+    std::optional<TimeOfDay> fixed_;
 };
 
 }  // namespace verbalix

@@ -69,11 +69,13 @@ int replaceLinkedFile(const std::string& path, int linkedHandle, int& error) {
 
 // Waits until handle is ready for events: a descriptor that whoever started us left
 // non-blocking (an event loop, a crashed shell) says EAGAIN instead of waiting itself.
-// 0, or the errno of the failed wait.
-int awaitReady(int handle, short events) {
+// 0, or the errno of the failed wait (ECANCELED when a signal stopped it, as
+// PosixRawFiles' stopOnSignal says).
+int awaitReady(int handle, short events, const std::function<bool()>& stopOnSignal) {
     pollfd ready{handle, events, 0};
     while (::poll(&ready, 1, -1) < 0) {
         if (errno != EINTR) return errno;
+        if (stopOnSignal && stopOnSignal()) return ECANCELED;
     }
     return 0;
 }
@@ -101,10 +103,11 @@ int PosixRawFiles::openForReading(const std::string& path) {
     if (::stat(path.c_str(), &before) != 0) return -errno;
     if (const int error = readingRefusal(before); error != 0) return -error;
     int handle;
+    // A FIFO's open waits for a writer.
     do {
         handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (handle < 0 && errno == EINTR);
-    if (handle < 0) return -errno;
+    } while (handle < 0 && errno == EINTR && !stopAfterSignal());
+    if (handle < 0) return errno == EINTR ? -ECANCELED : -errno;
     // The name may have been replaced in between: check what was really opened.
     struct stat info {};
     const int error = ::fstat(handle, &info) == 0 ? readingRefusal(info) : errno;
@@ -135,8 +138,8 @@ int PosixRawFiles::openForWriting(const std::string& path, int inputHandle, bool
     int handle;
     do {
         handle = ::open(path.c_str(), flags, 0666);
-    } while (handle < 0 && errno == EINTR);
-    if (handle < 0) return -errno;
+    } while (handle < 0 && errno == EINTR && !stopAfterSignal());
+    if (handle < 0) return errno == EINTR ? -ECANCELED : -errno;
     struct stat opened {};
     int error = ::fstat(handle, &opened) == 0 ? refusal(opened, inputHandle, namedByUser) : errno;
     if (error == 0 && (existed ? !sameFile(before, opened) : !S_ISREG(opened.st_mode))) {
@@ -166,9 +169,12 @@ long PosixRawFiles::read(int handle, char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(handle, buffer, size);
         if (got >= 0) return static_cast<long>(got);
-        if (errno == EINTR) continue;
+        if (errno == EINTR) {
+            if (stopAfterSignal()) return -ECANCELED;
+            continue;
+        }
         if (!wouldBlock(errno)) return -errno;
-        if (const int error = awaitReady(handle, POLLIN); error != 0) return -error;
+        if (const int error = awaitReady(handle, POLLIN, stopOnSignal_); error != 0) return -error;
     }
 }
 
@@ -179,9 +185,14 @@ long PosixRawFiles::write(int handle, const char* buffer, std::size_t size) {
     while (done < size) {
         const ssize_t wrote = ::write(handle, buffer + done, size - done);
         if (wrote < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                if (stopAfterSignal()) return -ECANCELED;
+                continue;
+            }
             if (!wouldBlock(errno)) return -errno;
-            if (const int error = awaitReady(handle, POLLOUT); error != 0) return -error;
+            if (const int error = awaitReady(handle, POLLOUT, stopOnSignal_); error != 0) {
+                return -error;
+            }
             continue;
         }
         if (wrote == 0) break;
@@ -198,6 +209,23 @@ bool PosixRawFiles::readWouldWait(int handle) {
         result = ::poll(&ready, 1, 0);
     } while (result < 0 && errno == EINTR);
     return result == 0;
+}
+
+std::optional<std::uint64_t> PosixRawFiles::sizeOf(int handle) {
+    struct stat info {};
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+int PosixRawFiles::removeOutput(const std::string& path, int handle) {
+    // Only the very file written, and only an ordinary one: a device or FIFO named as the
+    // output is not ours to remove, nor whatever took the name since.
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(handle, &opened) != 0) return -errno;
+    if (::lstat(path.c_str(), &named) != 0) return -errno;
+    if (!S_ISREG(opened.st_mode) || !sameFile(opened, named)) return -EINVAL;
+    return ::unlink(path.c_str()) == 0 ? 0 : -errno;
 }
 
 int PosixRawFiles::close(int handle) {

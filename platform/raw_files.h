@@ -3,8 +3,13 @@
 // any single call fail or come up short.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace verbalix {
 
@@ -35,22 +40,44 @@ public:
     // True when a read of handle would wait for data still to come (an empty pipe or
     // terminal); never for a regular file. The default suits handles whose data is there.
     virtual bool readWouldWait(int /*handle*/) { return false; }
+    // The size of the file open under handle, when it is known (a regular file): the
+    // total of a job's progress reports.
+    virtual std::optional<std::uint64_t> sizeOf(int /*handle*/) { return std::nullopt; }
+    // Removes the output open under handle by its name, when the name still stands for
+    // that regular file, so that a cancelled job leaves nothing that could pass for a
+    // translation. 0 or a negative errno; the handle stays open.
+    virtual int removeOutput(const std::string& /*path*/, int /*handle*/) { return -ENOSYS; }
 };
 
 // The real thing, on POSIX file descriptors.
 class PosixRawFiles : public RawFiles {
 public:
+    // stopOnSignal is asked when a signal interrupts an open, read or write that waits (for
+    // a FIFO's other end, a pipe, a terminal): true gives the call up with -ECANCELED,
+    // false waits on. Without it every such call waits on, as in a program that leaves
+    // its signals their default actions.
+    explicit PosixRawFiles(std::function<bool()> stopOnSignal = {})
+        : stopOnSignal_(std::move(stopOnSignal)) {}
+
     int openForReading(const std::string& path) override;
     int openForWriting(const std::string& path, int inputHandle, bool namedByUser) override;
     long read(int handle, char* buffer, std::size_t size) override;
     long write(int handle, const char* buffer, std::size_t size) override;
     int close(int handle) override;
     bool readWouldWait(int handle) override;
+    std::optional<std::uint64_t> sizeOf(int handle) override;
+    int removeOutput(const std::string& path, int handle) override;
 
 protected:
     // Called between the look at an output's name and its open, where another process
     // may replace what the name stands for; a test does that here.
     virtual void outputNameChecked(const std::string& /*path*/) {}
+
+private:
+    // After EINTR: true when the interrupted call is to be given up.
+    bool stopAfterSignal() const { return stopOnSignal_ && stopOnSignal_(); }
+
+    std::function<bool()> stopOnSignal_;
 };
 
 // True when both descriptors are open on one regular file (same device and inode).

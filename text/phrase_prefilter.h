@@ -24,11 +24,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "text/key_start_candidates.h"
 #include "text/line_string.h"
 
 namespace verbalix {
@@ -61,7 +63,8 @@ public:
 
     // Phrase k (from 0) gets bit k. Empty phrases never occur and get no bit.
     template <std::size_t N>
-    constexpr explicit PhrasePrefilter(const std::array<std::string_view, N>& phrases) {
+    constexpr explicit PhrasePrefilter(const std::array<std::string_view, N>& phrases)
+        : candidates_(keysOf(phrases)) {
         static_assert(N <= kMaxPhrases);
         std::array<bool, 256> inKey{};
         for (std::size_t k = 0; k < N; ++k) {
@@ -89,6 +92,14 @@ public:
     // the padding behind the text, which needs kPadding characters of room.
     template <int W>
     Mask scan(LineString<W>& line) const {
+#if VERBALIX_KEY_CANDIDATES
+        const int size = line.length();
+        if (size > 0 && W - size >= KeyStartCandidates::kReach && padding_ >= 0 &&
+            KeyStartCandidates::available()) {
+            std::memset(line.data() + size, padding_, kPadding);
+            return marksAtCandidates(line.data(), size);
+        }
+#endif
         return rescan(line, 0, line.length());
     }
 
@@ -115,6 +126,35 @@ public:
     }
 
 private:
+    template <std::size_t N>
+    static constexpr std::array<std::string_view, N> keysOf(
+        const std::array<std::string_view, N>& phrases) {
+        std::array<std::string_view, N> keys{};
+        for (std::size_t k = 0; k < N; ++k) keys[k] = keyOf(phrases[k]);
+        return keys;
+    }
+
+#if VERBALIX_KEY_CANDIDATES
+    // scan() of a text with the padding behind it and room for the candidate search
+    // behind that: the same four-table test as marks(), at the positions where a key may
+    // begin only. Every position that begins a key is one of them, and the test of any
+    // other marks nothing, so the marks are the same. The bytes past the padding are
+    // read, and the candidates there dropped.
+    VERBALIX_AVX2 Mask marksAtCandidates(const char* text, int size) const {
+        const auto* chars = reinterpret_cast<const unsigned char*>(text);
+        Mask found = 0;
+        for (int base = 0; base < size; base += 64) {
+            std::uint64_t starts = candidates_.startsIn64(text + base);
+            if (size - base < 64) starts &= (std::uint64_t{1} << (size - base)) - 1;
+            for (; starts != 0; starts &= starts - 1) {
+                const unsigned char* at = chars + base + std::countr_zero(starts);
+                found |= at_[0][at[0]] & at_[1][at[1]] & at_[2][at[2]] & at_[3][at[3]];
+            }
+        }
+        return found;
+    }
+#endif
+
     // The phrases whose key lies in [from, end) or starts there and reaches past the
     // end of the text, and some more in the characters up to the end of the last step;
     // text holds kPadding bytes of padding behind the text, and end is at most its size.
@@ -171,6 +211,7 @@ private:
         return found;
     }
 
+    KeyStartCandidates candidates_;
     std::array<std::array<Mask, 256>, kKey> at_{};
     std::array<Mask, kKey> shortPhrases_{};  // those shorter than i + 1 characters
     int padding_ = -1;                       // a byte in no key, if there is one

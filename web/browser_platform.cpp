@@ -4,52 +4,28 @@
 #include <emscripten/heap.h>
 #include <malloc.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 
-namespace verbalix::web {
+#include "library/session_state.h"
 
-void InMemoryFiles::attach(std::span<const std::uint8_t> input, std::string& output,
-                           ProgressCallback progress, void* context) {
-    input_ = input;
-    read_ = 0;
-    output_ = &output;
-    progress_ = progress;
-    context_ = context;
-    cancelled_ = false;
-}
+namespace verbalix {
+namespace web {
 
-int InMemoryFiles::openForReading(const std::string& /*path*/) { return -ENOENT; }
+int NoFiles::openForReading(const std::string& /*path*/) { return -ENOENT; }
 
-int InMemoryFiles::openForWriting(const std::string& /*path*/, int /*inputHandle*/,
-                                  bool /*namedByUser*/) {
+int NoFiles::openForWriting(const std::string& /*path*/, int /*inputHandle*/,
+                            bool /*namedByUser*/) {
     return -EACCES;
 }
 
-long InMemoryFiles::read(int handle, char* buffer, std::size_t size) {
-    if (handle != kInputHandle) return -EBADF;
-    if (cancelled_) return -ECANCELED;
-    const std::size_t taken = std::min(size, input_.size() - read_);
-    std::memcpy(buffer, input_.data() + read_, taken);
-    read_ += taken;
-    if (progress_ != nullptr && !progress_(context_, read_, input_.size())) {
-        cancelled_ = true;
-        return -ECANCELED;
-    }
-    return static_cast<long>(taken);
-}
+long NoFiles::read(int /*handle*/, char* /*buffer*/, std::size_t /*size*/) { return -EBADF; }
 
-long InMemoryFiles::write(int handle, const char* buffer, std::size_t size) {
-    if (handle != kOutputHandle || output_ == nullptr) return -EBADF;
-    output_->append(buffer, size);
-    return static_cast<long>(size);
-}
+long NoFiles::write(int /*handle*/, const char* /*buffer*/, std::size_t /*size*/) { return -EBADF; }
 
-int InMemoryFiles::close(int handle) {
-    return handle == kInputHandle || handle == kOutputHandle ? 0 : -EBADF;
-}
+int NoFiles::close(int /*handle*/) { return -EBADF; }
 
 std::size_t BrowserMemory::largestFreeBlock() {
     // Free space inside the heap, and the room the heap may still grow into.
@@ -62,4 +38,25 @@ void* BrowserMemory::allocate(std::size_t bytes) { return ::operator new(bytes, 
 
 void BrowserMemory::release(void* block) noexcept { ::operator delete(block); }
 
-}  // namespace verbalix::web
+namespace {
+
+// A page has no signals: nothing ever interrupts a wait, so stopOnSignal is never asked.
+class BrowserPlatform : public SessionPlatform {
+public:
+    RawFiles& files() override { return files_; }
+    Memory& memory() override { return memory_; }
+
+private:
+    NoFiles files_;
+    BrowserMemory memory_;
+};
+
+}  // namespace
+}  // namespace web
+
+std::unique_ptr<SessionPlatform> makeSessionPlatform(
+    std::function<bool()> /*stopOnSignal*/) noexcept {
+    return std::unique_ptr<SessionPlatform>(new (std::nothrow) web::BrowserPlatform);
+}
+
+}  // namespace verbalix

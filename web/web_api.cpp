@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The page's interface over the core: the only file of the web build that knows RunState,
-// the text-file layer and the translators.
+// The page's C interface over verbalix::Session, as library/c_api.cpp is the C one: it
+// checks pointers, turns its arguments into a Session's, and its outcomes into statuses.
 #include "web/web_api.h"
 
 #include <emscripten/emscripten.h>
@@ -9,70 +9,58 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <span>
-#include <string>
+#include <string_view>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
-#include "modern/modern_translator.h"
-#include "oldstyle/old_fashioned_translator.h"
-#include "web/browser_platform.h"
+#include "verbalix/verbalix.hpp"
 
 struct vxweb_session {
-    explicit vxweb_session(std::uint32_t seed)
-        : state({files, memory, clock}, verbalix::RunOptions{.seed = seed}) {}
-
-    verbalix::web::InMemoryFiles files;
-    verbalix::web::BrowserMemory memory;
-    verbalix::web::SettableClock clock;
-    verbalix::RunState state;
+    explicit vxweb_session(verbalix::Session made) noexcept : session(std::move(made)) {}
+    verbalix::Session session;
 };
 
 namespace {
 
-using verbalix::RunState;
+using verbalix::ErrorCode;
 
-constexpr verbalix::TimeOfDay timeOfDay(std::int32_t hundredths) {
-    return {hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100};
+// The page's time of day: hundredths of a second since midnight, or VXWEB_REAL_CLOCK.
+// A value outside the day is passed on as such, for the Session to refuse.
+std::optional<verbalix::ClockTime> clockOf(std::int32_t hundredths) {
+    if (hundredths == VXWEB_REAL_CLOCK) return std::nullopt;
+    if (hundredths < 0) return verbalix::ClockTime{-1, 0, 0, 0};
+    return verbalix::ClockTime{hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60,
+                               hundredths % 100};
 }
 
-constexpr std::int32_t kHundredthsPerDay = 24 * 360000;
-
-bool askWorker(void* /*context*/, std::size_t done, std::size_t total) {
-    return vxweb_report_progress(done, total) != 0;
-}
-
-// What a run carries from one translation to the next, so that a cancelled one can be
-// taken back.
-struct CarriedState {
-    explicit CarriedState(const RunState& state)
-        : random(state.random),
-          paragraphOpen(state.paragraphOpen),
-          paragraphIndent(state.paragraphIndent) {}
-    void restore(RunState& state) const {
-        state.random = random;
-        state.paragraphOpen = paragraphOpen;
-        state.paragraphIndent = paragraphIndent;
+int statusOf(ErrorCode code) {
+    switch (code) {
+        case ErrorCode::none:
+            return VXWEB_OK;
+        case ErrorCode::notEnoughMemory:
+            return VXWEB_NOT_ENOUGH_MEMORY;
+        case ErrorCode::cancelled:
+            return VXWEB_CANCELLED;
+        case ErrorCode::invalidArgument:
+            return VXWEB_INVALID_ARGUMENT;
+        default:
+            // Nothing is opened by name here; any other failure is one of reading or
+            // writing.
+            return VXWEB_IO_ERROR;
     }
-    verbalix::RandomSource random;
-    bool paragraphOpen;
-    int paragraphIndent;
-};
+}
 
-// One job without the file dialog: the input and output are attached, not opened, and
-// the outcome is returned instead of shown.
-int translateAttached(vxweb_session& session, const verbalix::TranslationStyle& style) {
-    RunState& state = session.state;
-    verbalix::attachForReading(state, state.inputText, session.files.kInputHandle, "input");
-    verbalix::attachForWriting(state, state.outputText, session.files.kOutputHandle, "output");
-    style.translator(state);
-    verbalix::closeText(state, state.outputText);
-    const bool closingFailed = verbalix::takeIoStatus(state) != 0;
-    const bool failed = state.ioFailed || closingFailed;
-    verbalix::closeText(state, state.inputText);
-    verbalix::recordIoOutcome(state);
-    if (state.outOfMemory) return VXWEB_NOT_ENOUGH_MEMORY;
-    return failed ? VXWEB_IO_ERROR : VXWEB_OK;
+ErrorCode codeOf(int status) {
+    switch (status) {
+        case VXWEB_OK:
+            return ErrorCode::none;
+        case VXWEB_NOT_ENOUGH_MEMORY:
+            return ErrorCode::notEnoughMemory;
+        case VXWEB_IO_ERROR:
+            return ErrorCode::ioError;
+        case VXWEB_CANCELLED:
+            return ErrorCode::cancelled;
+        default:
+            return ErrorCode::invalidArgument;
+    }
 }
 
 }  // namespace
@@ -80,7 +68,9 @@ int translateAttached(vxweb_session& session, const verbalix::TranslationStyle& 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE vxweb_session* vxweb_session_new(std::uint32_t seed) {
-    return new (std::nothrow) vxweb_session(seed);
+    std::optional<verbalix::Session> made = verbalix::Session::create(seed);
+    if (!made) return nullptr;
+    return new (std::nothrow) vxweb_session(std::move(*made));
 }
 
 EMSCRIPTEN_KEEPALIVE void vxweb_session_free(vxweb_session* session) { delete session; }
@@ -90,61 +80,44 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate(vxweb_session* session, int style, cons
                                          uint8_t** out, size_t* out_len) {
     if (out != nullptr) *out = nullptr;
     if (out_len != nullptr) *out_len = 0;
-    const bool realClock = clock_hundredths == VXWEB_REAL_CLOCK;
     if (session == nullptr || out == nullptr || out_len == nullptr ||
-        (in == nullptr && in_len != 0) || (style != VXWEB_OLD_FASHIONED && style != VXWEB_MODERN) ||
-        (!realClock && (clock_hundredths < 0 || clock_hundredths >= kHundredthsPerDay))) {
+        (in == nullptr && in_len != 0)) {
         return VXWEB_INVALID_ARGUMENT;
     }
+    verbalix::Options options;
+    options.lineEnd = lf_line_ends != 0 ? verbalix::LineEnd::lf : verbalix::LineEnd::crLf;
+    options.clock = clockOf(clock_hundredths);
+    options.progress = [](const verbalix::Progress& progress) {
+        const std::size_t done = static_cast<std::size_t>(progress.done);
+        return vxweb_report_progress(done,
+                                     static_cast<std::size_t>(progress.total.value_or(done))) != 0
+                   ? verbalix::Decision::goOn
+                   : verbalix::Decision::cancel;
+    };
+    const std::string_view text(in == nullptr ? "" : reinterpret_cast<const char*>(in), in_len);
+    const verbalix::Result<std::string> result =
+        session->session.translate(static_cast<verbalix::Style>(style), text, options);
+    if (!result) return statusOf(result.error().code);
 
-    std::string output;
-    // Both styles write about as much as they read; growing by doubling would copy it all
-    // several times over. Where that much is not free, the output grows as it can.
-    const std::size_t expected = in_len + in_len / 8;
-    if (expected < session->memory.largestFreeBlock()) output.reserve(expected);
-    session->files.attach({in, in_len}, output, askWorker);
-    session->clock.setFixed(realClock ? std::nullopt : std::optional{timeOfDay(clock_hundredths)});
-    session->state.lineEnd = lf_line_ends != 0 ? "\n" : "\r\n";
-    session->state.lastError = 0;
-
-    const CarriedState before(session->state);
-    const int status = translateAttached(
-        *session, style == VXWEB_MODERN ? verbalix::modernStyle : verbalix::oldFashionedStyle);
-    if (session->files.cancelled()) {
-        before.restore(session->state);
-        return VXWEB_CANCELLED;
-    }
-
-    auto* bytes = static_cast<uint8_t*>(std::malloc(output.empty() ? 1 : output.size()));
+    auto* bytes = static_cast<uint8_t*>(std::malloc(result->empty() ? 1 : result->size()));
     if (bytes == nullptr) return VXWEB_NOT_ENOUGH_MEMORY;
-    std::memcpy(bytes, output.data(), output.size());
+    std::memcpy(bytes, result->data(), result->size());
     *out = bytes;
-    *out_len = output.size();
-    return status;
+    *out_len = result->size();
+    return VXWEB_OK;
 }
 
 EMSCRIPTEN_KEEPALIVE void vxweb_free(void* block) { std::free(block); }
 
 EMSCRIPTEN_KEEPALIVE const char* vxweb_output_name(int style) {
-    static const std::string kNames[] = {std::string(verbalix::oldFashionedStyle.outputName),
-                                         std::string(verbalix::modernStyle.outputName)};
-    if (style != VXWEB_OLD_FASHIONED && style != VXWEB_MODERN) return nullptr;
-    return kNames[style].c_str();
+    // The names are string literals of the style table: NUL-terminated.
+    const std::string_view name = verbalix::outputName(static_cast<verbalix::Style>(style));
+    return name.empty() ? nullptr : name.data();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vxweb_strerror(int status) {
-    switch (status) {
-        case VXWEB_OK:
-            return "";
-        case VXWEB_NOT_ENOUGH_MEMORY:
-            return "Not enough memory";
-        case VXWEB_IO_ERROR:
-            return "Input/Output error";
-        case VXWEB_CANCELLED:
-            return "Cancelled";
-        default:
-            return "Invalid argument";
-    }
+    // The texts are string literals of the core's one table: NUL-terminated.
+    return verbalix::errorText(codeOf(status)).data();
 }
 
 }  // extern "C"

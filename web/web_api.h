@@ -34,10 +34,9 @@ vxweb_session* vxweb_session_new(uint32_t seed);
 void vxweb_session_free(vxweb_session* session);
 
 // Translates in_len bytes at in (NULL is fine for none) in the given style, with LF line
-// ends when lf_line_ends is not 0, else CR LF. *out (free it with vxweb_free) then holds
-// what the translator wrote, as the output file of a job would, also when the status is
-// VXWEB_NOT_ENOUGH_MEMORY or VXWEB_IO_ERROR; it is NULL and *out_len 0 when there is
-// nothing to give (cancelled, invalid arguments, or no memory left for the result).
+// ends when lf_line_ends is not 0, else CR LF. On VXWEB_OK, *out (free it with vxweb_free)
+// holds the translation, *out_len bytes; on any failure it is NULL and *out_len 0. The
+// style and the clock are checked as the library checks them (VXWEB_INVALID_ARGUMENT).
 //
 // After each piece of input is read, the worker's vxweb_report_progress(done, total) is
 // asked; when it returns 0 the translation stops with VXWEB_CANCELLED and the session is
@@ -51,7 +50,8 @@ void vxweb_free(void* block);
 // NULL for an invalid style.
 const char* vxweb_output_name(int style);
 
-// The message the desktop program shows for a status, as a static string.
+// The message the desktop program shows for a status ("" for VXWEB_OK), as a static
+// string.
 const char* vxweb_strerror(int status);
 
 // Supplied by the worker: the progress of the running translation; 0 cancels it. It may

@@ -79,11 +79,21 @@
     return { inputLength: input.length, endAt, hasNul: read.includes(0) };
   }
 
-  // The changes of the translation just made, as the module lists them; null when this
-  // module does not report them.
-  const canReportChanges = () => false;
-  function changesOf() {
-    return null;
+  // A module that reports changes has vxweb_translate_with_changes; one without is used
+  // as it is, and the page says that it has no changes to show.
+  const canReportChanges = () => typeof vx._vxweb_translate_with_changes === 'function';
+  // vxweb_change's kind values (web_api.h), by name.
+  const kChangeKinds = ['replaced', 'insertedWord', 'insertedLine'];
+
+  // The module's list of count changes at address at: five 32-bit words each.
+  function readChanges(at, count) {
+    const words = vx.HEAPU32.subarray(at >> 2, (at >> 2) + 5 * count);
+    const changes = new Array(count);
+    for (let i = 0, w = 0; i < count; i++, w += 5) {
+      changes[i] = { outputOffset: words[w], outputLength: words[w + 1], inputOffset: words[w + 2],
+                     inputLength: words[w + 3], kind: kChangeKinds[words[w + 4]] };
+    }
+    return changes;
   }
 
   async function translate(request) {
@@ -104,8 +114,10 @@
       answer(request, kStatusCancelled);
       return;
     }
+    const withChanges = request.changes && canReportChanges();
     const inputAt = vx._malloc(Math.max(input.length, 1));
-    const resultAt = vx._malloc(8);
+    // The output's address and length, then those of the changes.
+    const resultAt = vx._malloc(16);
     if (!inputAt || !resultAt) {
       vx._free(inputAt);
       vx._free(resultAt);
@@ -117,25 +129,26 @@
     let status;
     const start = performance.now();
     try {
-      status = await vx.ccall(
-        'vxweb_translate', 'number',
-        ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
-        [session, request.style, inputAt, input.length, request.lf ? 1 : 0, request.clock,
-         resultAt, resultAt + 4],
-        { async: true });
+      const args = [session, request.style, inputAt, input.length, request.lf ? 1 : 0, request.clock,
+                    resultAt, resultAt + 4, ...(withChanges ? [resultAt + 8, resultAt + 12] : [])];
+      status = await vx.ccall(withChanges ? 'vxweb_translate_with_changes' : 'vxweb_translate', 'number',
+                              args.map(() => 'number'), args, { async: true });
     } finally {
       running = null;
       vx._free(inputAt);
     }
     const ms = performance.now() - start;
-    const outAt = vx.HEAPU32[resultAt >> 2];
-    const outLength = vx.HEAPU32[(resultAt >> 2) + 1];
+    const [outAt, outLength, changesAt, changeCount] = vx.HEAPU32.subarray(resultAt >> 2, (resultAt >> 2) + 4);
     vx._free(resultAt);
     const output = vx.HEAPU8.slice(outAt, outAt + outLength).buffer;
     vx._vxweb_free(outAt);
     const extra = describeInput(input);
-    const changes = request.changes ? changesOf() : null;
-    if (changes) Object.assign(extra, { changes, input: input.buffer });
+    // A failure gives no list, and the page shows no marks.
+    if (withChanges && status === 0) {
+      Object.assign(extra, { changes: changeCount ? readChanges(changesAt, changeCount) : [],
+                             input: input.buffer });
+    }
+    if (withChanges) vx._vxweb_free(changesAt);
     answer(request, status, output, ms, extra);
   }
 

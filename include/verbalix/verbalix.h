@@ -16,7 +16,13 @@
  * nothing: one per thread, or the caller's lock around a shared one. A session runs one
  * call at a time: a call while another runs (from one of its callbacks, or from another
  * thread) returns VX_INVALID_ARGUMENT at once, and the session's message and errno stay
- * those of the running call. */
+ * those of the running call.
+ *
+ * A translation can be followed and cancelled with a progress callback (VX_PROGRESS). A
+ * cancelled translation returns VX_CANCELLED and leaves the session exactly as it was
+ * before the call, so that the next translation gives what it would have given without
+ * it; it gives no output, writes no more to a write callback, and removes the output file
+ * of a file job. */
 #ifndef VERBALIX_VERBALIX_H
 #define VERBALIX_VERBALIX_H
 
@@ -38,6 +44,7 @@ typedef enum vx_status {
     VX_IO_ERROR = 4,                /* "Input/Output error": a read or write failed */
     VX_VIEWER_NOT_FOUND = 5,        /* no viewer program could be started */
     VX_INVALID_ARGUMENT = 6,        /* a null pointer, a bad style or option, a busy session */
+    VX_CANCELLED = 7,               /* "Cancelled": on the progress callback's word */
     VX_STATUS_MAX_ENUM = 0x7FFFFFFF /* not a status: keeps the type as wide as an int */
 } vx_status;
 
@@ -50,11 +57,29 @@ typedef enum vx_style {
 /* vx_options.flags */
 #define VX_LF 1u          /* end output lines with LF instead of CR LF */
 #define VX_FIXED_CLOCK 2u /* seed modern translations from clock, not the real time */
+#define VX_PROGRESS 4u    /* report to progress, which may cancel the translation */
 
-/* How one translation writes; NULL stands for all defaults (CR LF, the real clock). */
+/* The total of a progress report when the input's size is not known (a stream). */
+#define VX_SIZE_UNKNOWN UINT64_MAX
+/* What a progress callback returns. */
+#define VX_GO_ON 1
+#define VX_CANCEL 0
+
+/* Told how far a translation has read: done bytes of input so far, of total (the size of
+ * a text in memory or a regular file, else VX_SIZE_UNKNOWN). Called after each refill of
+ * the input (every 64 KiB) and again whenever a signal interrupts a read, write or open
+ * that waits (a pipe, a terminal, a FIFO's other end), so that a signal handler that sets
+ * a flag can cancel a blocked translation. Returns VX_GO_ON, or VX_CANCEL to cancel. It
+ * must not call this library with the session it reports on. */
+typedef int (*vx_progress_fn)(void* context, uint64_t done, uint64_t total);
+
+/* How one translation writes; NULL stands for all defaults (CR LF, the real clock, no
+ * progress). A field is read only when its flag is set. */
 typedef struct vx_options {
     unsigned flags;
-    int hour, minute, second, hundredths; /* the fixed clock: 0..23, 0..59, 0..59, 0..99 */
+    int hour, minute, second, hundredths; /* VX_FIXED_CLOCK: 0..23, 0..59, 0..59, 0..99 */
+    vx_progress_fn progress;              /* VX_PROGRESS: not NULL */
+    void* progress_context;               /* VX_PROGRESS: passed to progress */
 } vx_options;
 
 /* What kind of change a span of the output is. */
@@ -78,9 +103,10 @@ typedef struct vx_change {
 typedef struct vx_session vx_session;
 
 /* Gives up to size bytes into buffer: the number given, 0 at the end of the input, or a
- * negative errno value for a failed read. */
+ * negative errno value for a failed read (-ECANCELED cancels the translation). */
 typedef long (*vx_read_fn)(void* context, char* buffer, size_t size);
-/* Takes all size bytes: 0 when done, otherwise an errno value for the failure. */
+/* Takes all size bytes: 0 when done, otherwise an errno value for the failure (ECANCELED
+ * cancels the translation). */
 typedef int (*vx_write_fn)(void* context, const char* data, size_t size);
 
 /* A new session with the random state seed (0 is the program's default); NULL when there

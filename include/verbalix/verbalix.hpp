@@ -12,6 +12,13 @@
 // of one command line. Every translation gives the bytes the program writes for a file
 // of that content. Failures are returned, never thrown; a Result must be looked at.
 //
+// A translation can be followed and cancelled through Options::progress. A cancelled
+// translation fails with ErrorCode::cancelled and leaves the session exactly as it was
+// before the call (random state, paragraph state, tables), so that the next translation
+// gives what it would have given without it. It gives no text, writes no more to a sink
+// or descriptor (the blocks that went out before stay there, without the text's end), and
+// removes the output file of a file job.
+//
 // Threads: sessions share nothing, so each thread may use its own. A session runs one call
 // at a time: a call while another runs (from one of its callbacks, or from another thread
 // without the caller's lock) is refused with invalidArgument, reason "session in use".
@@ -51,11 +58,32 @@ struct ClockTime {
     int hundredths = 0;  // 0..99
 };
 
-// How one translation writes; the defaults are those of verbalix-cli.
+// How far a translation has read: the bytes of input so far, and how many there are in
+// all when that is known (a text in memory, a regular file; none for a stream).
+struct Progress {
+    std::uint64_t done = 0;
+    std::optional<std::uint64_t> total;
+};
+
+// A progress callback's answer.
+enum class Decision { goOn, cancel };
+
+// Asked after each refill of the input (every 64 KiB), and again whenever a signal
+// interrupts a read, write or open that waits (for a pipe, a terminal, a FIFO's other
+// end): a signal handler that sets a flag can so cancel a translation that is blocked. An
+// exception it throws cancels the translation and is rethrown once the session is back
+// in order. It must not use the session it reports on.
+using ProgressCallback = std::function<Decision(const Progress&)>;
+
+// How one translation writes; the defaults are those of verbalix-cli. Every translation
+// checks them first and refuses values outside their ranges with invalidArgument.
 struct Options {
     LineEnd lineEnd = LineEnd::crLf;
     // A fixed time for the modern reseed (as --clock); none: the real local time.
     std::optional<ClockTime> clock;
+    // Told how the translation goes; cancels it by answering Decision::cancel. Empty: the
+    // translation runs to its end, and a signal never ends a wait.
+    ProgressCallback progress{};
 };
 
 // What kind of change a span of the output is.
@@ -99,11 +127,17 @@ enum class ErrorCode {
     notEnoughMemory = 3,   // "Not enough memory": too little memory (ENOMEM) to go on
     ioError = 4,           // "Input/Output error": a read or write failed; output incomplete
     viewerNotFound = 5,    // no viewer program could be started
-    invalidArgument = 6,   // "Invalid argument": a bad style value, a moved-from or busy session
+    invalidArgument = 6,   // "Invalid argument": a bad style or option, a moved-from or busy
+                           // session
+    cancelled = 7,         // "Cancelled": on the progress callback's word; nothing changed
 };
 
 // The documented message of a code, e.g. "File not found"; "" for none.
 VERBALIX_API std::string_view errorText(ErrorCode code) noexcept;
+
+// The name of the file a style writes beside its input: "OLDSTYLE.TMP", "MODERN.TMP";
+// "" for a value outside the enumeration.
+VERBALIX_API std::string_view outputName(Style style) noexcept;
 
 // A failure: its code, the path it concerns and the operating system's reason.
 struct Error {
@@ -178,12 +212,16 @@ private:
 };
 
 // Gives up to size bytes of input into buffer: the number given, 0 at the end of the
-// input, or a negative errno value (-EIO...) for a failed read.
+// input, or a negative errno value (-EIO...) for a failed read; -ECANCELED cancels the
+// translation as the progress callback does.
 using Source = std::function<std::ptrdiff_t(char* buffer, std::size_t size)>;
-// Takes all size bytes of output: 0 when done, otherwise an errno value for the failure.
+// Takes all size bytes of output: 0 when done, otherwise an errno value for the failure;
+// ECANCELED cancels the translation.
 using Sink = std::function<int(const char* data, std::size_t size)>;
 
-// An open POSIX file descriptor, read or written but never closed by the library.
+// An open POSIX file descriptor, read or written but never closed by the library. The
+// members that take one or a path, and openInViewer, are those of POSIX systems: the
+// browser build of the library has only the in-memory and stream forms.
 struct Descriptor {
     explicit Descriptor(int descriptor) : fd(descriptor) {}
     int fd;

@@ -16,10 +16,7 @@ test('a page translates with the package as verbalix-cli does', async (t) => {
   const errors = [];
   const requests = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  // The WebAssembly comes from a data: URL inside the module: no fetch goes out for it.
-  page.on('request', (request) => {
-    if (!request.url().startsWith('data:')) requests.push(request.url());
-  });
+  page.on('request', (request) => requests.push(request.url()));
   page.on('requestfailed', (request) => errors.push(`failed: ${request.url()}`));
   await page.goto(url);
   await page.waitForFunction(() => document.title === 'ready');
@@ -44,6 +41,6 @@ test('a page translates with the package as verbalix-cli does', async (t) => {
     .map((url) => url.pathname).sort();
   assert.deepEqual(files, ['/node_modules/verbalix/binding.js',
     '/node_modules/verbalix/verbalix.js', '/node_modules/verbalix/verbalix_module.js',
-    '/page.html'].sort());
+    '/node_modules/verbalix/verbalix_wasm.js', '/page.html'].sort());
   assert.equal(requests.length, files.length, `requests elsewhere: ${requests}`);
 });

@@ -2,7 +2,7 @@
 // The package's declarations as a TypeScript program sees them (tsc --noEmit): the calls
 // a user makes type-check, and each misuse marked below is refused.
 import { createSession, STYLES, VerbalixError } from 'verbalix';
-import type { ErrorCode, Session, Style, TranslateOptions } from 'verbalix';
+import type { Change, ErrorCode, Session, Style, TranslateOptions } from 'verbalix';
 
 export async function translateBoth(text: string, bytes: Uint8Array): Promise<number> {
   const session: Session = await createSession({ seed: 42 });
@@ -16,6 +16,11 @@ export async function translateBoth(text: string, bytes: Uint8Array): Promise<nu
   const old: string = await session.translate('old', text, options);
   const modern: Uint8Array = await session.translate('modern', bytes);
   const styles: readonly Style[] = STYLES;
+  const { translation, changes } = await session.translateWithChanges('old', text);
+  const first: Change | undefined = changes[0];
+  const spans: string[] = changes.map((c) => `${c.kind} ${translation.slice(c.outputOffset)}`);
+  const changedBytes: Uint8Array = (await session.translateWithChanges('old', bytes)).translation;
+  void [first, spans, changedBytes];
   try {
     await session.translate(styles[0], text);
   } catch (error) {
@@ -40,7 +45,9 @@ export async function translateBoth(text: string, bytes: Uint8Array): Promise<nu
   await session.translate('old', text, { colour: true });
   // @ts-expect-error: the seed is a number
   await createSession({ seed: '3' });
+  // @ts-expect-error: a change's kind is one of three
+  const kind: Change['kind'] = 'deleted';
   // @ts-expect-error: the error's code is one of the documented ones
   const code: ErrorCode = 'fileNotFound';
-  return old.length + modern.length + Number(closed) + wrong.length + code.length;
+  return old.length + modern.length + Number(closed) + wrong.length + code.length + kind.length;
 }

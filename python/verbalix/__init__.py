@@ -9,12 +9,18 @@ A Session is one run of verbalix-cli: its random state (seeded as --seed) and th
 style's paragraph state carry over from one translation to the next. A failure raises
 verbalix.Error with the documented message. Sessions share nothing; a session used by
 several threads needs the caller's lock.
+
+Ctrl-C (KeyboardInterrupt, or whatever the program's SIGINT handler raises) cancels a
+file job and the translation of a long text, also while it waits for a pipe or a FIFO,
+and so does an exception raised by a progress callback. A cancelled translation leaves
+the session as it was before the call, and removes the output file of a file job.
 """
 
 import collections
 import ctypes
 import ctypes.util
 import os
+import signal
 
 __all__ = ["Session", "Error", "Change", "STYLES"]
 
@@ -23,6 +29,16 @@ STYLES = {"old": 0, "modern": 1}
 
 _LF = 1
 _FIXED_CLOCK = 2
+_PROGRESS = 4
+_SIZE_UNKNOWN = 2**64 - 1
+_CANCELLED = 7
+
+# Texts from this size on are translated with Ctrl-C armed; a shorter one is done within a
+# few milliseconds, and the KeyboardInterrupt comes right after it.
+_ARMED_FROM = 1 << 20
+
+_PROGRESS_FN = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_uint64,
+                                ctypes.c_uint64)
 
 
 class _Options(ctypes.Structure):
@@ -32,6 +48,8 @@ class _Options(ctypes.Structure):
         ("minute", ctypes.c_int),
         ("second", ctypes.c_int),
         ("hundredths", ctypes.c_int),
+        ("progress", _PROGRESS_FN),
+        ("progress_context", ctypes.c_void_p),
     ]
 
 
@@ -140,6 +158,59 @@ def _options(lf, clock):
     return options
 
 
+class _Watch:
+    """One translation's progress callback, and its Ctrl-C.
+
+    While the translation runs, the program's SIGINT handler is called from here (so that
+    what it raises cannot escape from a ctypes callback and be lost), and what it or the
+    progress callback raises cancels the translation and is raised once it has returned.
+    """
+
+    def __init__(self, progress):
+        self.progress = progress
+        self.raised = None
+        self.callback = _PROGRESS_FN(self._report)
+        self._previous = None
+
+    def _report(self, _context, done, total):
+        if self.raised is None and self.progress is not None:
+            try:
+                self.progress(done, None if total == _SIZE_UNKNOWN else total)
+            except BaseException as error:  # pylint: disable=broad-except
+                self.raised = error
+        return 0 if self.raised is not None else 1
+
+    def _interrupted(self, signum, frame):
+        try:
+            self._previous(signum, frame)
+        except BaseException as error:  # pylint: disable=broad-except
+            if self.raised is None:
+                self.raised = error
+
+    def run(self, call, options):
+        """call(options) with the progress callback and Ctrl-C armed; its status."""
+        options.flags |= _PROGRESS
+        options.progress = self.callback
+        armed = False
+        previous = signal.getsignal(signal.SIGINT)
+        if callable(previous):
+            self._previous = previous
+            try:
+                signal.signal(signal.SIGINT, self._interrupted)
+                armed = True
+            except ValueError:
+                pass  # not the main thread: Python hands it no signal
+        try:
+            # A Ctrl-C that came before the call would not interrupt a wait within it.
+            status = _CANCELLED if self.raised is not None else call(ctypes.byref(options))
+        finally:
+            if armed:
+                signal.signal(signal.SIGINT, previous)
+        if self.raised is not None:
+            raise self.raised
+        return status
+
+
 def _style(style):
     try:
         return STYLES[style]
@@ -208,12 +279,15 @@ class Session:
             self._options_key = key
         return self._options_ref
 
-    def translate(self, style, text, lf=False, clock=None):
+    def translate(self, style, text, lf=False, clock=None, progress=None):
         """The translation of text ("old" or "modern"), as verbalix-cli writes it.
 
         text may be bytes (bytes come back) or str (str comes back; UTF-8, with bytes
         that are not UTF-8 kept as surrogate escapes). lf: LF line ends instead of CR LF.
         clock: (hour, minute, second, hundredths) for the modern reseed instead of now.
+        progress: called as progress(done, total) after each 64 KiB of input read (total:
+        the size of the input, or None when it is not known); an exception it raises
+        cancels the translation and comes out of this call.
         """
         # Kept short: this is the call a program makes for every text.
         handle = self._handle
@@ -224,9 +298,15 @@ class Session:
             _style(style)
         as_str = isinstance(text, str)
         data = text.encode("utf-8", "surrogateescape") if as_str else bytes(text)
-        options = None if not lf and clock is None else self._options_for(lf, clock)
-        status = _translate(handle, number, data, len(data), options, self._out_ref,
-                            self._size_ref)
+        if progress is None and len(data) < _ARMED_FROM:
+            options = None if not lf and clock is None else self._options_for(lf, clock)
+            status = _translate(handle, number, data, len(data), options, self._out_ref,
+                                self._size_ref)
+        else:
+            status = _Watch(progress).run(
+                lambda options: _translate(handle, number, data, len(data), options,
+                                           self._out_ref, self._size_ref),
+                _options(lf, clock))
         if status != 0:
             self._check(status)
         out = self._out
@@ -269,17 +349,21 @@ class Session:
                           inputs[i + m] - inputs[i], kind) for o, n, i, m, kind in spans]
         return result.decode("utf-8", "surrogateescape"), changes
 
-    def translate_file(self, style, path, output=None, lf=False, clock=None):
+    def translate_file(self, style, path, output=None, lf=False, clock=None, progress=None):
         """A file job, as verbalix-cli FILE: the path of the file written.
 
         The translation goes into OLDSTYLE.TMP or MODERN.TMP beside path, or into output.
+        progress as for translate.
         """
         handle = self._live()
         out = ctypes.c_void_p()
-        options = _options(lf, clock)
-        self._check(_lib.vx_translate_file(
-            handle, _style(style), _path(path), None if output is None else _path(output),
-            ctypes.byref(options), ctypes.byref(out)))
+        number, encoded = _style(style), _path(path)
+        encoded_output = None if output is None else _path(output)
+        # A file job may wait for a FIFO's writer or data: always armed.
+        self._check(_Watch(progress).run(
+            lambda options: _lib.vx_translate_file(handle, number, encoded, encoded_output,
+                                                   options, ctypes.byref(out)),
+            _options(lf, clock)))
         try:
             written = ctypes.string_at(out)
         finally:

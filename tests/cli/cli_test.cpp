@@ -473,7 +473,7 @@ protected:
     void runLibrary(std::uint32_t seed, const std::vector<std::string>& inputs) {
         PosixRawFiles files;
         SystemMemory memory;
-        FixedClock clock(TimeOfDay{12, 34, 56, 78});
+        SettableClock clock(TimeOfDay{12, 34, 56, 78});
         RunOptions options;
         options.seed = seed;
         RunState state(Services{files, memory, clock}, options);

@@ -24,7 +24,7 @@ std::vector<reference::Piece> readPieces(const std::string& data, std::size_t bu
                                          bool noteTabs = false) {
     test::MemoryFiles files;
     test::FakeMemory memory;
-    FixedClock clock({});
+    SettableClock clock{TimeOfDay{}};
     RunState state({files, memory, clock}, RunOptions{bufferSize, false, 0});
     files.files["in"] = data;
     openForReading(state, state.inputText, "in");
@@ -89,7 +89,7 @@ TEST(LineReader, TakesTheLinesACharacterByCharacterReaderTakes) {
 TEST(LineReader, TellsWhichUsualLinesHoldNoTab) {
     test::MemoryFiles files;
     test::FakeMemory memory;
-    FixedClock clock({});
+    SettableClock clock{TimeOfDay{}};
     RunState state({files, memory, clock}, RunOptions{65536, false, 0});
     const std::string longWithTab = std::string(70, 'x') + "\t" + std::string(100, 'y');
     files.files["in"] = "plain\r\n" + longWithTab + "\r\nno tab here\r\n\ttab first\nlast\t";

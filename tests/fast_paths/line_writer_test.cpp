@@ -45,7 +45,7 @@ Outcome run(const std::vector<Write>& writes, std::size_t bufferSize, bool lf, b
     FaultyFiles files(disk);
     if (failWrite > 0) files.failCall(FaultyFiles::Call::write, failWrite, ENOSPC);
     test::FakeMemory memory;
-    FixedClock clock({});
+    SettableClock clock{TimeOfDay{}};
     RunState state({files, memory, clock}, RunOptions{bufferSize, lf, 0});
     openForWriting(state, state.outputText, "out");
     Outcome outcome;

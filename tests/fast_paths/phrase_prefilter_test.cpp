@@ -6,10 +6,17 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "fast_paths/reference_phrase_marks.h"
+#include "modern/modern_line.h"
+#include "oldstyle/old_fashioned_line.h"
+#include "text/key_start_candidates.h"
 #include "text/line_string.h"
+#include "text/random_source.h"
 
 namespace verbalix {
 namespace {
@@ -63,21 +70,7 @@ TEST(PhrasePrefilter, MarksThePhrasesWhoseKeyOccursInTheLine) {
     EXPECT_EQ(kFilter.scan(cut), 0u);
 }
 
-// The plain definition: phrase k is marked when its key stands at some position in
-// [from, to).
-PhrasePrefilter::Mask plainMarks(std::span<const std::string_view> phrases, std::string_view text,
-                                 int from, int to) {
-    PhrasePrefilter::Mask found = 0;
-    for (int j = std::max(from, 0); j < std::min(to, static_cast<int>(text.size())); ++j) {
-        for (std::size_t k = 0; k < phrases.size(); ++k) {
-            const std::string_view key = PhrasePrefilter::keyOf(phrases[k]);
-            if (!key.empty() && text.substr(static_cast<std::size_t>(j)).starts_with(key)) {
-                found |= PhrasePrefilter::Mask{1} << k;
-            }
-        }
-    }
-    return found;
-}
+using reference::plainMarks;
 
 // "zzab cz" is marked by "ab c", "zc abc" by "c ab".
 constexpr std::array<std::string_view, 8> kPhrases{"ab",   "abc", "b c",     "zzzzz",
@@ -151,6 +144,77 @@ TEST(PhrasePrefilter, PhrasesThatUseEveryByteStillMarkExactly) {
         EXPECT_EQ(filter.scan(line),
                   plainMarks(phrases, whole.substr(0, size), 0, static_cast<int>(size)))
             << size;
+    }
+}
+
+// Texts dense in the characters of both translators' keys, each character drawn from
+// the keys, a few punctuation marks and bytes in none of them.
+std::string randomKeyText(RandomSource& random, int length) {
+    static constexpr std::string_view kCharacters =
+        "   aeinorstuwyhdfgklmpvIOTNDLW'\".,!-\t\x80\xff\x1a";
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        text += kCharacters[random.randomBelow(static_cast<std::uint16_t>(kCharacters.size()))];
+    }
+    return text;
+}
+
+// A position may begin a key only where the one-position test says so, and every
+// occurrence of a key makes its position a candidate; the 64-position search gives that
+// test's answer for every position.
+TEST(KeyStartCandidates, EveryKeyIsACandidateAndTheSearchIsThePlainTest) {
+    for (const std::span<const std::string_view> texts :
+         {oldFashionedFilteredTexts(), modernFilteredTexts()}) {
+        std::array<std::string_view, 64> keys{};
+        for (std::size_t k = 0; k < texts.size(); ++k) keys[k] = PhrasePrefilter::keyOf(texts[k]);
+        const KeyStartCandidates candidates{keys};
+        for (const std::string_view key : keys) {
+            if (key.empty()) continue;
+            for (const char after : {'\0', ' ', 'x', '\xff'}) {
+                const std::string text = std::string(key) + std::string(4, after);
+                EXPECT_TRUE(
+                    candidates.mayBegin(reinterpret_cast<const unsigned char*>(text.data())))
+                    << key;
+            }
+        }
+        if (!KeyStartCandidates::available()) continue;
+#if VERBALIX_KEY_CANDIDATES
+        RandomSource random(7);
+        for (int round = 0; round < 200; ++round) {
+            const std::string text = randomKeyText(random, KeyStartCandidates::kReach);
+            const std::uint64_t starts = candidates.startsIn64(text.data());
+            for (int j = 0; j < 64; ++j) {
+                const bool candidate = ((starts >> j) & 1) != 0;
+                ASSERT_EQ(candidate, candidates.mayBegin(
+                                         reinterpret_cast<const unsigned char*>(text.data() + j)))
+                    << round << ' ' << j;
+            }
+        }
+#endif
+    }
+}
+
+// Both translators' filters on lines of every length up to 200 with room for the search
+// behind them (and stale bytes there): the same marks as the plain definition, whichever
+// way the processor lets the line be scanned.
+TEST(PhrasePrefilter, TheTranslatorsFiltersMarkExactlyOnWideLines) {
+    const struct {
+        std::span<const std::string_view> texts;
+        const PhrasePrefilter& filter;
+    } filters[] = {{oldFashionedFilteredTexts(), oldFashionedPhraseFilter()},
+                   {modernFilteredTexts(), modernPhraseFilter()}};
+    RandomSource random(11);
+    for (const auto& f : filters) {
+        for (int size = 0; size <= 200; ++size) {
+            for (int round = 0; round < 20; ++round) {
+                const std::string whole = randomKeyText(random, size + 120);
+                auto line = lineOf<512>(whole, static_cast<std::size_t>(size));
+                const std::string_view text = std::string_view(whole).substr(0, size);
+                ASSERT_EQ(f.filter.scan(line), plainMarks(f.texts, text, 0, size))
+                    << '"' << text << '"';
+                ASSERT_EQ(line.view(), text);
+            }
+        }
     }
 }
 

@@ -59,7 +59,7 @@ struct OutputSafety : ::testing::Test {
     fs::path dir = temp.path(), input, output;
     PosixRawFiles files;
     FakeMemory memory;
-    FixedClock clock{{}};
+    SettableClock clock{TimeOfDay{}};
     RunState state{{files, memory, clock}};
     ScriptedUserSide desktop;
 };

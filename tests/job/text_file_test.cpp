@@ -61,7 +61,7 @@ struct Files {
     MemoryFiles disk;
     FaultyFiles faulty{disk};
     FakeMemory memory;
-    FixedClock clock{{}};
+    SettableClock clock{TimeOfDay{}};
     RunState state;
 };
 
@@ -425,7 +425,7 @@ TEST(TextFile, WritesOutWhatIsTranslatedBeforeWaitingForInput) {
         ArrivingInput files(chunks, c.busy);
         FaultyFiles counted(files);
         FakeMemory memory;
-        FixedClock clock{{}};
+        SettableClock clock{TimeOfDay{}};
         RunState state({counted, memory, clock});
         openForReading(state, state.inputText, "in");
         openForWriting(state, state.outputText, "out");
@@ -444,7 +444,7 @@ TEST(TextFile, AFailedWriteBeforeWaitingIsReportedAndNothingMoreIsRead) {
     FaultyFiles faulty(files);
     faulty.failCall(Call::write, 1, ENOSPC);
     FakeMemory memory;
-    FixedClock clock{{}};
+    SettableClock clock{TimeOfDay{}};
     RunState state({faulty, memory, clock});
     openForReading(state, state.inputText, "in");
     openForWriting(state, state.outputText, "out");

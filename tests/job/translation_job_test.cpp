@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,7 +74,7 @@ struct Job : ::testing::Test {
     MemoryFiles disk;
     FaultyFiles faulty{disk};
     FakeMemory memory;
-    FixedClock clock{{}};
+    SettableClock clock{TimeOfDay{}};
     // A small buffer, so that the input takes several reads and the output several writes.
     RunState state{{faulty, memory, clock}, RunOptions{4, false, 0}};
     ScriptedUserSide desktop;
@@ -126,13 +128,17 @@ TEST_F(Job, CancelTouchesNothing) {
     EXPECT_EQ(disk.files.size(), 1u);
 }
 
-// One row per way a job can fail, with the whole conversation and the state afterwards.
+// One row per way a job can fail, with the whole conversation and the state afterwards,
+// and what the job says happened when it runs without a user.
 struct FailureCase {
     const char* name;
     std::function<void(Job&)> arrange;
     std::vector<std::string> calls;  // after chooseInputFile
     std::string output;              // what the output file holds afterwards
     bool ioFailedAfter;
+    Outcome outcome;
+    bool outOfMemory;
+    int systemError;
 };
 
 const std::vector<std::string> kTranslated = {"repaint", "setWaitCursor", "translator",
@@ -165,6 +171,41 @@ TEST_P(JobFailure, ReportsExactlyAsDocumented) {
     EXPECT_EQ(disk.openCount(), 0);
 }
 
+// Records what a job tells its front end.
+struct NotedEvents : JobEvents {
+    explicit NotedEvents(ScriptedUserSide& noted) : user(noted) {}
+    void translating() override { user.note("translating"); }
+    void translated() override { user.note("translated"); }
+    ScriptedUserSide& user;
+};
+
+// The same job without a user: the outcome as data, with the file and the errno, and the
+// failures the desktop program shows worded from the outcome's one text.
+TEST_P(JobFailure, SaysWhatHappenedAsData) {
+    const FailureCase& c = GetParam();
+    c.arrange(*this);
+    NotedEvents events(desktop);
+    const JobOutcome outcome = runTranslationJob(kOld, state, {.inputPath = kInput}, events);
+    EXPECT_EQ(outcome.outcome, c.outcome);
+    EXPECT_EQ(outcome.outOfMemory, c.outOfMemory);
+    EXPECT_EQ(outcome.systemError, c.systemError);
+    EXPECT_EQ(outcome.path, c.outcome == Outcome::inputMissing ? kInput : kOutput);
+    EXPECT_EQ(outcome.reason(), c.systemError == 0 ? "" : std::strerror(c.systemError));
+    EXPECT_EQ(state.ioFailed, c.ioFailedAfter);
+    EXPECT_EQ(disk.openCount(), 0);
+    // Only the translator's bracket reaches the front end; nothing is shown.
+    const bool translated =
+        c.outcome != Outcome::inputMissing && c.outcome != Outcome::outputRefused;
+    const std::vector<std::string> bracket = {"translating", "translator", "translated"};
+    EXPECT_EQ(desktop.calls, translated ? bracket : std::vector<std::string>{});
+    std::vector<std::string> shown;
+    if (c.outOfMemory) shown.push_back(failure(outcomeText(Outcome::notEnoughMemory).data()));
+    if (c.outcome != Outcome::ok) shown.push_back(failure(outcomeText(c.outcome).data()));
+    for (const std::string& box : shown) {
+        EXPECT_NE(std::find(c.calls.begin(), c.calls.end(), box), c.calls.end()) << box;
+    }
+}
+
 // With a 4-byte buffer the reads are "one\r", "\ntwo", "\r\n" and the writes "one\r",
 // "\ntwo", "\r\n" (the last one when the output is closed).
 const FailureCase kFailures[] = {
@@ -172,7 +213,10 @@ const FailureCase kFailures[] = {
      [](Job& j) { j.disk.files.clear(); },
      {failure("File not found")},
      "<none>",
-     false},
+     false,
+     Outcome::inputMissing,
+     false,
+     ENOENT},
     {"InputUnreadableKeepsIoFailed",
      [](Job& j) {
          j.faulty.failCall(Call::openForReading, 1, EACCES);
@@ -180,12 +224,18 @@ const FailureCase kFailures[] = {
      },
      {failure("File not found")},
      "<none>",
-     true},
+     true,
+     Outcome::inputMissing,
+     false,
+     EACCES},
     {"OutputCannotBeCreated",
      [](Job& j) { j.faulty.failCall(Call::openForWriting, 1, EACCES); },
      {failure("Cannot open output file")},
      "<none>",
-     false},
+     false,
+     Outcome::outputRefused,
+     false,
+     EACCES},
     {"OutputCannotBeCreatedAndInputCloseFails",
      [](Job& j) {
          j.faulty.failCall(Call::openForWriting, 1, EROFS);
@@ -193,28 +243,130 @@ const FailureCase kFailures[] = {
      },
      {failure("Cannot open output file")},
      "<none>",
-     true},
+     true,
+     Outcome::outputRefused,
+     false,
+     EROFS},
     {"NotEnoughMemoryStillAsks", [](Job& j) { j.memory.setLargestFreeBlock(19999); },
-     translatedThen({failure("Not enough memory"), kQuestion}), "", false},
+     translatedThen({failure("Not enough memory"), kQuestion}), "", false, Outcome::ok, true, 0},
     {"ReadFails", [](Job& j) { j.faulty.failCall(Call::read, 3, EIO); },
-     translatedThen({failure("Input/Output error")}), "one\r\n", false},
+     translatedThen({failure("Input/Output error")}), "one\r\n", false, Outcome::ioError, false,
+     EIO},
     {"WriteFails", [](Job& j) { j.faulty.failCall(Call::write, 2, ENOSPC); },
-     translatedThen({failure("Input/Output error")}), "one\r", false},
+     translatedThen({failure("Input/Output error")}), "one\r", false, Outcome::ioError, false,
+     ENOSPC},
     {"ShortWrite", [](Job& j) { j.faulty.shortWrite(1, 2); },
-     translatedThen({failure("Input/Output error")}), "on", false},
+     translatedThen({failure("Input/Output error")}), "on", false, Outcome::ioError, false, EIO},
     // A failure that surfaces only when the output is closed is no success either.
     {"LastBufferFails", [](Job& j) { j.faulty.failCall(Call::write, 3, ENOSPC); },
-     translatedThen({failure("Input/Output error")}), "one\r\ntwo", false},
+     translatedThen({failure("Input/Output error")}), "one\r\ntwo", false, Outcome::ioError, false,
+     ENOSPC},
     {"OutputCloseFails", [](Job& j) { j.faulty.failCall(Call::close, 1, EIO); },
-     translatedThen({failure("Input/Output error")}), "one\r\ntwo\r\n", false},
+     translatedThen({failure("Input/Output error")}), "one\r\ntwo\r\n", false, Outcome::ioError,
+     false, EIO},
     {"InputCloseFailsSilently", [](Job& j) { j.faulty.failCall(Call::close, 2, EIO); },
-     translatedThen({kQuestion}), "one\r\ntwo\r\n", true},
+     translatedThen({kQuestion}), "one\r\ntwo\r\n", true, Outcome::ok, false, 0},
     {"IoFailedLeftByThePreviousJob", [](Job& j) { j.state.ioFailed = true; },
-     translatedThen({failure("Input/Output error")}), "", false},
+     translatedThen({failure("Input/Output error")}), "", false, Outcome::ioError, false, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, JobFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A watch that notes each report and cancels the job at the cancelAt-th (never at 0).
+struct CancellingWatch : JobWatch {
+    explicit CancellingWatch(std::size_t at) : cancelAt(at) {}
+    bool goOn(std::uint64_t done, std::optional<std::uint64_t> total) override {
+        reports.emplace_back(done, total);
+        return reports.size() != cancelAt;
+    }
+    std::size_t cancelAt;
+    std::vector<std::pair<std::uint64_t, std::optional<std::uint64_t>>> reports;
+};
+
+// Fills a table slot on its way, as the translators do on their first run.
+void fillingCopyTranslator(RunState& state) {
+    state.tables.modern = std::make_unique<FilledTables>();
+    copyTranslator(state);
+}
+
+struct CancelCase {
+    const char* name;
+    std::function<void(Job&)> arrange;
+    std::size_t cancelAt;  // the watch's report that cancels, or 0
+    const char* outputAfter;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class JobCancel : public Job, public ::testing::WithParamInterface<CancelCase> {};
+
+// However a job is cancelled, it leaves no output that could pass for a translation and
+// takes the run back to where it was before.
+TEST_P(JobCancel, LeavesNoOutputAndTakesTheRunBack) {
+    const CancelCase& c = GetParam();
+    disk.files[kOutput] = "older\r\n";
+    state.random.setState(1234);
+    state.paragraphOpen = true;
+    state.paragraphIndent = 3;
+    state.outOfMemory = true;
+    state.jobPath = "/before";
+    state.tables.oldFashioned = std::make_unique<FilledTables>();
+    c.arrange(*this);
+    const TranslationStyle filling{"OLDSTYLE.TMP", fillingCopyTranslator, false};
+    CancellingWatch watch(c.cancelAt);
+    JobEvents events;
+    const JobOutcome outcome =
+        runTranslationJob(filling, state, {.inputPath = kInput}, events, &watch);
+    EXPECT_EQ(outcome.outcome, Outcome::cancelled);
+    EXPECT_FALSE(outcome.outOfMemory);
+    if (disk.files.count(kOutput) != 0) {
+        EXPECT_EQ(disk.files[kOutput], c.outputAfter);
+    } else {
+        EXPECT_STREQ(c.outputAfter, "<none>");
+    }
+    EXPECT_EQ(disk.openCount(), 0);
+    EXPECT_EQ(state.random.state(), 1234u);
+    EXPECT_TRUE(state.paragraphOpen);
+    EXPECT_EQ(state.paragraphIndent, 3);
+    EXPECT_TRUE(state.outOfMemory);
+    EXPECT_FALSE(state.ioFailed);
+    EXPECT_EQ(state.ioStatus, 0);
+    EXPECT_FALSE(state.cancelled);
+    EXPECT_EQ(state.jobPath, "/before");
+    EXPECT_NE(state.tables.oldFashioned, nullptr);
+    EXPECT_EQ(state.tables.modern, nullptr);
+    // The next job runs as if the cancelled one had never been.
+    const JobOutcome next = runTranslationJob(kOld, state, {.inputPath = kInput}, events);
+    EXPECT_EQ(next.outcome, Outcome::ok);
+    EXPECT_EQ(disk.files[kOutput], "one\r\ntwo\r\n");
+}
+
+// With the 4-byte buffer the input "one\r\ntwo\r\n" takes three refills.
+const CancelCase kCancels[] = {
+    {"WatchAtTheSecondRefill", [](Job&) {}, 2, "<none>"},
+    {"WatchAtTheLastRefill", [](Job&) {}, 3, "<none>"},
+    {"ReadGivesUp", [](Job& j) { j.faulty.failCall(Call::read, 2, ECANCELED); }, 0, "<none>"},
+    {"WriteGivesUp", [](Job& j) { j.faulty.failCall(Call::write, 1, ECANCELED); }, 0, "<none>"},
+    // Waiting for a FIFO's other end: nothing was opened, so nothing was emptied.
+    {"InputOpenGivesUp", [](Job& j) { j.faulty.failCall(Call::openForReading, 1, ECANCELED); }, 0,
+     "older\r\n"},
+    {"OutputOpenGivesUp", [](Job& j) { j.faulty.failCall(Call::openForWriting, 1, ECANCELED); }, 0,
+     "older\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, JobCancel, ::testing::ValuesIn(kCancels),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The watch hears of every refill, with the input's size.
+TEST_F(Job, WatchIsToldOfEveryRefill) {
+    CancellingWatch watch(0);
+    JobEvents events;
+    EXPECT_EQ(runTranslationJob(kOld, state, {.inputPath = kInput}, events, &watch).outcome,
+              Outcome::ok);
+    using Report = std::pair<std::uint64_t, std::optional<std::uint64_t>>;
+    EXPECT_THAT(watch.reports, ElementsAre(Report{4, 10}, Report{8, 10}, Report{10, 10}));
+}
 
 TEST_F(Job, AFailedInputCloseFailsTheNextJob) {
     disk.files["/b/B.TXT"] = "b\r\n";
@@ -272,7 +424,7 @@ TEST(DeriveOutputPath, CutsAfterTheLastSlash) {
     };
     MemoryFiles disk;
     FakeMemory memory;
-    FixedClock clock{{}};
+    SettableClock clock{TimeOfDay{}};
     RunState state{{disk, memory, clock}};
     for (const Case& c : cases) {
         state.jobPath = c.input;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -74,8 +75,9 @@ TEST(CInterface, SameBytesAsTheProgram) {
         const char* styleName;
         vx_options options;
     };
-    for (const Case& c : {Case{VX_STYLE_OLD, "old", {VX_LF, 0, 0, 0, 0}},
-                          Case{VX_STYLE_MODERN, "modern", {VX_FIXED_CLOCK, 7, 8, 9, 10}}}) {
+    for (const Case& c :
+         {Case{VX_STYLE_OLD, "old", {VX_LF, 0, 0, 0, 0, nullptr, nullptr}},
+          Case{VX_STYLE_MODERN, "modern", {VX_FIXED_CLOCK, 7, 8, 9, 10, nullptr, nullptr}}}) {
         std::vector<std::string> args{c.styleName, "--seed", "99"};
         if ((c.options.flags & VX_LF) != 0) args.push_back("--lf");
         if ((c.options.flags & VX_FIXED_CLOCK) != 0)
@@ -115,7 +117,7 @@ TEST(CInterface, FileJobGivesThePathWritten) {
     fs::remove(dir.path() / "MODERN.TMP");
 
     SessionHandle handle(4);
-    const vx_options clock{VX_FIXED_CLOCK, 1, 2, 3, 4};
+    const vx_options clock{VX_FIXED_CLOCK, 1, 2, 3, 4, nullptr, nullptr};
     char* path = nullptr;
     ASSERT_EQ(
         vx_translate_file(handle.session, VX_STYLE_MODERN, input.c_str(), nullptr, &clock, &path),
@@ -147,9 +149,9 @@ TEST(CInterface, MisuseIsInvalidArgument) {
     vx_session* s = handle.session;
     char* out = reinterpret_cast<char*>(1);
     size_t len = 1;
-    const vx_options badFlags{8, 0, 0, 0, 0};
-    const vx_options badClock{VX_FIXED_CLOCK, 24, 0, 0, 0};
-    const vx_options badHundredths{VX_FIXED_CLOCK, 0, 0, 0, 100};
+    const vx_options badFlags{8, 0, 0, 0, 0, nullptr, nullptr};
+    const vx_options badClock{VX_FIXED_CLOCK, 24, 0, 0, 0, nullptr, nullptr};
+    const vx_options badHundredths{VX_FIXED_CLOCK, 0, 0, 0, 100, nullptr, nullptr};
     struct Case {
         const char* name;
         vx_session* session;
@@ -404,7 +406,7 @@ TEST(CInterface, StreamFailureHalfWay) {
          ENOMEM,
          "-: Not enough memory"},
     };
-    const vx_options clock{VX_FIXED_CLOCK, 1, 2, 3, 4};
+    const vx_options clock{VX_FIXED_CLOCK, 1, 2, 3, 4, nullptr, nullptr};
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
         SessionHandle handle(1);
@@ -427,6 +429,89 @@ TEST(CInterface, StreamFailureHalfWay) {
             vx_free(out);
         }
     }
+}
+
+// Cancels at the n-th report and notes each.
+struct Canceller {
+    std::size_t n;
+    std::vector<std::pair<uint64_t, uint64_t>> reports;
+};
+
+int cancelAtN(void* context, uint64_t done, uint64_t total) {
+    auto& canceller = *static_cast<Canceller*>(context);
+    canceller.reports.emplace_back(done, total);
+    return canceller.reports.size() == canceller.n ? VX_CANCEL : VX_GO_ON;
+}
+
+// A cancelled translation gives nothing and leaves the session as it was, in both forms;
+// the progress reports carry the text's size, or none for a stream.
+TEST(CInterface, CancelledThenRepeatedEqualsUncancelled) {
+    const std::string input = verbalix::test::generatedText();
+    auto translate = [&input](vx_session* session, const vx_options* options, std::string& text) {
+        char* out = reinterpret_cast<char*>(1);
+        size_t len = 1;
+        const vx_status status =
+            vx_translate(session, VX_STYLE_OLD, input.data(), input.size(), options, &out, &len);
+        if (status == VX_OK) {
+            text.assign(out, len);
+            vx_free(out);
+        } else {
+            EXPECT_EQ(out, nullptr);
+            EXPECT_EQ(len, 0u);
+        }
+        return status;
+    };
+    SessionHandle plain(6);
+    std::string first;
+    std::string second;
+    ASSERT_EQ(translate(plain.session, nullptr, first), VX_OK);
+    ASSERT_EQ(translate(plain.session, nullptr, second), VX_OK);
+
+    SessionHandle handle(6);
+    Canceller inMemory{2, {}};
+    const vx_options cancelling{VX_PROGRESS, 0, 0, 0, 0, cancelAtN, &inMemory};
+    std::string none;
+    EXPECT_EQ(translate(handle.session, &cancelling, none), VX_CANCELLED);
+    EXPECT_STREQ(vx_session_message(handle.session), "-: Cancelled");
+    EXPECT_STREQ(vx_strerror(VX_CANCELLED), "Cancelled");
+    ASSERT_EQ(inMemory.reports.size(), 2u);
+    EXPECT_EQ(inMemory.reports[0], std::make_pair(uint64_t{65536}, uint64_t{input.size()}));
+
+    Canceller streamed{1, {}};
+    const vx_options streaming{VX_PROGRESS, 0, 0, 0, 0, cancelAtN, &streamed};
+    Reader reader{&input};
+    Writer writer;
+    EXPECT_EQ(vx_translate_stream(handle.session, VX_STYLE_OLD, readPiece, &reader, writeAll,
+                                  &writer, &streaming),
+              VX_CANCELLED);
+    ASSERT_EQ(streamed.reports.size(), 1u);
+    EXPECT_EQ(streamed.reports[0].second, VX_SIZE_UNKNOWN);
+
+    std::string again;
+    ASSERT_EQ(translate(handle.session, nullptr, again), VX_OK);
+    EXPECT_EQ(again, first);
+    ASSERT_EQ(translate(handle.session, nullptr, again), VX_OK);
+    EXPECT_EQ(again, second);
+}
+
+// The values of the options are checked by the Session, with its reason; the flags and
+// the progress pointer by the C interface.
+TEST(CInterface, OptionsAreCheckedOnce) {
+    SessionHandle handle;
+    char* out = nullptr;
+    size_t len = 0;
+    const vx_options wild{VX_FIXED_CLOCK, 99, 99, 99, 999, nullptr, nullptr};
+    EXPECT_EQ(vx_translate(handle.session, VX_STYLE_MODERN, "a", 1, &wild, &out, &len),
+              VX_INVALID_ARGUMENT);
+    EXPECT_STREQ(vx_session_message(handle.session),
+                 "Invalid argument (clock out of range 00:00:00.00 to 23:59:59.99)");
+    const vx_options noCallback{VX_PROGRESS, 0, 0, 0, 0, nullptr, nullptr};
+    EXPECT_EQ(vx_translate(handle.session, VX_STYLE_OLD, "a", 1, &noCallback, &out, &len),
+              VX_INVALID_ARGUMENT);
+    // Without its flag a field is not read.
+    const vx_options unflagged{0, 99, 0, 0, 0, nullptr, nullptr};
+    ASSERT_EQ(vx_translate(handle.session, VX_STYLE_MODERN, "a", 1, &unflagged, &out, &len), VX_OK);
+    vx_free(out);
 }
 
 }  // namespace

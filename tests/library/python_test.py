@@ -4,8 +4,11 @@ the documented messages as exceptions."""
 
 import errno
 import os
+import signal
 import subprocess
+import sys
 import tempfile
+import time
 import unittest
 
 import verbalix
@@ -133,6 +136,144 @@ class Files(unittest.TestCase):
         session.close()
         with self.assertRaises(ValueError):
             session.translate("old", "x")
+
+
+# A child interpreter that translates, and tells when it is interrupted whether its
+# session is as before and whether the output file is still there.
+CHILD = r"""
+import os, sys, verbalix
+mode, where = sys.argv[1], sys.argv[2]
+output = os.path.join(os.path.dirname(where), "out.txt")
+small = b"It was late and you have a bald cat.\r\n"
+session = verbalix.Session(seed=5)
+fresh = verbalix.Session(seed=5).translate("old", small)
+text = b"It was late, I think, and you have a bald cat.\r\n" * 2500000
+print("ready", flush=True)
+try:
+    if mode == "memory":
+        session.translate("old", text)
+    else:
+        session.translate_file("old", where, output=output)
+    print("finished", flush=True)
+except KeyboardInterrupt:
+    print("interrupted", session.translate("old", small) == fresh, os.path.exists(output),
+          flush=True)
+"""
+
+
+def waiting_in_pipe(pid):
+    """True when the process waits for a FIFO's other end or a pipe's data."""
+    with open("/proc/%d/wchan" % pid) as wchan:
+        channel = wchan.read()
+    return "partner" in channel or "pipe" in channel
+
+
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def wait_until(condition):
+    """Polls condition until it holds (the test's timeout ends a wait that never does)."""
+    while not condition():
+        time.sleep(0.005)
+
+
+class CtrlC(unittest.TestCase):
+    """SIGINT sent to a child interpreter that waits for a FIFO or translates a long text."""
+
+    def run_child(self, mode, where, ready):
+        child = subprocess.Popen([sys.executable, "-c", CHILD, mode, where],
+                                 stdout=subprocess.PIPE, text=True)
+        self.assertEqual(child.stdout.readline(), "ready\n")
+        ready(child.pid)
+        sent = time.monotonic()
+        child.send_signal(signal.SIGINT)
+        line = child.stdout.readline()
+        # Shown, not asserted: the time from the signal to the interrupt.
+        print("%s: interrupted after %.1f ms" % (mode, (time.monotonic() - sent) * 1000),
+              file=sys.stderr)
+        child.wait()
+        self.assertEqual(child.returncode, 0)
+        # The session is as before the call, and no output file is left.
+        self.assertEqual(line, "interrupted True False\n")
+
+    def test_while_waiting_for_a_writer(self):
+        with tempfile.TemporaryDirectory() as root:
+            fifo = os.path.join(root, "in.fifo")
+            os.mkfifo(fifo)
+            self.run_child("file", fifo, lambda pid: wait_until(lambda: waiting_in_pipe(pid)))
+
+    def test_while_the_writer_is_idle(self):
+        with tempfile.TemporaryDirectory() as root:
+            fifo = os.path.join(root, "in.fifo")
+            os.mkfifo(fifo)
+            writer = []
+
+            def ready(pid):
+                # Opening waits for the child's open; the child then reads a line, and waits.
+                writer.append(os.open(fifo, os.O_WRONLY))
+                os.write(writer[0], b"It was late.\r\n")
+                wait_until(lambda: waiting_in_pipe(pid))
+
+            try:
+                self.run_child("file", fifo, ready)
+            finally:
+                for fd in writer:
+                    os.close(fd)
+
+    def test_during_a_long_translation_in_memory(self):
+        # The text takes seconds; the child is inside the call once it has used some time.
+        def ready(pid):
+            start = cpu_ticks(pid)
+            wait_until(lambda: cpu_ticks(pid) - start >= 20)
+
+        with tempfile.TemporaryDirectory() as root:
+            self.run_child("memory", os.path.join(root, "unused"), ready)
+
+    def test_the_cli_keeps_the_default_action(self):
+        with tempfile.TemporaryDirectory() as root:
+            fifo = os.path.join(root, "in.fifo")
+            os.mkfifo(fifo)
+            child = subprocess.Popen([CLI, "old", fifo])
+            wait_until(lambda: waiting_in_pipe(child.pid))
+            child.send_signal(signal.SIGINT)
+            self.assertEqual(child.wait(), -signal.SIGINT)
+
+
+class Progress(unittest.TestCase):
+    def test_reports_and_an_exception_cancels(self):
+        text = SAMPLE * (200000 // len(SAMPLE) + 1)
+        reports = []
+
+        class Enough(Exception):
+            pass
+
+        def progress(done, total):
+            reports.append((done, total))
+            if len(reports) == 2:
+                raise Enough()
+
+        session = verbalix.Session(seed=3)
+        with self.assertRaises(Enough):
+            session.translate("old", text, progress=progress)
+        self.assertEqual(reports, [(65536, len(text)), (131072, len(text))])
+        self.assertEqual(session.translate("old", SAMPLE), verbalix.Session(seed=3).translate(
+            "old", SAMPLE))
+        # Reports that cancel nothing change nothing.
+        whole = []
+        self.assertEqual(verbalix.Session(seed=3).translate("old", text, progress=lambda d, t:
+                                                            whole.append(d)),
+                         verbalix.Session(seed=3).translate("old", text))
+        self.assertEqual(whole[-1], len(text))
+
+    def test_out_of_range_clock_is_the_librarys_refusal(self):
+        with self.assertRaises(verbalix.Error) as caught:
+            verbalix.Session().translate("modern", "x", clock=(99, 99, 99, 999))
+        self.assertEqual(caught.exception.text, "Invalid argument")
+        self.assertEqual(str(caught.exception),
+                         "Invalid argument (clock out of range 00:00:00.00 to 23:59:59.99)")
 
 
 if __name__ == "__main__":

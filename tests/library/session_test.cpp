@@ -2,6 +2,8 @@
 // The C++ interface held against the real verbalix-cli: the same bytes in every form, the
 // same carry-over between translations, the same refusals and messages.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -611,6 +613,225 @@ TEST(Session, BadOutputStreamIsAnIoError) {
     const Status status = session.translate(Style::oldFashioned, in, out);
     ASSERT_FALSE(status);
     EXPECT_EQ(status.error().code, ErrorCode::ioError);
+}
+
+// The range check of the options is the Session's, for every form of translation and
+// so for every interface built on it.
+TEST(Session, OptionsOutOfRangeAreRefusedInEveryForm) {
+    TempDir dir("library-options");
+    plainInput(dir.path());
+    const std::string input = (dir.path() / "in.txt").string();
+    struct Case {
+        const char* name;
+        Options options;
+        const char* reason;
+    };
+    const char* const kClockRange = "clock out of range 00:00:00.00 to 23:59:59.99";
+    const Case cases[] = {
+        {"all_too_large", {.clock = ClockTime{99, 99, 99, 999}}, kClockRange},
+        {"hour_24", {.clock = ClockTime{24, 0, 0, 0}}, kClockRange},
+        {"minute_60", {.clock = ClockTime{0, 60, 0, 0}}, kClockRange},
+        {"second_60", {.clock = ClockTime{0, 0, 60, 0}}, kClockRange},
+        {"hundredths_100", {.clock = ClockTime{0, 0, 0, 100}}, kClockRange},
+        {"negative_hundredths", {.clock = ClockTime{0, 0, 0, -1}}, kClockRange},
+        {"negative_hour", {.clock = ClockTime{-1, 0, 0, 0}}, kClockRange},
+        {"line_end", {.lineEnd = static_cast<LineEnd>(2), .clock = {}}, "unknown line end"},
+    };
+    const Source source = [](char*, std::size_t) -> std::ptrdiff_t { return 0; };
+    const Sink sink = [](const char*, std::size_t) { return 0; };
+    Session session;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Error> errors;
+        for (const Style style : {Style::oldFashioned, Style::modern}) {
+            errors.push_back(session.translate(style, kText, c.options).error());
+            errors.push_back(session.translate(style, source, sink, c.options).error());
+            errors.push_back(session.translateFile(style, input, {}, c.options).error());
+            errors.push_back(
+                session.translate(style, Descriptor{0}, Descriptor{1}, c.options).error());
+        }
+        for (const Error& error : errors) {
+            EXPECT_EQ(error.code, ErrorCode::invalidArgument);
+            EXPECT_EQ(error.message(), std::string("Invalid argument (") + c.reason + ")");
+        }
+        EXPECT_FALSE(fs::exists(dir.path() / "OLDSTYLE.TMP"));
+        EXPECT_FALSE(fs::exists(dir.path() / "MODERN.TMP"));
+    }
+    // The last values in range are taken.
+    EXPECT_TRUE(session.translate(Style::modern, kText, {.clock = ClockTime{23, 59, 59, 99}}));
+}
+
+// A progress callback that cancels at its n-th report (never for 0) and notes them all.
+struct CancelAt {
+    explicit CancelAt(std::size_t at) : n(at) {}
+    std::size_t n;
+    std::vector<Progress> seen;
+    ProgressCallback callback() {
+        return [this](const Progress& progress) {
+            seen.push_back(progress);
+            return seen.size() == n ? Decision::cancel : Decision::goOn;
+        };
+    }
+};
+
+std::vector<std::uint64_t> doneOf(const std::vector<Progress>& seen) {
+    std::vector<std::uint64_t> done;
+    for (const Progress& p : seen) done.push_back(p.done);
+    return done;
+}
+
+// A cancelled translation, whichever form it takes and wherever it stops, leaves the
+// session as it was: what follows is what an uncancelled session gives.
+TEST(Session, CancelledThenRepeatedEqualsUncancelled) {
+    TempDir dir("library-cancel");
+    const std::string big = test::generatedText();  // three refills of the input
+    const fs::path bigFile = dir.path() / "big.txt";
+    writeFile(bigFile, big);
+    // The first text ends inside a paragraph, so the modern caveat state carries over.
+    const std::string opening = "It was late and you have a bald cat.\r\n";
+    const std::string closing = "\r\nThe end, I think.\r\n";
+    for (const Style style : {Style::oldFashioned, Style::modern}) {
+        SCOPED_TRACE(style == Style::modern ? "modern" : "old");
+        const Options options{.clock = ClockTime{12, 34, 56, 78}};
+        Session uncancelled(21);
+        std::vector<std::string> expected;
+        for (const std::string* text : {&opening, &big, &closing}) {
+            expected.push_back(uncancelled.translate(style, *text, options).value());
+        }
+
+        Session session(21);
+        Options cancelling = options;
+        // The very first translation of a session, cancelled before its tables are kept.
+        CancelAt first(1);
+        cancelling.progress = first.callback();
+        EXPECT_EQ(session.translate(style, big, cancelling).error().code, ErrorCode::cancelled);
+        EXPECT_EQ(*session.translate(style, opening, options), expected[0]);
+
+        // In memory, at the second of three refills: the text's size is known.
+        CancelAt inMemory(2);
+        cancelling.progress = inMemory.callback();
+        const Result<std::string> none = session.translate(style, big, cancelling);
+        ASSERT_FALSE(none);
+        EXPECT_EQ(none.error().code, ErrorCode::cancelled);
+        EXPECT_EQ(none.error().message(), "Cancelled");
+        EXPECT_EQ(doneOf(inMemory.seen), (std::vector<std::uint64_t>{65536, 131072}));
+        EXPECT_EQ(inMemory.seen[0].total, big.size());
+
+        // A file job at its last refill: the output it had begun is removed.
+        CancelAt fileJob(3);
+        cancelling.progress = fileJob.callback();
+        const Result<std::string> written =
+            session.translateFile(style, bigFile.string(), {}, cancelling);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().code, ErrorCode::cancelled);
+        EXPECT_EQ(written.error().path, (dir.path() / outputName(style)).string());
+        EXPECT_FALSE(fs::exists(dir.path() / outputName(style)));
+        EXPECT_EQ(doneOf(fileJob.seen), (std::vector<std::uint64_t>{65536, 131072, big.size()}));
+        EXPECT_EQ(fileJob.seen[2].total, big.size());
+
+        // From a source: no size is known; what reached the sink ends before the text does.
+        CancelAt streamed(2);
+        cancelling.progress = streamed.callback();
+        std::istringstream in(big);
+        std::ostringstream out;
+        EXPECT_EQ(session.translate(style, in, out, cancelling).error().code, ErrorCode::cancelled);
+        EXPECT_FALSE(streamed.seen[0].total.has_value());
+        EXPECT_LT(out.str().size(), expected[1].size());
+        EXPECT_EQ(out.str(), expected[1].substr(0, out.str().size()));
+
+        EXPECT_EQ(*session.translate(style, big, options), expected[1]);
+        EXPECT_EQ(*session.translate(style, closing, options), expected[2]);
+    }
+}
+
+TEST(Session, ExceptionOfTheProgressCallbackCancelsAndComesBack) {
+    const std::string big = test::generatedText();
+    Session session(4);
+    Options options;
+    options.progress = [](const Progress& progress) -> Decision {
+        if (progress.done > 70000) throw std::runtime_error("enough");
+        return Decision::goOn;
+    };
+    EXPECT_THROW((void)session.translate(Style::oldFashioned, big, options), std::runtime_error);
+    EXPECT_EQ(*session.translate(Style::oldFashioned, kText),
+              *Session(4).translate(Style::oldFashioned, kText));
+}
+
+std::atomic<bool> signalled{false};
+void noteSignal(int) { signalled = true; }
+
+// The kernel's name for where a thread waits ("0" or "" while it runs).
+std::string waitChannel(pid_t thread) {
+    return readFile("/proc/self/task/" + std::to_string(thread) + "/wchan");
+}
+
+// A signal that interrupts a wait for a FIFO's other end, or for its data, asks the
+// progress callback, which cancels: the call returns instead of waiting on.
+TEST(Session, SignalDuringABlockedWaitLetsTheCallbackCancel) {
+    struct sigaction action {};
+    action.sa_handler = noteSignal;  // no SA_RESTART: the wait is interrupted
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+    for (const bool withWriter : {false, true}) {
+        SCOPED_TRACE(withWriter ? "idle writer" : "no writer");
+        TempDir dir("library-signal");
+        const fs::path fifo = dir.path() / "in.fifo";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        signalled = false;
+        std::atomic<bool> returned{false};
+        const pid_t self = static_cast<pid_t>(::gettid());
+        const pthread_t target = ::pthread_self();
+        std::thread interrupter([&] {
+            int writer = -1;
+            // Opening for writing waits for the reader, the job, and the job then reads.
+            if (withWriter) writer = ::open(fifo.c_str(), O_WRONLY);
+            while (!returned) {
+                const std::string channel = waitChannel(self);
+                if (channel.find("pipe") != std::string::npos ||
+                    channel.find("partner") != std::string::npos) {
+                    ::pthread_kill(target, SIGUSR1);
+                }
+                std::this_thread::yield();
+            }
+            if (writer >= 0) ::close(writer);
+        });
+        Options options;
+        options.progress = [](const Progress&) {
+            return signalled ? Decision::cancel : Decision::goOn;
+        };
+        Session session;
+        const Result<std::string> result =
+            session.translateFile(Style::oldFashioned, fifo.string(), {}, options);
+        returned = true;
+        interrupter.join();
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().code, ErrorCode::cancelled);
+        EXPECT_FALSE(fs::exists(dir.path() / "OLDSTYLE.TMP"));
+    }
+    ::sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// Every door words a failure from the one table: the C++ text, the C text and the
+// message all begin with the same words.
+TEST(Session, EveryCodeHasOneText) {
+    const std::pair<ErrorCode, const char*> texts[] = {
+        {ErrorCode::fileNotFound, "File not found"},
+        {ErrorCode::cannotOpenOutput, "Cannot open output file"},
+        {ErrorCode::notEnoughMemory, "Not enough memory"},
+        {ErrorCode::ioError, "Input/Output error"},
+        {ErrorCode::viewerNotFound,
+         "WINWORD.EXE or WRITE.EXE or BREEZEW.EXE or NOTEPAD.EXE not found."},
+        {ErrorCode::invalidArgument, "Invalid argument"},
+        {ErrorCode::cancelled, "Cancelled"},
+    };
+    for (const auto& [code, text] : texts) {
+        EXPECT_EQ(errorText(code), text);
+        const Error error{code, "p", 0, "why"};
+        EXPECT_EQ(error.message(), std::string(text) + " (why)");
+    }
+    EXPECT_EQ(errorText(ErrorCode::none), "");
+    EXPECT_EQ(outputName(Style::oldFashioned), "OLDSTYLE.TMP");
+    EXPECT_EQ(outputName(Style::modern), "MODERN.TMP");
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ struct DesktopJob : ::testing::Test {
     PosixRawFiles disk;
     FaultyFiles files{disk};
     FakeMemory memory;
-    FixedClock clock{{12, 34, 56, 78}};
+    SettableClock clock{TimeOfDay{12, 34, 56, 78}};
     RunState state{{files, memory, clock}};
     RealStartDesktop desktop;
 };

@@ -57,7 +57,7 @@ struct JobRun {
     MemoryFiles disk;
     FaultyFiles faulty{disk};
     FakeMemory memory;
-    FixedClock clock{kClock};
+    SettableClock clock{kClock};
     RunState state;
     ScriptedUserSide desktop;
 };

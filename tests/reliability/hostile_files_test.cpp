@@ -110,7 +110,7 @@ TEST(FailedOutput, NothingLandsAfterALostBlock) {
         MemoryFiles disk;
         FaultyFiles faulty(disk);
         FakeMemory memory;
-        FixedClock clock({});
+        SettableClock clock{TimeOfDay{}};
         RunState state({faulty, memory, clock}, RunOptions{2, false, 0});
         if (c.shortWrite) {
             faulty.shortWrite(2, 1);

@@ -111,7 +111,7 @@ TEST(TableReuse, ARefusedFirstFillKeepsNothingAndTheNextTranslationFillsAgain) {
 TEST(TableReuse, TheEndOfTheRunGivesEveryBlockBack) {
     test::MemoryFiles disk;
     test::FakeMemory memory;
-    FixedClock clock(kClock);
+    SettableClock clock(kClock);
     {
         RunState state({disk, memory, clock});
         int blocks = 0;

@@ -48,6 +48,10 @@ public:
         return inner_.write(handle, buffer, size);
     }
     bool readWouldWait(int handle) override { return inner_.readWouldWait(handle); }
+    std::optional<std::uint64_t> sizeOf(int handle) override { return inner_.sizeOf(handle); }
+    int removeOutput(const std::string& path, int handle) override {
+        return inner_.removeOutput(path, handle);
+    }
     int close(int handle) override {
         const int error = fault(Call::close);
         const int result = inner_.close(handle);

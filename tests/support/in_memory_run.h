@@ -52,7 +52,7 @@ struct InMemoryRun {
     MemoryFiles disk;
     FaultyFiles faulty{disk};
     FakeMemory memory;
-    FixedClock clock;
+    SettableClock clock;
     RunState state;
     int closeStatus = 0;  // of the last translate()
 };

@@ -43,6 +43,17 @@ public:
         return static_cast<long>(size);
     }
     int close(int handle) override { return open_.erase(handle) == 1 ? 0 : -EBADF; }
+    std::optional<std::uint64_t> sizeOf(int handle) override {
+        const auto it = open_.find(handle);
+        if (it == open_.end()) return std::nullopt;
+        return files[it->second.path].size();
+    }
+    int removeOutput(const std::string& path, int handle) override {
+        const auto it = open_.find(handle);
+        if (it == open_.end() || !it->second.writing || it->second.path != path) return -EINVAL;
+        files.erase(path);
+        return 0;
+    }
 
     int openCount() const { return static_cast<int>(open_.size()); }
 

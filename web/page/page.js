@@ -334,7 +334,8 @@
     showOutput({ bytes, style, text: null, changes: message.changes || null,
                  input: message.input ? new Uint8Array(message.input) : null });
     const what = `${kStyles[style].name} style: ${formatBytes(bytes.length)}`;
-    setStatus(message.message ? `${message.message} (${what} written)` : `Translated into the ${what}.`);
+    if (!message.message) setStatus(`Translated into the ${what}.`);
+    else setStatus(bytes.length > 0 ? `${message.message} (${what} written)` : `${message.message}.`);
     showClockUsed(clock);
     outputArea.dataset.translation = String(message.id);
     bringIntoView(outputPane);

@@ -47,17 +47,19 @@ test('keyboard only: the tab order, visible focus, Help, translating and saving'
   await page.reload();
   await page.waitForFunction(() => !document.getElementById('convert-old').disabled);
 
-  const forward = await tabThrough(page, 8);
-  assert.deepEqual(forward.map((f) => f.id),
-                   ['help', 'theme', 'input', 'file-button', 'convert-old', 'convert-modern', 'output', 'summary']);
+  // The marks' switch is a stop where the translator reports changes.
+  const marksSwitch = await page.$eval('#show-changes', (e) => e.disabled) ? [] : ['show-changes'];
+  const order = ['help', 'theme', 'input', 'file-button', 'convert-old', 'convert-modern', ...marksSwitch,
+                 'output', 'summary'];
+  const forward = await tabThrough(page, order.length);
+  assert.deepEqual(forward.map((f) => f.id), order);
   for (const f of forward) assert.ok(f.ring, `no visible focus on ${f.id}`);
 
   // Help opens in the page, Escape closes it and focus returns to Help.
   await page.keyboard.down('Shift');
-  const back = await tabThrough(page, 7);
+  const back = await tabThrough(page, order.length - 1);
   await page.keyboard.up('Shift');
-  assert.deepEqual(back.map((f) => f.id),
-                   ['output', 'convert-modern', 'convert-old', 'file-button', 'input', 'theme', 'help']);
+  assert.deepEqual(back.map((f) => f.id), order.slice(0, -1).reverse());
   await page.keyboard.press('Enter');
   assert.equal(await page.$eval('#help-dialog', (d) => d.open), true);
   assert.equal((await focused(page)).id, 'help-close');
@@ -88,9 +90,9 @@ test('keyboard only: the tab order, visible focus, Help, translating and saving'
   await spaced();
   assert.equal((await focused(page)).id, 'convert-modern');
   // The marks, when there are any, are one stop after the translation's own.
-  const marks = await page.$('#output mark') !== null;
-  const order = await tabThrough(page, marks ? 4 : 3);
-  assert.deepEqual(order.map((f) => f.id), ['output', ...(marks ? ['mark'] : []), 'copy', 'download']);
+  const marks = await page.$('#output mark') !== null ? ['mark'] : [];
+  const after = [...marksSwitch, 'output', ...marks, 'copy', 'download'];
+  assert.deepEqual((await tabThrough(page, after.length)).map((f) => f.id), after);
   await page.keyboard.press('Enter');
   const saved = await download(page);
   assert.equal(saved.name, 'MODERN.TMP');

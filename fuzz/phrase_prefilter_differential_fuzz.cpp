@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// Both translators' phrase prefilters against the plain definition of their marks, on a
+// line with room behind it (where the fast search may run) and on one without. The first
+// byte sets the line's length; the rest is its text and the stale bytes behind it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fast_paths/reference_phrase_marks.h"
+#include "fuzz_support.h"
+#include "modern/modern_line.h"
+#include "oldstyle/old_fashioned_line.h"
+
+namespace {
+
+template <int W>
+void check(const verbalix::PhrasePrefilter& filter, std::span<const std::string_view> texts,
+           std::string_view whole, std::size_t size) {
+    using namespace verbalix;
+    auto line = std::make_unique<LineString<W>>(whole);
+    line->setLength(static_cast<int>(std::min(size, whole.size())));
+    const std::string text(line->view());
+    const PhrasePrefilter::Mask marks = filter.scan(*line);
+    VERBALIX_FUZZ_CHECK(
+        marks == reference::plainMarks(texts, text, 0, static_cast<int>(text.size())),
+        "prefilter marks");
+    VERBALIX_FUZZ_CHECK(line->view() == text, "prefilter leaves the text");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace verbalix;
+    if (size == 0) return 0;
+    const std::string_view whole(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t length = data[0];
+    check<512>(oldFashionedPhraseFilter(), oldFashionedFilteredTexts(), whole, length);
+    check<512>(modernPhraseFilter(), modernFilteredTexts(), whole, length);
+    // Too narrow for the search behind a long text.
+    check<kLineWidth>(oldFashionedPhraseFilter(), oldFashionedFilteredTexts(), whole, length);
+    check<kLineWidth>(modernPhraseFilter(), modernFilteredTexts(), whole, length);
+    return 0;
+}
