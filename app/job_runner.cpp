@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "job/translation_job.h"
 
 namespace verbalix {

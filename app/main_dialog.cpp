@@ -6,7 +6,7 @@
 
 #include "app/controls/convert_button.h"
 #include "app/help_window.h"
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "platform/self_path.h"

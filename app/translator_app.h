@@ -11,7 +11,7 @@
 #include "app/desktop_backend.h"
 #include "app/main_dialog.h"
 #include "app/watched_files.h"
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"

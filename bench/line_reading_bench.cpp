@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "platform/clock.h"
 #include "support/fake_memory.h"
 #include "support/memory_files.h"

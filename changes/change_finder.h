@@ -18,7 +18,7 @@
 
 #include "changes/change_span.h"
 #include "changes/line_diff.h"
-#include "job/line_origins.h"
+#include "io/line_origins.h"
 
 namespace verbalix {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "platform/clock.h"
 #include "support/in_memory_run.h"
 

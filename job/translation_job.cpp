@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "job/text_file.h"
+#include "io/text_file.h"
 #include "platform/raw_files.h"
 
 namespace verbalix {
@@ -47,8 +47,7 @@ Outcome orShortage(Outcome outcome, const RunState& state) {
 }
 
 JobOutcome failure(Outcome outcome, const RunState& state) {
-    return {orShortage(outcome, state), false, state.jobPath, state.lastError,
-            state.refusalReason};
+    return {orShortage(outcome, state), false, state.jobPath, state.lastError, state.refusalReason};
 }
 
 // The steps of a job from opening the input to closing it.

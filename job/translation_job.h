@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "io/run_state.h"
+#include "io/translation_style.h"
 #include "job/job_outcome.h"
-#include "job/run_state.h"
-#include "job/translation_style.h"
 #include "job/user_side.h"
 
 namespace verbalix {

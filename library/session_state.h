@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "io/run_state.h"
 #include "job/job_outcome.h"
-#include "job/run_state.h"
 #include "job/translation_job.h"
 #include "platform/clock.h"
 #include "platform/memory.h"

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "job/filled_tables.h"
-#include "job/line_origins.h"
-#include "job/text_file.h"
+#include "io/filled_tables.h"
+#include "io/line_origins.h"
+#include "io/text_file.h"
 #include "modern/modern_line.h"
 #include "modern/phrase_table.h"
 #include "platform/memory.h"

@@ -3,8 +3,8 @@
 // disclaimer at the top, a caveat after each paragraph and a closing remark at the end.
 #pragma once
 
-#include "job/run_state.h"
-#include "job/translation_style.h"
+#include "io/run_state.h"
+#include "io/translation_style.h"
 #include "modern/fixed_texts.h"
 #include "modern/modern_line.h"
 #include "modern/word_list.h"

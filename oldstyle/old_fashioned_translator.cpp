@@ -4,9 +4,9 @@
 #include <memory>
 #include <new>
 
-#include "job/filled_tables.h"
-#include "job/line_origins.h"
-#include "job/text_file.h"
+#include "io/filled_tables.h"
+#include "io/line_origins.h"
+#include "io/text_file.h"
 #include "oldstyle/fixed_texts.h"
 #include "oldstyle/old_fashioned_line.h"
 #include "oldstyle/word_list.h"

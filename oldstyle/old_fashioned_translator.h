@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "job/run_state.h"
-#include "job/translation_style.h"
+#include "io/run_state.h"
+#include "io/translation_style.h"
 
 namespace verbalix {
 

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "job/translation_job.h"
 #include "job/user_side.h"
 #include "modern/modern_translator.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "generated_lines.h"
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "platform/clock.h"
 #include "reference_line_reader.h"
 #include "support/fake_memory.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "platform/clock.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "modern/modern_line.h"
 #include "modern/modern_translator.h"
 #include "modern/word_list.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "job/text_file.h"
+#include "io/text_file.h"
 #include "support/draws.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"

@@ -13,8 +13,8 @@
 #include <iterator>
 #include <string>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "platform/raw_files.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "job/run_state.h"
+#include "io/run_state.h"
 
 namespace verbalix {
 

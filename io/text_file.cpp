@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "job/text_file.h"
+#include "io/text_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "job/line_origins.h"
-#include "job/run_state.h"
+#include "io/line_origins.h"
+#include "io/run_state.h"
 #include "text/block_copy.h"
 
 #if defined(__SSE2__)
@@ -426,7 +426,8 @@ namespace {
 // output buffer has room, the text goes in as whole blocks (the bytes behind it in the
 // output buffer are overwritten by what follows or never written out). Inlined into its
 // two callers: one call per line less.
-[[gnu::always_inline]] inline void writeFromLine(RunState& state, const char* text, std::size_t length, std::size_t capacity) {
+[[gnu::always_inline]] inline void writeFromLine(RunState& state, const char* text,
+                                                 std::size_t length, std::size_t capacity) {
     TextFile& file = state.outputText;
     const std::size_t span = blockCopySpan(length);
     if (state.ioStatus == 0 && file.mode == TextFile::Mode::writing && file.writeError == 0 &&

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "job/text_file.h"
+#include "io/text_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"

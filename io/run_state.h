@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "job/filled_tables.h"
-#include "job/text_file.h"
+#include "io/filled_tables.h"
+#include "io/text_file.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
@@ -81,7 +81,7 @@ struct RunState {
     bool paragraphOpen = false;
     int paragraphIndent = 8;
 
-    // Told where each stretch of output came from (job/line_origins.h), when set.
+    // Told where each stretch of output came from (io/line_origins.h), when set.
     LineOriginObserver* lineOrigins = nullptr;
 
     // Each translator's filled tables, kept from its first translation to the end of the
