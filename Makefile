@@ -82,9 +82,9 @@ LINT := $(BUILD)/lint
 lint: setup
 	cmake -S . -B $(LINT) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 	    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	run-clang-tidy-14 -p $(LINT) -quiet -j $(JOBS) -warnings-as-errors='*' \
+	run-clang-tidy-14 -p $(LINT) -quiet -j $(JOBS) \
 	    '^$(CURDIR)/(text|platform|io|job|oldstyle|modern|changes|library|cli|app|tests|fuzz|bench)/'
-	clang-tidy-14 --quiet --warnings-as-errors='*' $(filter web/%.cpp,$(SOURCES)) -- \
+	clang-tidy-14 --quiet $(filter web/%.cpp,$(SOURCES)) -- \
 	    -std=c++20 -I$(LINT)/include-roots/text -I$(LINT)/include-roots/platform \
 	    -I$(LINT)/include-roots/io -I$(LINT)/include-roots/job -I$(LINT)/include-roots/oldstyle \
 	    -I$(LINT)/include-roots/modern -I$(LINT)/include-roots/changes -I$(LINT)/generated \

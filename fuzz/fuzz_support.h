@@ -151,7 +151,7 @@ inline std::string withLfLineEnds(std::string_view crLf) {
 // split: the pieces of a long line come back joined.
 inline std::string checkedTranslation(const FuzzInput& input, void (*translator)(RunState&)) {
     FuzzRun byteWise(input, 1);
-    const std::string output = byteWise.translate(translator);
+    std::string output = byteWise.translate(translator);
     checkCrLfLines(output);
     VERBALIX_FUZZ_CHECK(!isUtf8(input.text.substr(0, input.text.find(26))) || isUtf8(output),
                         "UTF-8 input gives UTF-8 output");

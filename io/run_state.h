@@ -36,7 +36,7 @@ public:
     virtual bool goOn(std::uint64_t done, std::optional<std::uint64_t> total) = 0;
 };
 
-inline constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+inline constexpr std::size_t kDefaultBufferSize = std::size_t{64} * 1024;
 
 class LineOriginObserver;
 

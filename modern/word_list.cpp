@@ -42,7 +42,7 @@ static_assert(kPackedModernWords.complete());
 }  // namespace
 
 void fillModernWordList(ModernWordTable& table) {
-    for (std::size_t row = 0; row < kPackedModernWords.count; ++row) {
+    for (std::size_t row = 0; row < kPackedModernWords.kCount; ++row) {
         table.addPair(kPackedModernWords.key(row), kPackedModernWords.replacement(row));
     }
 }

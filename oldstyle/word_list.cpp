@@ -25,7 +25,7 @@ static_assert(kPackedOldFashionedWords.complete());
 }  // namespace
 
 void fillOldFashionedWordList(OldFashionedWordTable& table) {
-    for (std::size_t row = 0; row < kPackedOldFashionedWords.count; ++row) {
+    for (std::size_t row = 0; row < kPackedOldFashionedWords.kCount; ++row) {
         table.addPair(kPackedOldFashionedWords.key(row), kPackedOldFashionedWords.replacement(row));
     }
 }

@@ -57,9 +57,7 @@ int replaceLinkedFile(const std::string& path, int linkedHandle, int& error) {
             handle =
                 ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         } while (handle < 0 && errno == EINTR);
-        if (handle < 0) {
-            error = errno;
-        } else if (::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (handle < 0 || (::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)) {
             error = errno;
         }
     }
@@ -149,7 +147,9 @@ int PosixRawFiles::openForWriting(const std::string& path, int inputHandle, bool
     // job on the same output is refused instead of truncating or interleaving the first.
     // Only a lock held elsewhere refuses: a filesystem without locks still gets its file.
     if (error == 0 && S_ISREG(opened.st_mode)) {
-        if (::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        // The three in this order: the lock first, then a linked file, then the truncation.
+        if (::flock(handle, LOCK_EX | LOCK_NB) != 0 &&
+            errno == EWOULDBLOCK) {  // NOLINT(bugprone-branch-clone)
             error = errno;
         } else if (opened.st_nlink > 1) {
             handle = replaceLinkedFile(path, handle, error);

@@ -22,7 +22,7 @@ class LineString {
     static_assert(Width >= 1);
 
 public:
-    static constexpr int width = Width;
+    static constexpr int kWidth = Width;
 
     LineString() = default;
     // Implicit on purpose: table texts and literals are stored into fields of any width.

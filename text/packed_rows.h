@@ -21,7 +21,7 @@ class PackedRows {
     static_assert(Chars <= std::numeric_limits<std::uint16_t>::max());
 
 public:
-    static constexpr std::size_t count = Count;
+    static constexpr std::size_t kCount = Count;
 
     // forEachText(add) calls add with every row's key and then its replacement, in row
     // order; Chars is packedLength(forEachText).

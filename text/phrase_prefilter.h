@@ -202,8 +202,9 @@ private:
             Mask m = ~Mask{0};
             for (int i = 0; i < kKey; ++i) {
                 // Past the end of the text only phrases short enough can have begun.
-                m &= j + i < size
-                         ? at_[i][static_cast<unsigned char>(text[static_cast<std::size_t>(j + i)])]
+                const int at = j + i;
+                m &= at < size
+                         ? at_[i][static_cast<unsigned char>(text[static_cast<std::size_t>(at)])]
                          : shortPhrases_[i];
             }
             found |= m;

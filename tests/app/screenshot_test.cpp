@@ -59,10 +59,10 @@ protected:
     // What the display shows of the window, after it has had time to paint.
     QImage shot(QWidget* window, const char* name) {
         QTest::qWait(200);
-        const QImage image = window->screen()
-                                 ->grabWindow(window->winId())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
+        QImage image = window->screen()
+                           ->grabWindow(window->winId())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(image.save(artifacts + QChar('/') + QLatin1String(name)));
         return image;
     }

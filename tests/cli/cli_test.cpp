@@ -33,8 +33,6 @@
 #include "support/temp_dir.h"
 #include "verbalix/version.h"
 
-extern char** environ;
-
 namespace verbalix {
 namespace {
 
@@ -135,7 +133,7 @@ struct CaseName {
         return row.param.name;
     }
 };
-constexpr CaseName caseName;
+constexpr CaseName kCaseName;
 
 const std::string kUsage = "verbalix-cli: ";
 const std::string kNoSpace = "Input/Output error (No space left on device)\n";
@@ -209,7 +207,7 @@ TEST_P(CliMessageTest, ExitCodeAndMessages) {
     EXPECT_TRUE(matches(c.errMatch, outcome.err, c.err)) << "stderr: " << outcome.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliMessageTest, ::testing::ValuesIn(kMessageCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliMessageTest, ::testing::ValuesIn(kMessageCases), kCaseName);
 
 TEST_F(CliTest, OutputThatIsTheInputIsRefusedAndTheInputKept) {
     const std::string text = "It was here.\r\n";
@@ -236,7 +234,7 @@ TEST_F(CliTest, ViewWithNoViewerProgramReportsTheChain) {
 TEST_F(CliTest, BrokenPipeEndsQuietly) {
     // Enough text that the output fills more than one 64 KiB buffer.
     std::string big;
-    while (big.size() < 300 * 1024) big += readFile(VERBALIX_SAMPLE);
+    while (big.size() < std::size_t{300} * 1024) big += readFile(VERBALIX_SAMPLE);
     writeFile(work_ / "big.txt", big);
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
@@ -382,7 +380,7 @@ TEST_P(CliStreamingTest, EachLineIsAnsweredBeforeTheInputEnds) {
     EXPECT_EQ(out, whole.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CliStreamingTest, ::testing::ValuesIn(kStreamingCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Styles, CliStreamingTest, ::testing::ValuesIn(kStreamingCases), kCaseName);
 
 // ---------------------------------------------------------------------------------------
 // Empty inputs, whose whole output follows from the closing draw: from state 0 the draws
@@ -439,7 +437,8 @@ TEST_P(CliEmptyInputTest, Output) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliEmptyInputTest, ::testing::ValuesIn(kEmptyInputCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliEmptyInputTest, ::testing::ValuesIn(kEmptyInputCases),
+                         kCaseName);
 
 // ---------------------------------------------------------------------------------------
 // A real text: every way of naming input and output gives the same bytes, and a run of
@@ -561,7 +560,7 @@ TEST_P(CliTextTest, SeedSetsTheStartingState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CliTextTest, ::testing::ValuesIn(kStyles), caseName);
+INSTANTIATE_TEST_SUITE_P(Styles, CliTextTest, ::testing::ValuesIn(kStyles), kCaseName);
 
 // An empty input in modern style draws only randomBelow(4) for the closing remark, right
 // after reseeding from the clock: state = second << 24 | hundredths << 16 | hour << 8 |
@@ -605,7 +604,7 @@ TEST_P(CliClockTest, ClockChoosesTheClosingRemark) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, CliClockTest, ::testing::ValuesIn(kClockCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Clocks, CliClockTest, ::testing::ValuesIn(kClockCases), kCaseName);
 
 }  // namespace
 }  // namespace verbalix

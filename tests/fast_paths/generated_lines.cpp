@@ -27,7 +27,8 @@ std::string LineMaker::next() {
         const int shape = pick(10);
         if (shape == 2 && word.size() > 1) {
             // A phrase cut short, which a replacement after it may complete.
-            word.resize(static_cast<std::size_t>(1 + pick(static_cast<int>(word.size()) - 1)));
+            const int length = 1 + pick(static_cast<int>(word.size()) - 1);
+            word.resize(static_cast<std::size_t>(length));
         } else if (shape == 0) {
             for (char& c : word)
                 c = static_cast<char>(upperCaseLetter(static_cast<unsigned char>(c)));

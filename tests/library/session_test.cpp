@@ -502,7 +502,8 @@ TEST(Session, InvalidArgumentsAreRefused) {
     std::ostringstream out;
     const Source source = [](char*, std::size_t) -> std::ptrdiff_t { return 0; };
     const Sink sink = [](const char*, std::size_t) { return 0; };
-    for (Session* s : {&moved, &session}) {
+    // The moved-from session is used on purpose: it must refuse every call.
+    for (Session* s : {&moved, &session}) {  // NOLINT(bugprone-use-after-move)
         const Style style = s == &moved ? bad : Style::oldFashioned;
         EXPECT_EQ(s->translate(style, kText).error().code, ErrorCode::invalidArgument);
         EXPECT_EQ(s->translate(style, source, sink).error().code, ErrorCode::invalidArgument);
@@ -541,17 +542,17 @@ TEST(Session, FailingSourceOrSinkIsAnIoError) {
         ErrorCode code;
         int reason;
     };
-    constexpr ErrorCode io = ErrorCode::ioError;
+    constexpr ErrorCode kIo = ErrorCode::ioError;
     for (const FailCase& c : {
-             FailCase{"sink_at_once", 0, true, ENOSPC, io, ENOSPC},
-             FailCase{"sink_half_way", 1, true, EPIPE, io, EPIPE},
-             FailCase{"sink_negative", 1, true, -1, io, EIO},
-             FailCase{"sink_no_errno", 1, true, 1 << 20, io, EIO},
+             FailCase{"sink_at_once", 0, true, ENOSPC, kIo, ENOSPC},
+             FailCase{"sink_half_way", 1, true, EPIPE, kIo, EPIPE},
+             FailCase{"sink_negative", 1, true, -1, kIo, EIO},
+             FailCase{"sink_no_errno", 1, true, 1 << 20, kIo, EIO},
              FailCase{"sink_without_memory", 1, true, ENOMEM, ErrorCode::notEnoughMemory, ENOMEM},
-             FailCase{"source_at_once", 0, false, -EIO, io, EIO},
-             FailCase{"source_half_way", 1, false, -ECONNRESET, io, ECONNRESET},
-             FailCase{"source_minus_2_to_32", 1, false, -4294967296L, io, EIO},
-             FailCase{"source_long_min", 1, false, LONG_MIN, io, EIO},
+             FailCase{"source_at_once", 0, false, -EIO, kIo, EIO},
+             FailCase{"source_half_way", 1, false, -ECONNRESET, kIo, ECONNRESET},
+             FailCase{"source_minus_2_to_32", 1, false, -4294967296L, kIo, EIO},
+             FailCase{"source_long_min", 1, false, LONG_MIN, kIo, EIO},
              FailCase{"source_without_memory", 1, false, -ENOMEM, ErrorCode::notEnoughMemory,
                       ENOMEM},
          }) {
@@ -574,9 +575,9 @@ TEST(Session, FailingSourceOrSinkIsAnIoError) {
         ASSERT_FALSE(status);
         EXPECT_EQ(status.error().code, c.code);
         EXPECT_EQ(status.error().systemError, c.reason);
-        EXPECT_EQ(status.error().message(),
-                  c.code == io ? std::string("Input/Output error (") + std::strerror(c.reason) + ")"
-                               : "Not enough memory");
+        EXPECT_EQ(status.error().message(), c.code == kIo ? std::string("Input/Output error (") +
+                                                                std::strerror(c.reason) + ")"
+                                                          : "Not enough memory");
         EXPECT_TRUE(session.translate(Style::oldFashioned, kText));
     }
 }

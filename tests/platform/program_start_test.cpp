@@ -58,7 +58,7 @@ std::vector<Child> childrenAfterTheyEnd() {
 
 // A file in dir with the given text and permissions.
 fs::path fileIn(const test::TempDir& dir, const char* name, const char* text, fs::perms perms) {
-    const fs::path at = dir.path() / name;
+    fs::path at = dir.path() / name;
     test::writeFile(at, text);
     fs::permissions(at, perms);
     return at;

@@ -23,8 +23,6 @@
 
 #include "support/temp_dir.h"
 
-extern char** environ;
-
 namespace verbalix {
 namespace {
 
@@ -240,7 +238,7 @@ const Row kRows[] = {
     {"FileSizeLimitWithAFileToFollow",
      [](const fs::path& dir) {
          std::string big;
-         while (big.size() < 64 * 1024) big += "It was a cold night, and you have my word.\r\n";
+         while (big.size() < std::size_t{64} * 1024) big += "It was a cold night, and you have my word.\r\n";
          writeFile(dir / "big.txt", big);
          fs::create_directory(dir / "d");
          writeFile(dir / "d" / "in.txt", kInput);
