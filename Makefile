@@ -88,7 +88,7 @@ lint: setup
 	    -std=c++20 -I$(LINT)/include-roots/text -I$(LINT)/include-roots/platform \
 	    -I$(LINT)/include-roots/io -I$(LINT)/include-roots/job -I$(LINT)/include-roots/oldstyle \
 	    -I$(LINT)/include-roots/modern -I$(LINT)/include-roots/changes -I$(LINT)/generated \
-	    -I$(CURDIR)/include -I$(CURDIR) -idirafter /usr/share/emscripten/system/include
+	    -I$(CURDIR)/include -I$(CURDIR) -idirafter /usr/share/emscripten/cache/sysroot/include
 
 # The packages are built once, with the suite run in the build as the archive's build
 # machines run it: as root in a minimal chroot (package-chroot, which also proves the

@@ -54,7 +54,9 @@ private:
 }  // namespace
 }  // namespace web
 
+// The library's signature; the browser has no signals to stop on.
 std::unique_ptr<SessionPlatform> makeSessionPlatform(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     std::function<bool()> /*stopOnSignal*/) noexcept {
     return std::unique_ptr<SessionPlatform>(new (std::nothrow) web::BrowserPlatform);
 }
