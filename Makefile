@@ -106,6 +106,7 @@ test: format-check build asan
 	cmake --build $(BUILD)/fuzz -j $(JOBS) --target verbalix_fuzzers
 	rm -rf $(BUILD)/fuzz/fuzz-campaign
 	./fuzz/campaign.sh $(BUILD)/fuzz 20
+	./fuzz/campaign.sh $(BUILD)/fuzz 20 262144
 	$(MAKE) $(if $(IS_ROOT),package-chroot,package)
 	./tests/package/check_debs.sh $(PACKAGED)
 	$(if $(IS_ROOT),./tests/package/install_test.sh $(PACKAGED) $(PACKAGED)/artifacts)

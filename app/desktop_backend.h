@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/file_dialog_choice.h"
 #include "job/user_side.h"
 
 class QWidget;
@@ -30,12 +29,10 @@ public:
     virtual StartResult startProgram(const std::vector<std::string>& argv, int showCommand) = 0;
 };
 
-// The real dialogs and verbalix::startProgram.
+// The real dialogs and verbalix::startProgram. The file dialog is the desktop's own where
+// the XDG desktop portal's file chooser answers (asked once per run), Qt's own otherwise.
 class SystemDesktopBackend : public DesktopBackend {
 public:
-    explicit SystemDesktopBackend(FileDialogKind fileDialog = FileDialogKind::qtOwn)
-        : fileDialog_(fileDialog) {}
-
     QString chooseFile(QWidget* owner, const FileDialogSettings& settings,
                        const QString& directory) override;
     MessageBoxAnswer messageBox(QWidget* owner, std::string_view text, std::string_view caption,
@@ -43,7 +40,8 @@ public:
     StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override;
 
 private:
-    FileDialogKind fileDialog_;
+    // The portal's file chooser version; 0: none, or it failed once; -1: not asked yet.
+    long portalVersion_ = -1;
 };
 
 }  // namespace verbalix

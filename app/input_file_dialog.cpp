@@ -99,8 +99,8 @@ QStringList qtNamePatterns(std::string_view pattern) {
 }
 
 void configureInputFileDialog(QFileDialog& dialog, const FileDialogSettings& settings,
-                              const QString& directory, FileDialogKind kind) {
-    dialog.setOption(QFileDialog::DontUseNativeDialog, kind == FileDialogKind::qtOwn);
+                              const QString& directory) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(fromView(settings.title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -113,7 +113,6 @@ void configureInputFileDialog(QFileDialog& dialog, const FileDialogSettings& set
         dialog.selectNameFilter(filters.front());
         applyPatterns(dialog, settings, filters.front());
     }
-    if (kind == FileDialogKind::portal) return;
     QObject::connect(
         &dialog, &QFileDialog::filterSelected, &dialog,
         [&dialog, settings](const QString& filter) { applyPatterns(dialog, settings, filter); });

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The file-open dialog of a job: the portal's, or Qt's own (file_dialog_choice.h).
+// The file-open dialog of a job as Qt's own dialog, where the desktop portal's is not there
+// (portal_file_dialog.h); Qt's native ones hang on some desktops.
 #pragma once
 
 #include <QStringList>
 
 #include <string_view>
 
-#include "app/file_dialog_choice.h"
 #include "job/user_side.h"
 
 class QFileDialog;
@@ -18,10 +18,9 @@ namespace verbalix {
 QStringList qtNamePatterns(std::string_view pattern);
 
 // Title, file types (the first selected), default suffix, existing files only, opening in
-// directory. In Qt's own dialog the file types match regardless of case, and the dialog and
-// its columns are wide enough for a name, a size, a type and a date to be read whole.
+// directory. The file types match regardless of case, and the dialog and its columns are
+// wide enough for a name, a size, a type and a date to be read whole.
 void configureInputFileDialog(QFileDialog& dialog, const FileDialogSettings& settings,
-                              const QString& directory,
-                              FileDialogKind kind = FileDialogKind::qtOwn);
+                              const QString& directory);
 
 }  // namespace verbalix

@@ -21,42 +21,6 @@ namespace {
 constexpr int kBarSteps = 1000;
 constexpr std::chrono::milliseconds kBarUpdate{50};
 
-// What a job may change of the run, to be put back when it is cancelled. The filled tables
-// are left: they give the same bytes whichever job filled them.
-struct RunSnapshot {
-    explicit RunSnapshot(const RunState& s)
-        : random(s.random),
-          ioStatus(s.ioStatus),
-          lastError(s.lastError),
-          refusalReason(s.refusalReason),
-          ioFailed(s.ioFailed),
-          outOfMemory(s.outOfMemory),
-          jobPath(s.jobPath),
-          paragraphOpen(s.paragraphOpen),
-          paragraphIndent(s.paragraphIndent) {}
-    void restore(RunState& s) const {
-        s.random = random;
-        s.ioStatus = ioStatus;
-        s.lastError = lastError;
-        s.refusalReason = refusalReason;
-        s.ioFailed = ioFailed;
-        s.outOfMemory = outOfMemory;
-        s.jobPath = jobPath;
-        s.paragraphOpen = paragraphOpen;
-        s.paragraphIndent = paragraphIndent;
-    }
-
-    RandomSource random;
-    int ioStatus;
-    int lastError;
-    std::string_view refusalReason;
-    bool ioFailed;
-    bool outOfMemory;
-    std::string jobPath;
-    bool paragraphOpen;
-    int paragraphIndent;
-};
-
 }  // namespace
 
 JobRunner::JobRunner(QWidget& window, UserSide& user, RunState& state, JobProgress& progress,
@@ -78,8 +42,6 @@ void JobRunner::onWindowThread(F f) {
 
 void JobRunner::run(const TranslationStyle& style) {
     progress_.reset();
-    const RunSnapshot before(state_);
-    translating_ = false;
     ended_ = false;
     QEventLoop loop;
     loop_ = &loop;
@@ -97,11 +59,6 @@ void JobRunner::run(const TranslationStyle& style) {
     }
     job->wait();
     loop_ = nullptr;
-
-    if (progress_.cancelled && translating_) {
-        QFile::remove(QFile::decodeName(QByteArray::fromStdString(outputPath_)));
-        before.restore(state_);
-    }
 }
 
 std::string JobRunner::chooseInputFile(const FileDialogSettings& settings) {
@@ -113,10 +70,6 @@ std::string JobRunner::chooseInputFile(const FileDialogSettings& settings) {
 
 MessageBoxAnswer JobRunner::messageBox(std::string_view text, std::string_view caption,
                                        unsigned style) {
-    // A cancelled job says nothing more: no failure of its winding down, no question to
-    // view what is removed.
-    if (progress_.cancelled)
-        return (style & 0x0Fu) == kMbYesNo ? MessageBoxAnswer::no : MessageBoxAnswer::ok;
     MessageBoxAnswer answer = MessageBoxAnswer::ok;
     onWindowThread([&] { answer = user_.messageBox(text, caption, style); });
     return answer;
@@ -127,9 +80,6 @@ void JobRunner::repaint() {
 }
 
 void JobRunner::setWaitCursor() {
-    // The job's thread: both files are open and jobPath names the output.
-    translating_ = true;
-    outputPath_ = state_.jobPath;
     onWindowThread([this] {
         user_.setWaitCursor();
         delay_.start(progressDelay_);

@@ -8,9 +8,10 @@
 // while a job blocked it. A translation that outlasts a moment shows a progress dialog with
 // the file's name, a bar and Cancel.
 //
-// Cancel stops the reading and writing at once (WatchedFiles); the job's boxes are not
-// shown, its output file is removed, and the run is put back as it was before the job, so
-// that the next job gives the bytes it would have given had this one never started.
+// Cancel stops the reading and writing at once (WatchedFiles), and the job ends as
+// cancelled: it says nothing more, removes its output file and takes the run back as it was
+// before, so that the next job gives the bytes it would have given had this one never
+// started.
 #pragma once
 
 #include <QPointer>
@@ -75,9 +76,6 @@ private:
     QTimer update_;  // the bar
     QPointer<QProgressDialog> progressDialog_;
     QString fileName_;  // of the input, for the progress dialog
-    // Set on the job's thread while it translates; read after it has ended.
-    bool translating_ = false;
-    std::string outputPath_;
 };
 
 }  // namespace verbalix

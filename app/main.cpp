@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "app/display_check.h"
-#include "app/file_dialog_choice.h"
 #include "app/translator_app.h"
 #include "platform/out_of_memory.h"
 #include "verbalix/version.h"
@@ -87,20 +86,12 @@ int main(int argc, char** argv) {
     // The installed desktop entry's name: the window system finds the icon through it.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.verbalix.Verbalix"));
 
-    const verbalix::FileDialogChoice fileDialog =
-        verbalix::chooseFileDialog(verbalix::probeDialogEnvironment());
-    if (!fileDialog.platformTheme.empty())
-        ::setenv("QT_QPA_PLATFORMTHEME", fileDialog.platformTheme.c_str(), 1);
-
     qInstallMessageHandler(startupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
-    // Qt has read it; the viewer that a job starts gets the environment the user gave.
-    if (!fileDialog.platformTheme.empty()) ::unsetenv("QT_QPA_PLATFORMTHEME");
     parser.process(app);
 
     verbalix::AppOptions options;
-    options.fileDialog = fileDialog.kind;
     // Absolute now: a later file dialog may change where relative names would point.
     for (const QString& file : parser.positionalArguments()) {
         options.files.push_back(QFileInfo(file).absoluteFilePath());

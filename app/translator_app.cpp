@@ -45,7 +45,6 @@ TranslatorApp::TranslatorApp(AppOptions options)
     : options_(std::move(options)),
       watchedFiles_(options_.rawFiles != nullptr ? *options_.rawFiles : files_, progress_),
       state_(Services{watchedFiles_, memory_, clock_}),
-      systemBackend_(options_.fileDialog),
       backend_(options_.backend != nullptr ? *options_.backend : systemBackend_) {
     QAccessible::installFactory(accessibleControl);
 }

@@ -28,8 +28,6 @@ struct AppOptions {
     DesktopBackend* backend = nullptr;
     // Files named on the command line: the first convert click translates them.
     QStringList files;
-    // The file dialog of the real backend.
-    FileDialogKind fileDialog = FileDialogKind::qtOwn;
     // The files that jobs read and write; null: the real ones.
     RawFiles* rawFiles = nullptr;
     // How long a translation runs before its progress dialog shows.

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/watched_files.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 namespace verbalix {
 
@@ -10,23 +9,21 @@ int WatchedFiles::openForReading(const std::string& path) {
     const int handle = files_.openForReading(path);
     if (handle >= 0) {
         input_ = handle;
-        std::error_code failed;
-        const bool regular = std::filesystem::is_regular_file(path, failed);
-        const std::uintmax_t size = regular ? std::filesystem::file_size(path, failed) : 0;
-        progress_.total = regular && !failed ? static_cast<std::int64_t>(size) : -1;
+        const std::optional<std::uint64_t> size = files_.sizeOf(handle);
+        progress_.total = size ? static_cast<std::int64_t>(*size) : -1;
     }
     return handle;
 }
 
 long WatchedFiles::read(int handle, char* buffer, std::size_t size) {
-    if (progress_.cancelled) return 0;
+    if (progress_.cancelled) return -ECANCELED;
     const long got = files_.read(handle, buffer, size);
     if (handle == input_ && got > 0) progress_.done += static_cast<std::uint64_t>(got);
     return got;
 }
 
 long WatchedFiles::write(int handle, const char* buffer, std::size_t size) {
-    if (progress_.cancelled) return static_cast<long>(size);
+    if (progress_.cancelled) return -ECANCELED;
     return files_.write(handle, buffer, size);
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/raw_files.h"
@@ -26,8 +27,8 @@ struct JobProgress {
 };
 
 // RawFiles that count what is read of the job's input and stop a cancelled job at once:
-// from the cancel on, the input reads as ended and writes go nowhere (the output is removed
-// afterwards), so the translator winds down without waiting for the disk.
+// from the cancel on, every read and write gives up with ECANCELED, which the job takes
+// for the user's word: it removes its output and takes the run back.
 class WatchedFiles : public RawFiles {
 public:
     WatchedFiles(RawFiles& files, JobProgress& progress) : files_(files), progress_(progress) {}
@@ -41,6 +42,10 @@ public:
     int close(int handle) override;
     bool readWouldWait(int handle) override {
         return !progress_.cancelled && files_.readWouldWait(handle);
+    }
+    std::optional<std::uint64_t> sizeOf(int handle) override { return files_.sizeOf(handle); }
+    int removeOutput(const std::string& path, int handle) override {
+        return files_.removeOutput(path, handle);
     }
 
 private:

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// verbalix_stream old|modern: standard input to standard output through the library's
-// callback interface (read(2) and write(2) behind a Source and a Sink), seeded and
-// clocked as bench/throughput.sh runs verbalix-cli, to set the two side by side.
+// verbalix_stream old|modern [changes]: standard input to standard output through the
+// library's callback interface (read(2) and write(2) behind a Source and a Sink), seeded
+// and clocked as bench/throughput.sh runs verbalix-cli, to set the two side by side. With
+// `changes`, the translation's changes are found as well (translateWithChanges onto a
+// ChangeSink); the output is the same and the changes are counted on stderr.
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,9 +13,10 @@
 #include <verbalix/verbalix.hpp>
 
 int main(int argc, char** argv) {
-    if (argc != 2 ||
+    const bool changes = argc == 3 && std::string_view(argv[2]) == "changes";
+    if ((argc != 2 && !changes) ||
         (std::string_view(argv[1]) != "old" && std::string_view(argv[1]) != "modern")) {
-        std::fputs("usage: verbalix_stream old|modern\n", stderr);
+        std::fputs("usage: verbalix_stream old|modern [changes]\n", stderr);
         return 2;
     }
     const bool modern = std::string_view(argv[1]) == "modern";
@@ -36,8 +39,17 @@ int main(int argc, char** argv) {
         }
         return 0;
     };
-    const verbalix::Status status = session.translate(
-        modern ? verbalix::Style::modern : verbalix::Style::oldFashioned, source, sink, options);
+    const verbalix::Style style = modern ? verbalix::Style::modern : verbalix::Style::oldFashioned;
+    std::size_t found = 0;
+    const verbalix::ChangeSink changeSink = [&](std::string_view output,
+                                                std::span<const verbalix::Change> spans) {
+        found += spans.size();
+        return sink(output.data(), output.size());
+    };
+    const verbalix::Status status =
+        changes ? session.translateWithChanges(style, verbalix::Descriptor(0), changeSink, options)
+                : session.translate(style, source, sink, options);
+    if (changes) std::fprintf(stderr, "%zu changes\n", found);
     if (status) return 0;
     std::fprintf(stderr, "verbalix_stream: %s\n", status.error().message().c_str());
     return 1;

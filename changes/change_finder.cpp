@@ -54,25 +54,33 @@ void ChangeFinder::finish() {
 }
 
 void ChangeFinder::settleWritten() {
+    if (pending_.empty() || pending_.front().outputEnd > output_.end()) return;
+    // Everything that can be settled now goes out in one call: a block of output at a time.
+    found_.clear();
+    const std::size_t begin = pending_.front().outputBegin;
+    std::size_t end = begin;
+    std::size_t inputEnd = 0;
     while (!pending_.empty() && pending_.front().outputEnd <= output_.end()) {
-        settle(pending_.front());
+        const Stretch& stretch = pending_.front();
+        settle(stretch);
+        end = stretch.outputEnd;
+        inputEnd = stretch.inputEnd;
         pending_.pop_front();
     }
+    settled_(output_.at(begin, end), found_);
+    input_.dropBefore(inputEnd);
+    output_.dropBefore(end);
 }
 
 void ChangeFinder::settle(const Stretch& stretch) {
-    found_.clear();
-    const std::string_view output = output_.at(stretch.outputBegin, stretch.outputEnd);
     if (stretch.origin == LineOrigin::added) {
-        found_.push_back(
-            {stretch.outputBegin, output.size(), stretch.inputBegin, 0, SpanKind::insertedLine});
+        found_.push_back({stretch.outputBegin, stretch.outputEnd - stretch.outputBegin,
+                          stretch.inputBegin, 0, SpanKind::insertedLine});
     } else {
-        lineDiff_.find(input_.at(stretch.inputBegin, stretch.inputEnd), output, stretch.inputBegin,
+        lineDiff_.find(input_.at(stretch.inputBegin, stretch.inputEnd),
+                       output_.at(stretch.outputBegin, stretch.outputEnd), stretch.inputBegin,
                        stretch.outputBegin, found_);
     }
-    settled_(output, found_);
-    input_.dropBefore(stretch.inputEnd);
-    output_.dropBefore(stretch.outputEnd);
 }
 
 }  // namespace verbalix

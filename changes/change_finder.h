@@ -24,12 +24,16 @@ namespace verbalix {
 
 class ChangeFinder final : public LineOriginObserver {
 public:
-    // Called, in output order, for each stretch of output whose changes are known: its
-    // bytes and the changes within it (offsets from the start of the whole output).
+    // Called, in output order, with the next stretch of output whose changes are known,
+    // its bytes and the changes within it (offsets from the start of the whole output):
+    // once for each block the text-file layer writes, and at the finish. It may throw
+    // std::bad_alloc, which fails the finder, and nothing else: it runs inside the core.
     using Settled =
         std::function<void(std::string_view output, std::span<const ChangeSpan> changes)>;
 
-    explicit ChangeFinder(Settled settled) : settled_(std::move(settled)) {}
+    // insertions: the style's texts before words (word_insertions.h), or none.
+    explicit ChangeFinder(Settled settled, std::span<const WordInsertion> insertions = {})
+        : settled_(std::move(settled)), lineDiff_(insertions) {}
 
     void inputRead(std::string_view bytes) override;
     void outputWritten(std::string_view bytes) override;
@@ -80,22 +84,26 @@ private:
     std::deque<Stretch> pending_;
     std::size_t translatedInputEnd_ = 0;  // where the next translated stretch's input begins
     std::size_t reportedOutputEnd_ = 0;   // where the next stretch begins
-    std::vector<ChangeSpan> found_;       // reused for each stretch
+    std::vector<ChangeSpan> found_;       // of the stretches being settled; reused
     LineDiff lineDiff_;
     bool failed_ = false;
 };
 
-// The changes of a whole translation, for a caller that has both texts at hand.
+// All the changes of one translation in one list, for a caller that keeps the output too.
 class ChangeList {
 public:
-    ChangeList()
-        : finder_([this](std::string_view, std::span<const ChangeSpan> found) {
-              changes_.insert(changes_.end(), found.begin(), found.end());
-          }) {}
+    explicit ChangeList(std::span<const WordInsertion> insertions = {})
+        : finder_(
+              [this](std::string_view, std::span<const ChangeSpan> found) {
+                  changes_.insert(changes_.end(), found.begin(), found.end());
+              },
+              insertions) {}
     ChangeList(const ChangeList&) = delete;
     ChangeList& operator=(const ChangeList&) = delete;
 
     LineOriginObserver& observer() { return finder_; }
+    // As ChangeFinder::failed: the list is incomplete.
+    bool failed() const { return finder_.failed(); }
     // All changes, once the output is closed.
     std::vector<ChangeSpan> take() {
         finder_.finish();

@@ -283,6 +283,19 @@ void trimSameRuns(std::string_view input, Bytes& in, std::string_view output, By
     }
 }
 
+// The last two runs of a range when they are a word and other delimiters after it; empty
+// otherwise.
+Bytes lastTwoRuns(std::string_view text, const Bytes& range) {
+    if (range.end - range.begin < 2 || classOf(text[range.end - 1]) != ByteClass::other) {
+        return {range.end, range.end};
+    }
+    const std::size_t delimiters = std::max(runStart(text, range.end), range.begin);
+    if (delimiters == range.begin || classOf(text[delimiters - 1]) != ByteClass::word) {
+        return {range.end, range.end};
+    }
+    return {std::max(runStart(text, delimiters), range.begin), range.end};
+}
+
 // The part of both texts that the diff needs to see: the same bytes at either end are
 // left out, but for one whole token before and after the first and last difference, the
 // neighbours that a deletion may be shown on. Token starts within the same bytes are the
@@ -316,6 +329,25 @@ Window differingWindow(std::string_view input, std::string_view output) {
     return {begin, end, end + output.size() - input.size()};
 }
 
+// The length of the style's insertion that the change of in into out begins with, or 0.
+std::size_t insertionAtStart(std::span<const WordInsertion> insertions, std::string_view input,
+                             const Bytes& in, std::string_view output, const Bytes& out) {
+    if (in.empty()) return 0;
+    const std::string_view changed = output.substr(out.begin, out.end - out.begin);
+    const std::string_view replaced = input.substr(in.begin, in.end - in.begin);
+    for (const WordInsertion& insertion : insertions) {
+        const std::size_t length = insertion.text.size() + insertion.gap.size();
+        // Something must follow it: a change that is all insertion stands for the input.
+        if (changed.size() <= length || !changed.starts_with(insertion.text) ||
+            !changed.substr(insertion.text.size()).starts_with(insertion.gap) ||
+            replaced.starts_with(insertion.text)) {
+            continue;
+        }
+        return length;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void LineDiff::find(std::string_view input, std::string_view output, std::size_t inputOffset,
@@ -330,14 +362,44 @@ void LineDiff::find(std::string_view input, std::string_view output, std::size_t
     tokenize(output, output_);
     differingRegions(input_, output_, regions_);
     attachDeletions(regions_, input_.size(), output_.size());
+    const auto push = [&](const Bytes& in, const Bytes& out) {
+        if (in.empty() && out.empty()) return;
+        changes.push_back({outputOffset + out.begin, out.end - out.begin, inputOffset + in.begin,
+                           in.end - in.begin,
+                           in.empty() ? SpanKind::insertedWord : SpanKind::replaced});
+    };
+    const auto add = [&](Bytes in, Bytes out) {
+        const std::size_t inserted = insertionAtStart(insertions_, input, in, output, out);
+        if (inserted > 0) {
+            push({in.begin, in.begin}, {out.begin, out.begin + inserted});
+            out.begin += inserted;
+            trimSameRuns(input, in, output, out);
+        }
+        push(in, out);
+    };
     for (const Region& r : regions_) {
         Bytes in = bytesOf(input_, input, r.inputBegin, r.inputEnd);
         Bytes out = bytesOf(output_, output, r.outputBegin, r.outputEnd);
         trimSameRuns(input, in, output, out);
-        if (in.empty() && out.empty()) continue;
-        changes.push_back({outputOffset + out.begin, out.end - out.begin, inputOffset + in.begin,
-                           in.end - in.begin,
-                           in.empty() ? SpanKind::insertedWord : SpanKind::replaced});
+        // A word that stayed, with other delimiters after it (a tab expanded), at the end
+        // of a longer change: "bald cat\t" against "hair disadvantaged cat" and eight
+        // blanks is two changes around "cat".
+        const Bytes inTail = lastTwoRuns(input, in);
+        const Bytes outTail = lastTwoRuns(output, out);
+        if (!inTail.empty() && !outTail.empty() && inTail.begin > in.begin &&
+            outTail.begin > out.begin) {
+            const std::size_t inWord = runEnd(input, inTail.begin);
+            const std::size_t outWord = runEnd(output, outTail.begin);
+            if (sameRun(input, inTail.begin, inWord, output, outTail.begin, outWord)) {
+                Bytes inHead{in.begin, inTail.begin};
+                Bytes outHead{out.begin, outTail.begin};
+                trimSameRuns(input, inHead, output, outHead);
+                add(inHead, outHead);
+                add({inWord, in.end}, {outWord, out.end});
+                continue;
+            }
+        }
+        add(in, out);
     }
 }
 

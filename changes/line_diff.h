@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "changes/change_span.h"
+#include "changes/word_insertions.h"
 
 namespace verbalix {
 
 class LineDiff {
 public:
+    // insertions: the style's texts before words; a change that begins with one is split
+    // into that insertion and the rest.
+    explicit LineDiff(std::span<const WordInsertion> insertions = {}) : insertions_(insertions) {}
+
     // Appends the changes that turn `input` into `output`, with offsets counted from
     // inputOffset and outputOffset, in output order. Words are compared by a word-level
     // diff; a word whose letters only changed case is a change of its own, so that an
@@ -35,6 +40,7 @@ public:
     };
 
 private:
+    std::span<const WordInsertion> insertions_;
     // Kept from line to line, so that a line costs no allocation of its own.
     std::vector<Token> input_;
     std::vector<Token> output_;

@@ -44,6 +44,9 @@ constexpr std::string_view kHelp =
     "  --lf                        End output lines with LF instead of CR LF\n"
     "  --view                      Open each translation in the first viewer program that can "
     "be started\n"
+    "  --color[=WHEN]              Colour what the translation changed when it goes to standard "
+    "output: WHEN is auto (the default: only onto a terminal, and not with NO_COLOR set or "
+    "TERM=dumb), always or never\n"
     "  -o,--output OUT             Write the translation of the one FILE to OUT (- for "
     "standard output)\n"
     "\n"
@@ -53,7 +56,7 @@ constexpr std::string_view kHelp =
     "Exit status: 0 when every translation succeeded, 1 when one failed, 2 for a usage error.\n";
 
 // getopt_long's codes of the options without a short name.
-enum LongOnly : int { versionCode = 256, seedCode, clockCode, lfCode, viewCode };
+enum LongOnly : int { versionCode = 256, seedCode, clockCode, lfCode, viewCode, colorCode };
 
 // The options that take a value, as the messages name them.
 struct ValueOption {
@@ -68,13 +71,16 @@ constexpr std::array<ValueOption, 3> kValueOptions{{
 }};
 
 // Flags take an optional "=VALUE", yes or no; help ignores it.
-constexpr std::array<option, 8> kLongOptions{{
+constexpr std::array<option, 9> kLongOptions{{
     {"help", optional_argument, nullptr, 'h'},
     {"version", optional_argument, nullptr, versionCode},
     {"seed", required_argument, nullptr, seedCode},
     {"clock", required_argument, nullptr, clockCode},
     {"lf", optional_argument, nullptr, lfCode},
     {"view", optional_argument, nullptr, viewCode},
+    // Only --color=WHEN gives it a value, as the platform's tools take it: in
+    // `--color always` the word is a FILE.
+    {"color", optional_argument, nullptr, colorCode},
     {"output", required_argument, nullptr, 'o'},
     {nullptr, 0, nullptr, 0},
 }};
@@ -144,20 +150,21 @@ std::optional<bool> flagValue(std::string_view text) {
     return number > 0;
 }
 
-// The first "--NAME=" with nothing after the "=" for an option that takes a value, or
-// none: getopt_long would take the empty text as the value, and the earlier parser the
-// next argument, so it is refused before either can.
-const ValueOption* emptyValueAfterEquals(int argc, char** argv) {
+// The first "--NAME=" with nothing after the "=" for an option that takes a value, or for
+// --color, or empty: getopt_long would take the empty text as the value, and the earlier
+// parser the next argument or the flag's default, so it is refused before either can.
+std::string_view emptyValueAfterEquals(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") break;
         if (!arg.starts_with("--") || !arg.ends_with("=")) continue;
         const std::string_view name = arg.substr(0, arg.size() - 1);
+        if (name == "--color") return name;
         for (const ValueOption& option : kValueOptions) {
-            if (option.name == name) return &option;
+            if (option.name == name) return option.name;
         }
     }
-    return nullptr;
+    return {};
 }
 
 const ValueOption& valueOption(int code) {
@@ -170,6 +177,7 @@ struct Arguments {
     std::vector<std::string_view> positionals;  // the style, then the files
     std::vector<std::string_view> seeds, clocks, outputs;
     std::vector<std::string_view> versions, lfs, views;  // "" where the flag came bare
+    std::vector<std::string_view> colors;                // "auto" where it came bare
     bool help = false;                                   // whatever value it came with
     std::vector<std::string_view> unknown;  // in the order given, and the "--" that ended them
     const ValueOption* missingValue = nullptr;
@@ -302,6 +310,9 @@ Arguments readArguments(int argc, char** argv) {
             case viewCode:
                 read.views.push_back(value);
                 break;
+            case colorCode:
+                read.colors.push_back(optarg == nullptr ? std::string_view("auto") : value);
+                break;
             case ':':
                 read.missingValue = &valueOption(optopt);
                 return read;
@@ -314,13 +325,21 @@ Arguments readArguments(int argc, char** argv) {
     return read;
 }
 
+// Each value given for one option is checked.
+template <class Parse>
+std::optional<std::string> checkEach(std::string_view name, std::string_view complaint,
+                                     const std::vector<std::string_view>& values, Parse parse) {
+    for (std::string_view value : values) {
+        if (!parse(value)) return std::string(name) + ": " + std::string(complaint);
+    }
+    return std::nullopt;
+}
+
 // The values given for one option are each checked, then their number.
 template <class Parse>
 std::optional<std::string> checkValues(std::string_view name, std::string_view complaint,
                                        const std::vector<std::string_view>& values, Parse parse) {
-    for (std::string_view value : values) {
-        if (!parse(value)) return std::string(name) + ": " + std::string(complaint);
-    }
+    if (auto wrong = checkEach(name, complaint, values, parse)) return wrong;
     if (values.size() > 1) {
         return std::string(name) + ": At Most 1 required but received " +
                std::to_string(values.size());
@@ -382,9 +401,8 @@ std::optional<std::uint32_t> parseSeed(std::string_view text) {
 }
 
 ParsedCommandLine parseCommandLine(int argc, char** argv) {
-    if (const ValueOption* option = emptyValueAfterEquals(argc, argv)) {
-        return {std::nullopt,
-                usageError(std::string(option->name) + "= needs a value after the =")};
+    if (const std::string_view name = emptyValueAfterEquals(argc, argv); !name.empty()) {
+        return {std::nullopt, usageError(std::string(name) + "= needs a value after the =")};
     }
     const Arguments read = readArguments(argc, argv);
     // When several things are wrong, the first of these is told.
@@ -414,6 +432,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     if (!wrong) wrong = checkValues("--clock", "not a time of day HH:MM:SS.CC", read.clocks, clock);
     if (!wrong) wrong = checkFlag("--lf", read.lfs, options.lfLineEnds);
     if (!wrong) wrong = checkFlag("--view", read.views, options.view);
+    const auto color = [](std::string_view text) { return parseColorWhen(text).has_value(); };
+    if (!wrong) wrong = checkEach("--color", "not auto, always or never", read.colors, color);
     if (!wrong) wrong = checkValues("--output", "", read.outputs, any);
     if (wrong) return {std::nullopt, usageError(*wrong)};
     if (read.help) return {std::nullopt, printToStandardOutput(kHelp)};
@@ -425,6 +445,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     options.style = style == "modern" ? Style::modern : Style::oldFashioned;
     if (!read.seeds.empty()) options.seed = *parseSeed(read.seeds[0]);
     if (!read.clocks.empty()) options.clock = parseClock(read.clocks[0]);
+    if (!read.colors.empty()) options.color = *parseColorWhen(read.colors.back());
     if (!read.outputs.empty()) options.outputPath = read.outputs[0];
     options.files.assign(read.positionals.begin() + 1, read.positionals.end());
 

@@ -10,6 +10,8 @@
 
 #include <verbalix/verbalix.hpp>
 
+#include "cli/color.h"
+
 namespace verbalix {
 
 // The status verbalix-cli ends with.
@@ -25,8 +27,9 @@ struct CliOptions {
     std::optional<ClockTime> clock;  // none: the real local time
     bool lfLineEnds = false;
     bool view = false;
-    std::string outputPath;          // -o; empty: the style's file beside the input
-    std::vector<std::string> files;  // empty, or the one name "-": a stdin filter
+    ColorWhen color = ColorWhen::automatic;  // --color: only a translation onto stdout
+    std::string outputPath;                  // -o; empty: the style's file beside the input
+    std::vector<std::string> files;          // empty, or the one name "-": a stdin filter
 
     bool filter() const { return files.empty() || (files.size() == 1 && files[0] == "-"); }
     // The translation goes to stdout instead of a file.

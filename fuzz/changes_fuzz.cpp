@@ -8,6 +8,7 @@
 
 #include "changes/change_finder.h"
 #include "changes/change_properties.h"
+#include "changes/word_insertions.h"
 #include "fuzz_support.h"
 #include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FuzzRun marked(input, bufferSize, lf);
     // Modern between two old-fashioned ones: the random and paragraph state carry over.
     for (auto translator : {oldFashionedTranslator, modernTranslator, oldFashionedTranslator}) {
-        ChangeList changes;
+        ChangeList changes(translator == modernTranslator ? modernWordInsertions()
+                                                          : oldFashionedWordInsertions());
         marked.state.lineOrigins = &changes.observer();
         const std::string output = marked.translate(translator);
         marked.state.lineOrigins = nullptr;

@@ -9,6 +9,7 @@
 
 #include "io/line_origins.h"
 #include "io/run_state.h"
+#include "platform/raw_files.h"
 #include "text/block_copy.h"
 
 #if defined(__SSE2__)
@@ -35,7 +36,8 @@ constexpr bool stopsLine(char c) { return c == kCarriageReturn || c == kLineFeed
 // With kNoteTabs, a tab among the bytes copied sets sawTab, from the same blocks (the
 // bytes past the stop masked off); the bytes taken one at a time set it whatever they are.
 template <bool kNoteTabs>
-const char* copyToLineStop(const char* from, const char* end, char* to, bool& sawTab) {
+[[gnu::always_inline]] inline const char* copyToLineStop(const char* from, const char* end,
+                                                         char* to, bool& sawTab) {
 #if defined(__SSE2__)
     // LF and Ctrl-Z differ only in bit 4: one test with that bit cleared finds both.
     static_assert((kLineFeed | 0x10) == kCtrlZ);
@@ -122,6 +124,7 @@ void resetFile(TextFile& file) {
     file.position = 0;
     file.count = 0;
     file.carry.clear();
+    file.carrySource = {};
     file.endOfData = false;
     file.writeError = 0;
     file.opened = false;
@@ -193,6 +196,7 @@ bool fill(RunState& state, TextFile& file) {
     if (state.lineOrigins != nullptr)
         state.lineOrigins->inputRead({file.buffer.data(), file.count});
     file.bytesRead += file.count;
+    ++file.reads;
     return state.watch == nullptr || reportProgress(state, file);
 }
 
@@ -267,6 +271,11 @@ void openForWriting(RunState& state, TextFile& file, const std::string& name, bo
     const int inputHandle =
         &input != &file && input.mode != TextFile::Mode::closed ? input.handle : -1;
     const int handle = state.services.files.openForWriting(name, inputHandle, namedByUser);
+    if (handle == -kOwnedByAnotherUser) {
+        state.refusalReason = "owned by another user";
+        fail(state, EACCES);
+        return;
+    }
     if (handle < 0) {
         fail(state, errorOf(handle));
         return;
@@ -309,8 +318,11 @@ namespace {
 
 // The rest of readInputPiece, from `length` bytes of the piece already in `text`: whole
 // runs of ordinary bytes from the buffer up to a line end, a Ctrl-Z, the end of the data
-// or the width of the line.
-LinePiece readRestOfPiece(RunState& state, TextFile& file, char* text, int& length) {
+// or the width of the line. `from` is where the piece's first byte lies in the buffer
+// (null when it does not): if no read fills the buffer again on the way, the piece lies
+// there in one run, and with a source that is told.
+LinePiece readRestOfPiece(RunState& state, TextFile& file, char* text, int& length,
+                          PieceSource from, PieceSource* source) {
     bool stopped = false;
     while (length < kLineWidth && fill(state, file)) {
         const char* begin = file.buffer.data() + file.position;
@@ -328,11 +340,18 @@ LinePiece readRestOfPiece(RunState& state, TextFile& file, char* text, int& leng
         }
     }
     if (state.ioStatus != 0) return LinePiece::last;
+    const PieceSource whole =
+        from.bytes != nullptr && from.read == file.reads ? from : PieceSource{};
+    if (source != nullptr) *source = whole;
     if (!stopped) {
         // Either the data has ended or the line is full; a full line may end right here.
         if (length < kLineWidth || !fill(state, file)) return LinePiece::last;
         if (!stopsLine(file.buffer[file.position])) {
             breakLongLine(text, length, file.carry);
+            // The carry follows the piece in the buffer, up to where reading goes on.
+            file.carrySource = whole.bytes != nullptr
+                                   ? PieceSource{whole.bytes + length, whole.read}
+                                   : PieceSource{};
             return LinePiece::more;
         }
     }
@@ -341,9 +360,9 @@ LinePiece readRestOfPiece(RunState& state, TextFile& file, char* text, int& leng
     return LinePiece::last;
 }
 
-// readInputPiece; with kNoteTabs, sets sawTab unless the piece is known to hold no tab.
+// With a source, tells it where a piece read in one run came from.
 template <bool kNoteTabs>
-LinePiece readPiece(RunState& state, char* text, int& length, bool& sawTab) {
+LinePiece readPiece(RunState& state, char* text, int& length, bool& sawTab, PieceSource* source) {
     length = 0;
     if (state.ioStatus != 0) return LinePiece::last;
     TextFile& file = state.inputText;
@@ -351,39 +370,57 @@ LinePiece readPiece(RunState& state, char* text, int& length, bool& sawTab) {
         fail(state, EBADF);
         return LinePiece::last;
     }
+    PieceSource from;
     if (!file.carry.empty()) {
         length = file.carry.length();
         std::memcpy(text, file.carry.data(), static_cast<std::size_t>(length));
         file.carry.clear();
+        from = file.carrySource;
     } else if (file.position < file.count) {
         // The usual line ends in the buffer within the width: the first run of the loop
         // below, with nothing to fill and nothing else to check.
         const char* begin = file.buffer.data() + file.position;
         const char* end =
             begin + std::min(file.count - file.position, static_cast<std::size_t>(kLineWidth));
+        from = {begin, file.reads};
         const char* at = copyToLineStop<kNoteTabs>(begin, end, text, sawTab);
         length = static_cast<int>(at - begin);
         file.position += static_cast<std::size_t>(length);
         if (at != end) {
+            // Before the line end is taken, which may fill the buffer again.
+            if (source != nullptr) *source = from;
             if (*at != kCtrlZ) takeLineEnd(state, file);
             return LinePiece::last;
         }
     }
     // A piece from the carry or from more than one run is not looked at for tabs.
     sawTab = true;
-    return readRestOfPiece(state, file, text, length);
+    return readRestOfPiece(state, file, text, length, from, source);
 }
 
 }  // namespace
 
 LinePiece readInputPiece(RunState& state, char* text, int& length) {
     bool sawTab = false;
-    return readPiece<false>(state, text, length, sawTab);
+    return readPiece<false>(state, text, length, sawTab, nullptr);
 }
 
 LinePiece readInputPiece(RunState& state, char* text, int& length, bool& mayHoldTab) {
     mayHoldTab = false;
-    return readPiece<true>(state, text, length, mayHoldTab);
+    return readPiece<true>(state, text, length, mayHoldTab, nullptr);
+}
+
+LinePiece readInputPiece(RunState& state, char* text, int& length, PieceSource& source) {
+    bool sawTab = false;
+    source = {};
+    return readPiece<false>(state, text, length, sawTab, &source);
+}
+
+LinePiece readInputPiece(RunState& state, char* text, int& length, bool& mayHoldTab,
+                         PieceSource& source) {
+    mayHoldTab = false;
+    source = {};
+    return readPiece<true>(state, text, length, mayHoldTab, &source);
 }
 
 bool inputAtEnd(RunState& state) {

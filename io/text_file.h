@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/key_start_map.h"
 #include "text/line_string.h"
 
 namespace verbalix {
@@ -55,6 +56,13 @@ private:
     std::size_t size_;
 };
 
+// Where a piece was copied from: `bytes` of the input buffer as read number `read`
+// (TextFile::reads) left it, for a piece whose bytes lie there in one run (the usual line,
+// and the pieces of a long one while no read fills the buffer again); null for any other.
+struct PieceSource {
+    const char* bytes = nullptr;
+    std::uint64_t read = 0;
+};
 class TextFile {
 public:
     enum class Mode { closed, reading, writing };
@@ -67,10 +75,14 @@ public:
     FileBuffer buffer;
     std::size_t position = 0;  // next byte to read, or bytes buffered for writing
     std::size_t count = 0;     // valid bytes when reading
-    // The rest of a long line's piece after its break: the start of the next piece.
+    // The rest of a long line's piece after its break: the start of the next piece, and
+    // where it lies in the buffer.
     Line carry;
+    PieceSource carrySource;
     // The data has ended; a terminal is not asked again after its end-of-file.
     bool endOfData = false;
+    // How many reads have filled the buffer so far: which of them the bytes are from.
+    std::uint64_t reads = 0;
     // errno of a write that failed or came up short, or 0. The file stays failed: what
     // follows a lost block must not land after it as if nothing was missing.
     int writeError = 0;
@@ -85,7 +97,8 @@ public:
 // Every open and attach fails with ENOMEM when there is no memory for the file's buffer.
 void openForReading(RunState& state, TextFile& file, const std::string& name);
 // Refuses (ioStatus set, nothing truncated) the open input itself, a symlink and a
-// directory, and anything but a regular file unless the user named it (RawFiles).
+// directory, and anything but a regular file unless the user named it (RawFiles); another
+// user's file in a sticky directory with EACCES and the refusal reason.
 void openForWriting(RunState& state, TextFile& file, const std::string& name,
                     bool namedByUser = false);
 // Flushes a file open for writing, then closes it, whatever ioStatus holds.
@@ -128,6 +141,58 @@ requires(W >= kLineWidth) LinePiece
     line.setLength(length);
     return piece;
 }
+// readInputLine, and where the piece came from.
+LinePiece readInputPiece(RunState& state, char* text, int& length, PieceSource& source);
+LinePiece readInputPiece(RunState& state, char* text, int& length, bool& mayHoldTab,
+                         PieceSource& source);
+template <int W>
+requires(W >= kLineWidth) LinePiece
+    readInputLine(RunState& state, LineString<W>& line, PieceSource& source) {
+    int length = 0;
+    const LinePiece piece = readInputPiece(state, line.data(), length, source);
+    line.setLength(length);
+    return piece;
+}
+template <int W>
+requires(W >= kLineWidth) LinePiece
+    readInputLine(RunState& state, LineString<W>& line, bool& mayHoldTab, PieceSource& source) {
+    int length = 0;
+    const LinePiece piece = readInputPiece(state, line.data(), length, mayHoldTab, source);
+    line.setLength(length);
+    return piece;
+}
+
+// The key starts of the input buffer for a phrase pass, found once per filling of the
+// buffer where the pieces read from it in one run ask; such a piece gets its place in
+// them, any other none. `map(keyStartMap, bytes, size)` makes the map, false where it
+// cannot.
+class InputKeyStarts {
+public:
+    template <int W, class Map>
+    KeyStarts forPiece(const TextFile& input, const PieceSource& source, const LineString<W>& piece,
+                       Map map) {
+        if (source.bytes == nullptr || source.read != input.reads) return {};
+        if (read_ != input.reads) {
+            read_ = input.reads;
+            size_ = input.count;
+            found_ = map(starts_, input.buffer.data(), size_);
+        }
+        const auto at = static_cast<std::size_t>(source.bytes - input.buffer.data());
+        // A read that found the end leaves the buffer's count at 0: only what was mapped
+        // counts.
+        const auto length = static_cast<std::size_t>(piece.length());
+        if (!found_ || at + length > size_ || length > KeyStartMap::kChunk) return {};
+        starts_.cover(at, length);
+        return {&starts_, at};
+    }
+
+private:
+    KeyStartMap starts_;
+    std::uint64_t read_ = 0;  // the buffer's reads count from 1
+    std::size_t size_ = 0;
+    bool found_ = false;
+};
+
 bool inputAtEnd(RunState& state);
 void writeOutput(RunState& state, std::string_view text);
 void endOutputLine(RunState& state);

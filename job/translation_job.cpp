@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "io/text_file.h"
 #include "platform/raw_files.h"
@@ -91,26 +92,27 @@ JobOutcome openTranslateClose(const TranslationStyle& style, RunState& state, co
 }
 
 // What a run carries from one job to the next, kept so that a cancelled job can be taken
-// back as if it had never run.
+// back as if it had never run. The job path is taken over rather than copied (the job
+// replaces it anyway): the core allocates nothing it could fail on here.
 class CarriedState {
 public:
-    explicit CarriedState(const RunState& state)
+    explicit CarriedState(RunState& state)
         : random_(state.random),
           paragraphOpen_(state.paragraphOpen),
           paragraphIndent_(state.paragraphIndent),
           ioFailed_(state.ioFailed),
           outOfMemory_(state.outOfMemory),
-          jobPath_(state.jobPath),
+          jobPath_(std::move(state.jobPath)),
           oldTablesFilled_(state.tables.oldFashioned != nullptr),
           modernTablesFilled_(state.tables.modern != nullptr) {}
 
-    void restore(RunState& state) const {
+    void restore(RunState& state) {
         state.random = random_;
         state.paragraphOpen = paragraphOpen_;
         state.paragraphIndent = paragraphIndent_;
         state.ioFailed = ioFailed_;
         state.outOfMemory = outOfMemory_;
-        state.jobPath = jobPath_;
+        state.jobPath = std::move(jobPath_);
         if (!oldTablesFilled_) state.tables.oldFashioned.reset();
         if (!modernTablesFilled_) state.tables.modern.reset();
         state.ioStatus = 0;
@@ -166,7 +168,7 @@ std::string deriveOutputPath(RunState& state, const TranslationStyle& style) {
 
 JobOutcome runTranslationJob(const TranslationStyle& style, RunState& state, const JobFiles& files,
                              JobEvents& events, JobWatch* watch) {
-    const CarriedState before(state);
+    CarriedState before(state);
     state.refusalReason = {};
     state.lastError = 0;
     state.cancelled = false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "changes/change_finder.h"
+#include "changes/word_insertions.h"
 #include "job/job_outcome.h"
 #include "library/session_state.h"
 #include "modern/modern_translator.h"
@@ -186,6 +187,7 @@ bool ProgressWatch::ask() {
 Session::State::State(std::uint32_t seed, std::unique_ptr<SessionPlatform> services)
     : platform(std::move(services)),
       files(platform->files()),
+      clock(platform->clock()),
       run(Services{files, platform->memory(), clock}, RunOptions{kDefaultBufferSize, false, seed}) {
 }
 
@@ -273,7 +275,7 @@ Status Session::State::withChanges(Style style, JobFiles where, const Source* so
     int sinkError = 0;
     std::exception_ptr sinkThrew;
     std::vector<Change> changes;
-    ChangeFinder finder([&](std::string_view output, std::span<const ChangeSpan> spans) {
+    const auto settled = [&](std::string_view output, std::span<const ChangeSpan> spans) {
         if (sinkError != 0) return;
         try {
             convertSpans(spans, changes);
@@ -288,7 +290,9 @@ Status Session::State::withChanges(Style style, JobFiles where, const Source* so
             sinkThrew = std::current_exception();
             sinkError = EIO;
         }
-    });
+    };
+    ChangeFinder finder(
+        settled, style == Style::modern ? modernWordInsertions() : oldFashionedWordInsertions());
     // The output reaches the text-file layer's sink as usual and the change finder from
     // there; a failure of sink shows at the next block.
     const Sink output = [&sinkError](const char*, std::size_t) { return sinkError; };

@@ -46,10 +46,12 @@ public:
         : files_(std::move(stopOnSignal)) {}
     RawFiles& files() override { return files_; }
     Memory& memory() override { return memory_; }
+    Clock& clock() override { return clock_; }
 
 private:
     PosixRawFiles files_;
     CachedSystemMemory memory_;
+    SystemClock clock_;
 };
 
 // The completion question's Yes: only the viewer programs are started.

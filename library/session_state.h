@@ -24,13 +24,15 @@
 namespace verbalix {
 
 // The services of the platform a session runs on, besides its own sources and sinks:
-// files by name and descriptor, and memory. Exactly one source file of a build defines
-// makeSessionPlatform: library/session_posix.cpp, or the browser build's platform.
+// files by name and descriptor, memory, and the local time. Exactly one source file of a
+// build defines makeSessionPlatform: library/session_posix.cpp, or the browser build's
+// platform.
 class SessionPlatform {
 public:
     virtual ~SessionPlatform() = default;
     virtual RawFiles& files() = 0;
     virtual Memory& memory() = 0;
+    virtual Clock& clock() = 0;
 };
 
 // stopOnSignal as PosixRawFiles takes it; nullptr when there is no memory.
@@ -118,7 +120,7 @@ struct Session::State {
     std::atomic<bool> busy{false};
     std::unique_ptr<SessionPlatform> platform;
     SessionFiles files;
-    SettableClock clock;
+    SettableClock clock;  // the platform's, or the options' fixed time
     RunState run;
     // The running translation's watch, while there is one.
     ProgressWatch* watch = nullptr;

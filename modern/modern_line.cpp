@@ -100,8 +100,15 @@ PhrasePrefilter::Mask replaceFirstEnding(ModernLine& line, std::string_view endi
 
 }  // namespace
 
-void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random) {
-    PhrasePrefilter::Mask candidates = kPhraseFilter.scan(line);
+bool mapModernKeyStarts(KeyStartMap& map, const char* block, std::size_t size) {
+    return kPhraseFilter.mapKeyStarts(map, block, size);
+}
+
+void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random,
+                      KeyStarts starts) {
+    PhrasePrefilter::Mask candidates =
+        starts.map != nullptr ? kPhraseFilter.scanAtStarts(line, *starts.map, starts.from)
+                              : kPhraseFilter.scan(line);
     constexpr std::string_view kPersonEnding = "person";
     constexpr std::string_view kPeopleEnding = "people";
     static_assert(
@@ -251,13 +258,16 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
                     bool previousLineBlank) {
     int wordStart = 1;
     int wordEnd = wordStart + 1;
+    // The words come from masks of the line as it stands; a change forgets them.
+    WordMask<kModernLineWidth> wordMask;
     while (wordStart <= line.length() && wordEnd <= line.length()) {
-        const ScannedWord found = nextScannedWord(line, wordStart);
+        const ScannedWord found = wordMask.next(line, wordStart);
         if (found.start > line.length()) break;
         wordStart = found.start;
         wordEnd = found.end;
 
         if (found.mayFollowSentenceEnd && modern_rules::startsSentence(line, wordStart)) {
+            wordMask.forget();
             modern_rules::insertOpenerOrHedge(line, random, wordStart, wordEnd);
             if (wordStart > line.length()) break;
             wordEnd = std::min(wordEnd, line.length() + 1);
@@ -274,6 +284,7 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
             const auto& replacement = words.replacement(row);
             modern_rules::replaceWord(line, wordStart, wordEnd, isI, replacement.view(),
                                       previousLineBlank);
+            wordMask.forget();
             wordStart += replacement.length() - 1;
             wordStart = nextWordDelimiter(line, wordStart);
         }

@@ -3,11 +3,13 @@
 // with its openers, hedges and word-list replacements. No input or output happens here.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
 #include "modern/phrase_table.h"
 #include "modern/word_list.h"
+#include "text/key_start_map.h"
 #include "text/line_string.h"
 #include "text/phrase_prefilter.h"
 #include "text/random_source.h"
@@ -35,7 +37,14 @@ int leadingBlanks(const ModernLine& line, int atMost);
 // exactly one number from random on every call. The table is the one that
 // fillModernPhraseTable fills: which rows can occur in a line is found out once, from the
 // rows of kModernPhraseRows, and only those rows are searched.
-void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random);
+// `starts`, where given, are the line's key starts found with its input block
+// (mapModernKeyStarts): the line must be the bytes as read, with no tab expanded.
+void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random,
+                      KeyStarts starts = {});
+
+// Finds where the phrase pass's keys may begin in a whole input block; false where this
+// processor has no fast way, and the lines then search their own.
+bool mapModernKeyStarts(KeyStartMap& map, const char* block, std::size_t size);
 
 // Openers and hedges before sentences and one lookup per word, as the line is scanned
 // from left to right. previousLineBlank decides the capital of a replaced "I".

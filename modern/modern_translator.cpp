@@ -142,9 +142,11 @@ void modernTranslator(RunState& state) {
     bool firstPiece = true;
     bool lineBlank = false;
     ModernLine line;
+    InputKeyStarts keyStarts;
     while (!state.ioFailed && !inputAtEnd(state)) {
         bool mayHoldTab = true;
-        const LinePiece piece = readInputLine(state, line, mayHoldTab);
+        PieceSource source;
+        const LinePiece piece = readInputLine(state, line, mayHoldTab, source);
         if (mayHoldTab) expandTabs(line);
         // The passes keep a blank line blank and leave text in any other: the piece as read
         // tells.
@@ -157,7 +159,11 @@ void modernTranslator(RunState& state) {
         recordIoOutcome(state);
         if (state.ioFailed) break;
 
-        modernPhrasePass(line, phrases, state.random);
+        // Key starts found in the input block hold for a line as read, not once tabs move it.
+        modernPhrasePass(
+            line, phrases, state.random,
+            mayHoldTab ? KeyStarts{}
+                       : keyStarts.forPiece(state.inputText, source, line, mapModernKeyStarts));
         modernWordScan(line, words, state.random, previousLineBlank);
 
         if (firstPiece) {

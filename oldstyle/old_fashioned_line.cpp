@@ -115,18 +115,22 @@ struct WordScan {
     void run() {
         bool afterBlankLine = scan.previousLineBlank;
         int cursor = word.start;
+        // The words come from masks of the line as it stands; a change forgets them.
+        WordMask<kOldFashionedLineWidth> words;
         while (cursor < line.length()) {
-            const ScannedWord found = nextScannedWord(line, cursor);
+            const ScannedWord found = words.next(line, cursor);
             if (found.start > line.length()) break;
             word = {found.start, found.end};
             // Without a sentence end before the word and after a line that is not blank, no
             // case of the interjection holds and it draws nothing.
             if (found.mayFollowSentenceEnd | afterBlankLine) {
                 old_fashioned_rules::interjection(line, random, scan, word);
+                words.forget();
             }
             afterBlankLine = false;
             scan.previousLineBlank = false;
             if (replacement()) {
+                words.forget();
                 // Resume after the first run of word characters, so that the later words
                 // of a multi-word replacement are looked up in turn.
                 cursor = nextWordDelimiter(line, word.start);
@@ -140,9 +144,12 @@ struct WordScan {
 
 }  // namespace
 
-void oldFashionedPhrasePass(OldFashionedLine& line) {
+void oldFashionedPhrasePass(OldFashionedLine& line, KeyStarts starts) {
+    const PhrasePrefilter::Mask marks =
+        starts.map != nullptr ? kPhraseFilter.scanAtStarts(line, *starts.map, starts.from)
+                              : kPhraseFilter.scan(line);
     PhrasePrefilter::Mask candidates = replacePhraseRows(
-        line, kPhraseFilter, kPhraseFilter.scan(line), static_cast<int>(kRows),
+        line, kPhraseFilter, marks, static_cast<int>(kRows),
         [](int k) { return kOldFashionedPhraseRows[static_cast<std::size_t>(k)]; });
     // The fragments' bits come last; most lines hold none of them.
     if ((candidates >> kRows) == 0) return;
@@ -159,9 +166,14 @@ void oldFashionedPhrasePass(OldFashionedLine& line) {
     }
 }
 
+bool mapOldFashionedKeyStarts(KeyStartMap& map, const char* block, std::size_t size) {
+    return kPhraseFilter.mapKeyStarts(map, block, size);
+}
+
 void translateOldFashionedPiece(OldFashionedLine& piece, const OldFashionedWordTable& table,
-                                RandomSource& random, OldFashionedScanState& scan) {
-    oldFashionedPhrasePass(piece);
+                                RandomSource& random, OldFashionedScanState& scan,
+                                KeyStarts starts) {
+    oldFashionedPhrasePass(piece, starts);
     WordScan{piece, table, random, scan}.run();
 }
 

@@ -3,10 +3,12 @@
 // interjections and word-list replacements. No input or output happens here.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
 #include "oldstyle/word_list.h"
+#include "text/key_start_map.h"
 #include "text/line_string.h"
 #include "text/phrase_prefilter.h"
 #include "text/random_source.h"
@@ -21,7 +23,13 @@ using OldFashionedLine = LineString<kOldFashionedLineWidth>;
 
 // Rewrites the fixed phrases anywhere in the line, then the "Over"/"over" contractions and
 // the "person"/"people" compounds.
-void oldFashionedPhrasePass(OldFashionedLine& line);
+// `starts`, where given, are the line's key starts found with its input block
+// (mapOldFashionedKeyStarts), so that the line need not search them itself.
+void oldFashionedPhrasePass(OldFashionedLine& line, KeyStarts starts = {});
+
+// Finds where the phrase pass's keys may begin in a whole input block; false where this
+// processor has no fast way, and the lines then search their own.
+bool mapOldFashionedKeyStarts(KeyStartMap& map, const char* block, std::size_t size);
 
 // What the word scan carries from one piece of a long input line to the next, and from
 // one line to the next.
@@ -34,7 +42,8 @@ struct OldFashionedScanState {
 // piece): phrase pass, then every word. The caller does the line's bookkeeping after its
 // last piece.
 void translateOldFashionedPiece(OldFashionedLine& piece, const OldFashionedWordTable& table,
-                                RandomSource& random, OldFashionedScanState& scan);
+                                RandomSource& random, OldFashionedScanState& scan,
+                                KeyStarts starts = {});
 
 // Translates a line that is one piece, bookkeeping included: previousLineBlank tells
 // whether the line written before was blank and is left telling whether this one is.

@@ -92,11 +92,15 @@ void oldFashionedTranslator(RunState& state) {
     bool firstPiece = true;
     bool lineBlank = false;
     OldFashionedLine line;
+    InputKeyStarts keyStarts;
     while (!inputAtEnd(state) && !state.ioFailed) {
-        const LinePiece piece = readInputLine(state, line);
+        PieceSource source;
+        const LinePiece piece = readInputLine(state, line, source);
         recordIoOutcome(state);
         if (state.ioFailed) break;
-        translateOldFashionedPiece(line, *table, state.random, scan);
+        translateOldFashionedPiece(
+            line, *table, state.random, scan,
+            keyStarts.forPiece(state.inputText, source, line, mapOldFashionedKeyStarts));
         if (firstPiece) lineBlank = isBlankLineIn(line);
         if (piece == LinePiece::more) {
             writeLinePiece(state, line);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 namespace verbalix {
 namespace {
@@ -19,9 +20,12 @@ bool sameFile(const struct stat& a, const struct stat& b) {
            (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
 }
 
-// Why an output of this kind may not be opened, or 0. A device or FIFO is a fair output
-// only when the user named it; beside the input the output must be an ordinary file.
-int refusal(const struct stat& output, int inputHandle, bool namedByUser) {
+// Why an output of this kind may not be opened (an errno or kOwnedByAnotherUser), or 0. A
+// device or FIFO is a fair output only when the user named it; beside the input the
+// output must be an ordinary file. In a sticky directory (such as /tmp) others may plant
+// a file under the name the output will have, to read what is written into it.
+int refusal(const struct stat& output, const struct stat& directory, int inputHandle,
+            bool namedByUser) {
     if (S_ISLNK(output.st_mode)) return ELOOP;
     if (S_ISDIR(output.st_mode)) return EISDIR;
     const bool device = S_ISCHR(output.st_mode) || S_ISFIFO(output.st_mode);
@@ -31,6 +35,10 @@ int refusal(const struct stat& output, int inputHandle, bool namedByUser) {
     if (S_ISREG(output.st_mode) && inputHandle >= 0 && ::fstat(inputHandle, &input) == 0 &&
         sameFile(input, output)) {
         return EINVAL;
+    }
+    if (S_ISREG(output.st_mode) && (directory.st_mode & S_ISVTX) != 0 &&
+        output.st_uid != ::geteuid()) {
+        return kOwnedByAnotherUser;
     }
     return 0;
 }
@@ -43,19 +51,54 @@ int readingRefusal(const struct stat& input) {
     return 0;
 }
 
-// Gives path a new, empty file of its own in place of the linked one open under
-// linkedHandle (locked by the caller), whose other names keep their content. The new
+// A path as its directory part ("." when it has none) and its last part ("." when the
+// path ends in a slash).
+struct PathParts {
+    std::string directory;
+    std::string name;
+};
+
+PathParts splitPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    const bool last = slash + 1 == path.size();
+    return {slash == 0 ? std::string("/") : path.substr(0, slash),
+            last ? std::string(".") : path.substr(slash + 1)};
+}
+
+// A handle on a directory, only to open and look at names in it; or a negative errno.
+int openDirectory(const std::string& path) {
+    const int handle = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return handle >= 0 ? handle : -errno;
+}
+
+// A directory handle that the function opened itself, closed at its end.
+class OwnDirectory {
+public:
+    explicit OwnDirectory(int handle) : handle_(handle) {}
+    ~OwnDirectory() {
+        if (handle_ >= 0) ::close(handle_);
+    }
+    OwnDirectory(const OwnDirectory&) = delete;
+    OwnDirectory& operator=(const OwnDirectory&) = delete;
+
+private:
+    int handle_;
+};
+
+// Gives name in directory a new, empty file of its own in place of the linked one open
+// under linkedHandle (locked by the caller), whose other names keep their content. The new
 // file's handle, locked like any output; on failure -1 with error set. linkedHandle is
 // closed either way.
-int replaceLinkedFile(const std::string& path, int linkedHandle, int& error) {
+int replaceLinkedFile(int directory, const std::string& name, int linkedHandle, int& error) {
     int handle = -1;
-    if (::unlink(path.c_str()) != 0) {
+    if (::unlinkat(directory, name.c_str(), 0) != 0) {
         error = errno;
     } else {
         // Exclusive: whatever took the name after the unlink is not ours to empty.
         do {
-            handle =
-                ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            handle = ::openat(directory, name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         } while (handle < 0 && errno == EINTR);
         if (handle < 0 || (::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)) {
             error = errno;
@@ -95,15 +138,41 @@ bool sameRegularFile(int handle, int otherHandle) {
            sameFile(a, b);
 }
 
+PosixRawFiles::~PosixRawFiles() {
+    for (const InputDirectory& input : inputDirectories_) ::close(input.directory);
+}
+
 int PosixRawFiles::openForReading(const std::string& path) {
+    if (path.empty()) return -ENOENT;
+    const PathParts parts = splitPath(path);
+    // The directory first, and once: the output beside the input goes into this one even
+    // if its name stands for another directory by then (a FIFO input may wait long).
+    const int directory = openDirectory(parts.directory);
+    if (directory < 0) return directory;
+    const int handle = openInput(directory, parts.name);
+    if (handle < 0) {
+        ::close(directory);
+        return handle;
+    }
+    try {
+        inputDirectories_.push_back({handle, directory, parts.directory});
+    } catch (const std::bad_alloc&) {
+        ::close(handle);
+        ::close(directory);
+        return -ENOMEM;
+    }
+    return handle;
+}
+
+int PosixRawFiles::openInput(int directory, const std::string& name) {
     // Look before opening: opening a device can already do something (rewind a tape).
     struct stat before {};
-    if (::stat(path.c_str(), &before) != 0) return -errno;
+    if (::fstatat(directory, name.c_str(), &before, 0) != 0) return -errno;
     if (const int error = readingRefusal(before); error != 0) return -error;
     int handle;
     // A FIFO's open waits for a writer.
     do {
-        handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        handle = ::openat(directory, name.c_str(), O_RDONLY | O_CLOEXEC);
     } while (handle < 0 && errno == EINTR && !stopAfterSignal());
     if (handle < 0) return errno == EINTR ? -ECANCELED : -errno;
     // The name may have been replaced in between: check what was really opened.
@@ -116,12 +185,31 @@ int PosixRawFiles::openForReading(const std::string& path) {
     return handle;
 }
 
+int PosixRawFiles::directoryOf(int inputHandle, const std::string& path) const {
+    for (const InputDirectory& input : inputDirectories_) {
+        if (input.handle == inputHandle && input.path == path) return input.directory;
+    }
+    return -1;
+}
+
 int PosixRawFiles::openForWriting(const std::string& path, int inputHandle, bool namedByUser) {
+    if (path.empty()) return -ENOENT;
+    const PathParts parts = splitPath(path);
+    const int inputDirectory = directoryOf(inputHandle, parts.directory);
+    const int directory = inputDirectory >= 0 ? inputDirectory : openDirectory(parts.directory);
+    if (directory < 0) return directory;
+    const OwnDirectory ownDirectory(directory == inputDirectory ? -1 : directory);
+    struct stat folder {};
+    if (::fstat(directory, &folder) != 0) return -errno;
+    const std::string& name = parts.name;
+
     // Look before opening, so that a FIFO beside the input is never waited on.
     struct stat before {};
-    const bool existed = ::lstat(path.c_str(), &before) == 0;
+    const bool existed = ::fstatat(directory, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) == 0;
     if (existed) {
-        if (const int error = refusal(before, inputHandle, namedByUser); error != 0) return -error;
+        if (const int error = refusal(before, folder, inputHandle, namedByUser); error != 0) {
+            return -error;
+        }
     } else if (errno != ENOENT) {
         return -errno;
     }
@@ -135,11 +223,12 @@ int PosixRawFiles::openForWriting(const std::string& path, int inputHandle, bool
         O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (waitForReader ? 0 : O_NONBLOCK);
     int handle;
     do {
-        handle = ::open(path.c_str(), flags, 0666);
+        handle = ::openat(directory, name.c_str(), flags, 0666);
     } while (handle < 0 && errno == EINTR && !stopAfterSignal());
     if (handle < 0) return errno == EINTR ? -ECANCELED : -errno;
     struct stat opened {};
-    int error = ::fstat(handle, &opened) == 0 ? refusal(opened, inputHandle, namedByUser) : errno;
+    int error =
+        ::fstat(handle, &opened) == 0 ? refusal(opened, folder, inputHandle, namedByUser) : errno;
     if (error == 0 && (existed ? !sameFile(before, opened) : !S_ISREG(opened.st_mode))) {
         error = EINVAL;
     }
@@ -152,7 +241,7 @@ int PosixRawFiles::openForWriting(const std::string& path, int inputHandle, bool
             errno == EWOULDBLOCK) {  // NOLINT(bugprone-branch-clone)
             error = errno;
         } else if (opened.st_nlink > 1) {
-            handle = replaceLinkedFile(path, handle, error);
+            handle = replaceLinkedFile(directory, name, handle, error);
         } else if (::ftruncate(handle, 0) != 0) {
             error = errno;
         }
@@ -229,6 +318,13 @@ int PosixRawFiles::removeOutput(const std::string& path, int handle) {
 }
 
 int PosixRawFiles::close(int handle) {
+    for (auto input = inputDirectories_.begin(); input != inputDirectories_.end(); ++input) {
+        if (input->handle == handle) {
+            ::close(input->directory);
+            inputDirectories_.erase(input);
+            break;
+        }
+    }
     // On Linux the handle is gone even when close is interrupted; that is no failure.
     if (::close(handle) != 0 && errno != EINTR) return -errno;
     return 0;

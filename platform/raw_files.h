@@ -10,10 +10,15 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace verbalix {
 
-// Every call returns a negative errno value on failure.
+// openForWriting's refusal of a file that another user owns in a sticky directory, which
+// no errno names; beyond every errno value.
+inline constexpr int kOwnedByAnotherUser = 1 << 16;
+
+// Every call returns a negative errno value on failure (or -kOwnedByAnotherUser).
 class RawFiles {
 public:
     virtual ~RawFiles() = default;
@@ -23,12 +28,16 @@ public:
     virtual int openForReading(const std::string& path) = 0;
     // A handle for writing a new or emptied file. Refused before anything is truncated
     // when the name is a symlink, is the file open under inputHandle (same device and
-    // inode; -1 for no input), is a directory, or -- unless the user named the output
+    // inode; -1 for no input), is a directory, is a regular file that another user owns in
+    // a sticky directory (-kOwnedByAnotherUser), or -- unless the user named the output
     // explicitly, where a device such as /dev/null is a fair choice -- is anything but a
     // regular file. A regular file is locked (flock) until its handle is closed and only
     // then emptied; one that another job holds is refused (-EWOULDBLOCK). A regular file
     // with a second name is not emptied: its name is unlinked and a new file created, so
     // that the other names keep their content.
+    // An output in the input's directory (path has the same directory part as the path
+    // that inputHandle was opened by here) is opened in the very directory the input was
+    // found in, even if that name stands for another directory by now.
     virtual int openForWriting(const std::string& path, int inputHandle, bool namedByUser) = 0;
     // Bytes read (0 at the end of the data). PosixRawFiles waits on a handle that another
     // process left non-blocking, reading and writing alike.
@@ -58,6 +67,9 @@ public:
     // its signals their default actions.
     explicit PosixRawFiles(std::function<bool()> stopOnSignal = {})
         : stopOnSignal_(std::move(stopOnSignal)) {}
+    ~PosixRawFiles() override;
+    PosixRawFiles(const PosixRawFiles&) = delete;
+    PosixRawFiles& operator=(const PosixRawFiles&) = delete;
 
     int openForReading(const std::string& path) override;
     int openForWriting(const std::string& path, int inputHandle, bool namedByUser) override;
@@ -74,10 +86,21 @@ protected:
     virtual void outputNameChecked(const std::string& /*path*/) {}
 
 private:
+    int openInput(int directory, const std::string& name);
+    // The handle of the directory that the input was found in, when its directory part was
+    // path; or -1.
+    int directoryOf(int inputHandle, const std::string& path) const;
     // After EINTR: true when the interrupted call is to be given up.
     bool stopAfterSignal() const { return stopOnSignal_ && stopOnSignal_(); }
 
     std::function<bool()> stopOnSignal_;
+    // Each open input beside the directory it was found in (a job has one or two).
+    struct InputDirectory {
+        int handle;
+        int directory;
+        std::string path;  // the directory part of the input's path
+    };
+    std::vector<InputDirectory> inputDirectories_;
 };
 
 // True when both descriptors are open on one regular file (same device and inode).

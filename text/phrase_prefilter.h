@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "text/key_start_candidates.h"
+#include "text/key_start_map.h"
 #include "text/line_string.h"
 
 namespace verbalix {
@@ -103,6 +104,25 @@ public:
         return rescan(line, 0, line.length());
     }
 
+    // Finds where this filter's keys may begin in a whole input block; see KeyStartMap.
+    bool mapKeyStarts(KeyStartMap& map, const char* block, std::size_t size) const {
+        return padding_ >= 0 && map.reset(candidates_, block, size);
+    }
+
+    // scan(), for a line that holds the bytes at `from` of the block that `map` was built
+    // from: only the positions the map holds are tested, in the same way.
+    template <int W>
+    Mask scanAtStarts(LineString<W>& line, const KeyStartMap& map, std::size_t from) const {
+        const int size = line.length();
+        if (W - size < kPadding || padding_ < 0 || !map.built()) return scan(line);
+        std::memset(line.data() + size, padding_, kPadding);
+        const auto* chars = reinterpret_cast<const unsigned char*>(line.data());
+        Mask found = 0;
+        map.forEachStart(from, static_cast<std::size_t>(size),
+                         [&](int p) { found |= marksAt(chars + p); });
+        return found;
+    }
+
     // The phrases whose key starts at a position in [from, to) (0-based, clamped), and
     // possibly some whose key starts in [to, to + kOvershoot).
     template <int W>
@@ -134,6 +154,12 @@ private:
         return keys;
     }
 
+    // The phrases whose key begins at `at`, with the padding behind the text: the four
+    // tables' test of one position.
+    Mask marksAt(const unsigned char* at) const {
+        return at_[0][at[0]] & at_[1][at[1]] & at_[2][at[2]] & at_[3][at[3]];
+    }
+
 #if VERBALIX_KEY_CANDIDATES
     // scan() of a text with the padding behind it and room for the candidate search
     // behind that: the same four-table test as marks(), at the positions where a key may
@@ -147,8 +173,7 @@ private:
             std::uint64_t starts = candidates_.startsIn64(text + base);
             if (size - base < 64) starts &= (std::uint64_t{1} << (size - base)) - 1;
             for (; starts != 0; starts &= starts - 1) {
-                const unsigned char* at = chars + base + std::countr_zero(starts);
-                found |= at_[0][at[0]] & at_[1][at[1]] & at_[2][at[2]] & at_[3][at[3]];
+                found |= marksAt(chars + base + std::countr_zero(starts));
             }
         }
         return found;

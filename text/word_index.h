@@ -13,12 +13,14 @@
 // gives their mark with the row, so a word that is neither key nor marked word costs its
 // caller one test. A marked word that is no key gets an entry of its own with row 0.
 //
-// Every entry sits in one of two slots that one hash of it names (placed by cuckoo
-// insertion). A slot holds its entry's folded characters, row and mark in 16 bytes, so a
-// lookup reads both slots and compares twice, with no loop and no branch on the data. A
-// word is given as it stands in the line; case does not matter. 512 slots (8 KiB) hold
-// either word list at under half full, as two-choice placement needs; a list that does
-// not fit fails built() at compile time and needs more.
+// Every entry sits in the one slot that its hash and its bucket's displacement name
+// (hash and displace: the top bits of one product name a bucket, the bits below them a
+// slot, which the bucket's displacement moves to one no other entry holds; the buckets
+// with the most entries are placed first). A slot holds its entry's folded characters,
+// row and mark in 16 bytes, so a lookup reads one displacement and one slot and compares
+// once, with no loop and no branch on the data. A word is given as it stands in the line;
+// case does not matter. 512 slots (8 KiB) and 256 displacements hold either word list at
+// under half full; a list that cannot be placed fails built() at compile time.
 #pragma once
 
 #include <array>
@@ -110,11 +112,15 @@ public:
                 foldsExactly_ = foldsExactly_ && foldsLikeUpperCase(static_cast<unsigned char>(c));
             }
         }
+        // One entry per distinct key: a repeated key keeps the row found for its first
+        // entry, which the search also gives for the repeat, and takes a marked word's mark.
         std::array<std::uint16_t, kEntries + 1> found{};
+        std::array<bool, kEntries + 1> distinct{};
         for (std::size_t i = 0; i < kEntries && built_; ++i) {
-            // A repeated key is already in one of its two slots: it keeps the row found
-            // for its first entry, which the search also gives for the repeat.
-            const std::size_t held = entryHolding(keyOf(i + 1));
+            std::size_t held = 0;
+            for (std::size_t e = 1; e <= i && held == 0; ++e) {
+                if (distinct[e] && keyOf(e) == keyOf(i + 1)) held = e;
+            }
             if (held != 0) {
                 if (i >= N) {
                     const int row = WordFound::fromBits(found[held]).row();
@@ -125,8 +131,9 @@ public:
             const int row = i < N ? searchedEntry(keyOf(i + 1)) : 0;
             const int mark = i < N ? 0 : static_cast<int>(i - N + 1);
             found[i + 1] = WordFound(row, mark).bits();
-            built_ = place(static_cast<std::uint16_t>(i + 1));
+            distinct[i + 1] = true;
         }
+        built_ = built_ && placeAll(distinct);
         for (std::size_t slot = 0; slot < Slots && built_; ++slot) {
             const std::uint16_t entry = entries_[slot];
             if (entry == 0) continue;
@@ -147,12 +154,10 @@ public:
     // all N keys gives for upperCaseText(word), or 0.
     constexpr WordFound lookUp(std::string_view word) const {
         if (word.empty() || word.size() > MaxKeyLength) return {};
-        const SlotPair pair = slotsOf(foldText(word));
-        for (std::size_t slot : {pair.first, pair.second}) {
-            const std::uint16_t entry = entries_[slot];
-            if (entry != 0 && equalsUpperCased(entry, word)) {
-                return WordFound::fromBits(slots_[slot].high >> kFoundShift);
-            }
+        const std::size_t slot = slotOf(foldText(word));
+        const std::uint16_t entry = entries_[slot];
+        if (entry != 0 && equalsUpperCased(entry, word)) {
+            return WordFound::fromBits(slots_[slot].high >> kFoundShift);
         }
         return {};
     }
@@ -164,22 +169,14 @@ public:
     // 8-byte numbers.
     WordFound lookUpScanned(const char* word, int length) const {
         const Folded w = foldScanned(word, length);
-        const SlotPair pair = slotsOf(w);
-        const Slot& a = slots_[pair.first];
-        const Slot& b = slots_[pair.second];
+        const Slot& a = slots_[slotOf(w)];
         // Where the characters match, what differs is the slot's found bits, at the top.
         // A word longer than any key keeps one character more, in a byte that is zero in
         // every slot; an empty slot, all zero, matches only the empty word and finds
-        // nothing.
-        const std::uint64_t highA = a.high ^ w.high;
-        const std::uint64_t highB = b.high ^ w.high;
-        const std::uint64_t offA = (a.low ^ w.low) | (highA << kFoundBitCount);
-        const std::uint64_t offB = (b.low ^ w.low) | (highB << kFoundBitCount);
-        // An entry sits in one slot only, so at most one of the two matches. Most words
-        // match neither, and only for the few that match does it matter which one did: a
-        // branch here, if the compiler makes one, is seldom wrong.
-        const std::uint64_t matched = (offA == 0 ? highA : 0) | (offB == 0 ? highB : 0);
-        return WordFound::fromBits(matched >> kFoundShift);
+        // nothing. The word's key can only sit in this slot.
+        const std::uint64_t high = a.high ^ w.high;
+        const std::uint64_t off = (a.low ^ w.low) | (high << kFoundBitCount);
+        return WordFound::fromBits((off == 0 ? high : 0) >> kFoundShift);
     }
     int findScanned(const char* word, int length) const {
         return lookUpScanned(word, length).row();
@@ -195,10 +192,6 @@ private:
     struct Folded {
         std::uint64_t low = 0;
         std::uint64_t high = 0;  // characters 9..14
-    };
-    struct SlotPair {
-        std::size_t first;
-        std::size_t second;
     };
 
     static constexpr int kFoundBitCount = 16;
@@ -243,13 +236,23 @@ private:
         return f;
     }
 
-    // Both slots from one product of the folded word: its top bits name the first, the
-    // bits below them the second.
+    // The slot from one product of the folded word: its top bits name the bucket, the bits
+    // below them the slot that the bucket's displacement then moves.
     static constexpr int kSlotBits = std::countr_zero(Slots);
-    static constexpr SlotPair slotsOf(const Folded& w) {
-        const std::uint64_t h = (w.low ^ w.high) * 0x9E3779B97F4A7C15u;
-        return {static_cast<std::size_t>(h >> (64 - kSlotBits)),
-                static_cast<std::size_t>(h >> (64 - 2 * kSlotBits)) & (Slots - 1)};
+    static constexpr std::size_t kBuckets = Slots / 2;
+    static constexpr int kBucketBits = std::countr_zero(kBuckets);
+    static constexpr std::uint64_t hashOf(const Folded& w) {
+        return (w.low ^ w.high) * 0x9E3779B97F4A7C15u;
+    }
+    static constexpr std::size_t bucketOf(std::uint64_t h) {
+        return static_cast<std::size_t>(h >> (64 - kBucketBits));
+    }
+    static constexpr std::size_t homeOf(std::uint64_t h) {
+        return static_cast<std::size_t>(h >> (64 - kBucketBits - kSlotBits)) & (Slots - 1);
+    }
+    constexpr std::size_t slotOf(const Folded& w) const {
+        const std::uint64_t h = hashOf(w);
+        return homeOf(h) ^ displacement_[bucketOf(h)];
     }
 
     // Bit 5 cleared on a byte b tells the word characters apart as upper-casing does.
@@ -268,28 +271,55 @@ private:
         return {upper_[entry].data(), length_[entry]};
     }
 
-    // The entry already placed with this key, or 0.
-    constexpr std::size_t entryHolding(std::string_view key) const {
-        const SlotPair pair = slotsOf(foldText(key));
-        for (std::size_t slot : {pair.first, pair.second}) {
-            if (entries_[slot] != 0 && keyOf(entries_[slot]) == key) return entries_[slot];
+    // Where the distinct entries' hashes lead: each one's bucket and home slot.
+    struct Homes {
+        std::array<std::size_t, kEntries + 1> bucket{};
+        std::array<std::size_t, kEntries + 1> home{};
+        std::array<std::size_t, kBuckets> count{};
+    };
+
+    // Puts bucket b's entries at home ^ d, where all of those slots are free and apart.
+    constexpr bool displace(const Homes& homes, const std::array<bool, kEntries + 1>& distinct,
+                            std::size_t b, std::size_t d) {
+        std::array<std::size_t, kEntries + 1> taken{};
+        std::size_t n = 0;
+        bool free = true;
+        for (std::size_t e = 1; e <= kEntries; ++e) {
+            if (!distinct[e] || homes.bucket[e] != b) continue;
+            const std::size_t slot = homes.home[e] ^ d;
+            if (entries_[slot] != 0) free = false;
+            if (free) {
+                entries_[slot] = static_cast<std::uint16_t>(e);
+                taken[n++] = slot;
+            }
         }
-        return 0;
+        if (!free) {
+            for (std::size_t k = 0; k < n; ++k) entries_[taken[k]] = 0;
+        }
+        return free;
     }
 
-    // Cuckoo insertion: take a slot of the two, moving its holder to its other slot.
-    constexpr bool place(std::uint16_t entry) {
-        std::uint16_t moving = entry;
-        std::size_t slot = slotsOf(foldText(keyOf(entry))).first;
-        for (std::size_t kicks = 0; kicks < 4 * Slots; ++kicks) {
-            const std::uint16_t held = entries_[slot];
-            entries_[slot] = moving;
-            if (held == 0) return true;
-            moving = held;
-            const SlotPair pair = slotsOf(foldText(keyOf(moving)));
-            slot = slot == pair.first ? pair.second : pair.first;
+    // Places every distinct entry: the buckets with the most entries first, each with the
+    // first displacement that moves all of its entries to slots still free (and apart).
+    constexpr bool placeAll(const std::array<bool, kEntries + 1>& distinct) {
+        Homes homes;
+        for (std::size_t e = 1; e <= kEntries; ++e) {
+            if (!distinct[e]) continue;
+            const std::uint64_t h = hashOf(foldText(keyOf(e)));
+            homes.bucket[e] = bucketOf(h);
+            homes.home[e] = homeOf(h);
+            ++homes.count[homes.bucket[e]];
         }
-        return false;
+        for (std::size_t most = kEntries; most >= 1; --most) {
+            for (std::size_t b = 0; b < kBuckets; ++b) {
+                if (homes.count[b] != most) continue;
+                std::size_t d = 0;
+                while (d < Slots && !displace(homes, distinct, b, d)) ++d;
+                if (d == Slots) return false;
+                displacement_[b] = static_cast<std::uint16_t>(d);
+            }
+        }
+        return true;
     }
 
     constexpr bool equalsUpperCased(std::size_t entry, std::string_view word) const {
@@ -334,6 +364,7 @@ private:
     }
 
     alignas(16) std::array<Slot, Slots> slots_{};
+    std::array<std::uint16_t, kBuckets> displacement_{};
     // The construction's view, and find()'s: which entry each slot holds, and the entries
     // upper-cased.
     std::array<std::uint16_t, Slots> entries_{};

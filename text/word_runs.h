@@ -8,6 +8,7 @@
 #pragma once
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "text/character_table.h"
@@ -205,5 +206,92 @@ template <int W>
     const ScannedWord found = findWordAfterCursor(line.data(), from - 1, line.length(), W);
     return {found.start + 1, found.end + 1, found.mayFollowSentenceEnd};
 }
+
+// The words of a line, found from masks of 64 positions: one bit per character for "word
+// character", and one for "a full stop or an exclamation mark three places before". Once
+// a mask is made, each next word comes from counting zeros in it, so finding a word does
+// not wait for the load of the characters behind the word before it. next() gives what
+// nextScannedWord() gives for a word it finds (the same start and end, and whether a
+// sentence end stands two or three places before it, told exactly but where the mask
+// cannot: "may"); past the last word, a start past the length. The masks hold for the line
+// as it stands: after any change to the line, forget() them.
+template <int W>
+class WordMask {
+public:
+    ScannedWord next(const LineString<W>& line, int from) {
+        const int size = line.length();
+        int at = from - 1;
+        for (;;) {
+            if (at >= size) return {size + 1, size + 1, false};
+            if (at < base_ || at >= base_ + 64) {
+                if (at + 64 > W) {
+                    forget();
+                    return nextScannedWord(line, at + 1);
+                }
+                fill(line, at);
+            }
+            const int shift = at - base_;
+            const std::uint64_t starts = words_ & (~std::uint64_t{0} << shift);
+            if (starts == 0) {
+                at = base_ + 64;
+                continue;
+            }
+            const int k = std::countr_zero(starts);
+            const int start = base_ + k;
+            const std::uint64_t delimiters = ~words_ & (~std::uint64_t{0} << k);
+            // A word whose run reaches the mask's end goes on in the line.
+            const int end = delimiters != 0 ? base_ + std::countr_zero(delimiters)
+                                            : findWordDelimiter(line.data(), base_ + 64, size, W);
+            const bool mayFollow = k >= 63 || ((ends_ >> k) & 3) != 0;
+            return {start + 1, end + 1, mayFollow};
+        }
+    }
+
+    void forget() { base_ = kNone; }
+
+private:
+    static constexpr int kNone = -(1 << 30);
+
+    // The masks for the 64 positions from `at` (0-based); the line holds W >= at + 64.
+    void fill(const LineString<W>& line, int at) {
+        const char* text = line.data();
+        base_ = at;
+        words_ = bitsOf(text + at, [](const char* b) { return word_runs_detail::wordBits(b); });
+        const int size = line.length();
+        if (size - at < 64) words_ &= (std::uint64_t{1} << (size - at)) - 1;
+        // Bit k: the character at at + k - 3; none stands before the text.
+        if (at >= 3) {
+            ends_ = bitsOf(text + at - 3, sentenceEndBits);
+        } else {
+            ends_ = bitsOf(text, sentenceEndBits) << (3 - at);
+        }
+    }
+
+    template <class Bits>
+    static std::uint64_t bitsOf(const char* from, Bits bits) {
+        return static_cast<std::uint64_t>(bits(from)) |
+               static_cast<std::uint64_t>(bits(from + 16)) << 16 |
+               static_cast<std::uint64_t>(bits(from + 32)) << 32 |
+               static_cast<std::uint64_t>(bits(from + 48)) << 48;
+    }
+
+    static unsigned sentenceEndBits(const char* block) {
+#if defined(__SSE2__)
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8('.')), _mm_cmpeq_epi8(v, _mm_set1_epi8('!')))));
+#else
+        unsigned bits = 0;
+        for (int i = 0; i < word_runs_detail::kBlock; ++i) {
+            bits |= static_cast<unsigned>(block[i] == '.' || block[i] == '!') << i;
+        }
+        return bits;
+#endif
+    }
+
+    int base_ = kNone;
+    std::uint64_t words_ = 0;
+    std::uint64_t ends_ = 0;
+};
 
 }  // namespace verbalix

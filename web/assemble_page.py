@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Puts the web page together as one self-contained HTML file, with the three small files
+"""Puts the web page together as one self-contained HTML file, with the two small files
 beside it that let a browser install it when it is served over http(s).
 
 The template gets the style sheet and the page script inline (allowed by their hashes in
 the Content-Security-Policy), the worker's source (the module's loader, the module
 itself in base64 and the worker script) in a script element that is never run as such,
 the drawings as inline SVG, and the dialog's own texts, read from its template so that
-the page and the desktop program say the same. Beside it go the web app manifest, the
-icon it names and the service worker that keeps these files for offline use.
+the page and the desktop program say the same. Beside it go the web app manifest, with
+the icon inline, and the service worker that keeps these files for offline use.
 """
 
 import argparse
@@ -24,7 +24,6 @@ TAGLINE = ("Verbalix rewrites your English text in a mock-biblical old-fashioned
            "politically correct modern one, here in your browser: nothing leaves this computer.")
 # The files beside the page that let a browser install it; the page script names two.
 MANIFEST_NAME = "manifest.webmanifest"
-ICON_NAME = "icon.svg"
 SERVICE_WORKER_NAME = "service-worker.js"
 
 
@@ -102,8 +101,8 @@ def main():
         "default-src 'none'",
         f"script-src {csp_hash(script)} 'wasm-unsafe-eval'",
         f"style-src {csp_hash(style)}",
-        # The manifest, its icon and the service worker are files of the page's own folder.
-        "img-src data: 'self'",
+        # The manifest and the service worker are files of the page's own folder.
+        "img-src data:",
         "manifest-src 'self'",
         "worker-src blob: 'self'",
         "base-uri 'none'",
@@ -134,10 +133,10 @@ def main():
     folder.mkdir(parents=True, exist_ok=True)
     pathlib.Path(args.output).write_text(page, encoding="utf-8")
     write_install_files(folder, pathlib.Path(args.output).name, texts["CAPTION"], page,
-                        inline_svg(read(args.icon), ""), read(args.service_worker))
+                        svg_data_uri(read(args.icon)), read(args.service_worker))
 
 
-def write_install_files(folder, page_name, caption, page, icon, service_worker):
+def write_install_files(folder, page_name, caption, page, icon_uri, service_worker):
     manifest = {
         "name": caption,
         "short_name": caption.split()[0],
@@ -147,12 +146,12 @@ def write_install_files(folder, page_name, caption, page, icon, service_worker):
         "display": "standalone",
         "background_color": "#f5f3ee",
         "theme_color": "#1d5ca6",
-        "icons": [{"src": ICON_NAME, "sizes": "any", "type": "image/svg+xml", "purpose": "any"}],
+        "icons": [{"src": icon_uri, "sizes": "any", "type": "image/svg+xml", "purpose": "any"}],
     }
-    (folder / MANIFEST_NAME).write_text(json.dumps(manifest, indent=2) + "\n", encoding="utf-8")
-    (folder / ICON_NAME).write_text(icon + "\n", encoding="utf-8")
-    build = hashlib.sha256((page + icon).encode("utf-8")).hexdigest()[:16]
-    files = ", ".join(f"'{name}'" for name in (page_name, MANIFEST_NAME, ICON_NAME))
+    manifest_text = json.dumps(manifest, indent=2) + "\n"
+    (folder / MANIFEST_NAME).write_text(manifest_text, encoding="utf-8")
+    build = hashlib.sha256((page + manifest_text).encode("utf-8")).hexdigest()[:16]
+    files = ", ".join(f"'{name}'" for name in (page_name, MANIFEST_NAME))
     worker = service_worker.replace("@BUILD@", build).replace("@FILES@", files)
     (folder / SERVICE_WORKER_NAME).write_text(worker, encoding="utf-8")
 

@@ -45,10 +45,13 @@ class BrowserPlatform : public SessionPlatform {
 public:
     RawFiles& files() override { return files_; }
     Memory& memory() override { return memory_; }
+    // The page's local time, as the C library of the module has it.
+    Clock& clock() override { return clock_; }
 
 private:
     NoFiles files_;
     BrowserMemory memory_;
+    SystemClock clock_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a Session needs from the outside world in a browser: no disk (the page gives the
-// module bytes, not paths, and the session's own source and sink carry them), and the
-// heap of the WebAssembly module. The clock is the platform's, as everywhere.
+// module bytes, not paths, and the session's own source and sink carry them), the heap
+// of the WebAssembly module, and the page's local time.
 #pragma once
 
 #include <cstddef>

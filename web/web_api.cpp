@@ -5,11 +5,13 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "verbalix/verbalix.hpp"
 
@@ -63,6 +65,21 @@ ErrorCode codeOf(int status) {
     }
 }
 
+// A translation's options from the page's arguments; progress goes to the worker.
+verbalix::Options optionsOf(int lf_line_ends, std::int32_t clock_hundredths) {
+    verbalix::Options options;
+    options.lineEnd = lf_line_ends != 0 ? verbalix::LineEnd::lf : verbalix::LineEnd::crLf;
+    options.clock = clockOf(clock_hundredths);
+    options.progress = [](const verbalix::Progress& progress) {
+        const std::size_t done = static_cast<std::size_t>(progress.done);
+        return vxweb_report_progress(done,
+                                     static_cast<std::size_t>(progress.total.value_or(done))) != 0
+                   ? verbalix::Decision::goOn
+                   : verbalix::Decision::cancel;
+    };
+    return options;
+}
+
 }  // namespace
 
 extern "C" {
@@ -84,19 +101,9 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate(vxweb_session* session, int style, cons
         (in == nullptr && in_len != 0)) {
         return VXWEB_INVALID_ARGUMENT;
     }
-    verbalix::Options options;
-    options.lineEnd = lf_line_ends != 0 ? verbalix::LineEnd::lf : verbalix::LineEnd::crLf;
-    options.clock = clockOf(clock_hundredths);
-    options.progress = [](const verbalix::Progress& progress) {
-        const std::size_t done = static_cast<std::size_t>(progress.done);
-        return vxweb_report_progress(done,
-                                     static_cast<std::size_t>(progress.total.value_or(done))) != 0
-                   ? verbalix::Decision::goOn
-                   : verbalix::Decision::cancel;
-    };
     const std::string_view text(in == nullptr ? "" : reinterpret_cast<const char*>(in), in_len);
-    const verbalix::Result<std::string> result =
-        session->session.translate(static_cast<verbalix::Style>(style), text, options);
+    const verbalix::Result<std::string> result = session->session.translate(
+        static_cast<verbalix::Style>(style), text, optionsOf(lf_line_ends, clock_hundredths));
     if (!result) return statusOf(result.error().code);
 
     auto* bytes = static_cast<uint8_t*>(std::malloc(result->empty() ? 1 : result->size()));
@@ -104,6 +111,49 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate(vxweb_session* session, int style, cons
     std::memcpy(bytes, result->data(), result->size());
     *out = bytes;
     *out_len = result->size();
+    return VXWEB_OK;
+}
+
+EMSCRIPTEN_KEEPALIVE int vxweb_translate_with_changes(vxweb_session* session, int style,
+                                                      const uint8_t* in, size_t in_len,
+                                                      int lf_line_ends, int32_t clock_hundredths,
+                                                      uint8_t** out, size_t* out_len,
+                                                      vxweb_change** changes,
+                                                      size_t* change_count) {
+    if (out != nullptr) *out = nullptr;
+    if (out_len != nullptr) *out_len = 0;
+    if (changes != nullptr) *changes = nullptr;
+    if (change_count != nullptr) *change_count = 0;
+    if (session == nullptr || out == nullptr || out_len == nullptr || changes == nullptr ||
+        change_count == nullptr || (in == nullptr && in_len != 0)) {
+        return VXWEB_INVALID_ARGUMENT;
+    }
+    const std::string_view text(in == nullptr ? "" : reinterpret_cast<const char*>(in), in_len);
+    const verbalix::Result<verbalix::Translation> result = session->session.translateWithChanges(
+        static_cast<verbalix::Style>(style), text, optionsOf(lf_line_ends, clock_hundredths));
+    if (!result) return statusOf(result.error().code);
+
+    const std::vector<verbalix::Change>& found = result->changes;
+    auto* bytes =
+        static_cast<uint8_t*>(std::malloc(result->text.empty() ? 1 : result->text.size()));
+    auto* array = static_cast<vxweb_change*>(
+        std::malloc(std::max<std::size_t>(found.size(), 1) * sizeof(vxweb_change)));
+    if (bytes == nullptr || array == nullptr) {
+        std::free(bytes);
+        std::free(array);
+        return VXWEB_NOT_ENOUGH_MEMORY;
+    }
+    std::memcpy(bytes, result->text.data(), result->text.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const verbalix::Change& c = found[i];
+        array[i] = {static_cast<uint32_t>(c.outputOffset), static_cast<uint32_t>(c.outputLength),
+                    static_cast<uint32_t>(c.inputOffset), static_cast<uint32_t>(c.inputLength),
+                    static_cast<uint32_t>(c.kind)};
+    }
+    *out = bytes;
+    *out_len = result->text.size();
+    *changes = array;
+    *change_count = found.size();
     return VXWEB_OK;
 }
 

@@ -44,6 +44,24 @@ void vxweb_session_free(vxweb_session* session);
 int vxweb_translate(vxweb_session* session, int style, const uint8_t* in, size_t in_len,
                     int lf_line_ends, int32_t clock_hundredths, uint8_t** out, size_t* out_len);
 
+// One span of the output that differs from the input, as byte offsets into both; an
+// insertion has input_length 0 and stands before the input byte at input_offset. kind:
+// 0 replaced (a word, a phrase, a letter's case), 1 inserted word (an interjection, an
+// opener, a hedge), 2 inserted line (the disclaimer, a caveat, the blessing, a closing
+// remark). Five 32-bit words, so that a worker reads them from HEAPU32.
+typedef struct vxweb_change {
+    uint32_t output_offset, output_length, input_offset, input_length, kind;
+} vxweb_change;
+
+// vxweb_translate, and where the output differs from the input: on VXWEB_OK, *changes
+// (free it with vxweb_free) holds *change_count changes sorted by output_offset and not
+// overlapping; outside them the output holds the input's bytes. The output is the same
+// as vxweb_translate's. In every other case *changes is NULL and *change_count 0.
+int vxweb_translate_with_changes(vxweb_session* session, int style, const uint8_t* in,
+                                 size_t in_len, int lf_line_ends, int32_t clock_hundredths,
+                                 uint8_t** out, size_t* out_len, vxweb_change** changes,
+                                 size_t* change_count);
+
 void vxweb_free(void* block);
 
 // The name of the style's output file ("OLDSTYLE.TMP", "MODERN.TMP"), as a static string;

@@ -1,19 +1,27 @@
 # SPDX-License-Identifier: MIT
 # bash completion of verbalix-cli: the style first, then options and files. --seed and
-# --clock take a value, for which nothing is offered; -o takes a file name.
+# --clock take a value, for which nothing is offered; -o takes a file name; --color takes
+# WHEN only after an equals sign.
 
 _verbalix_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
     # "--seed=5" comes as the words "--seed", "=", "5".
+    local equals=
     if [[ $cur == = ]]; then
         cur=
+        equals=1
     elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then
         prev=${COMP_WORDS[COMP_CWORD - 2]}
+        equals=1
     fi
     COMPREPLY=()
 
+    if [[ $prev == --color && -n $equals ]]; then
+        mapfile -t COMPREPLY < <(compgen -W 'auto always never' -- "$cur")
+        return
+    fi
     case $prev in
         --seed | --clock) return ;;
         -o | --output)
@@ -23,8 +31,8 @@ _verbalix_cli() {
             ;;
     esac
     if [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W '--seed --clock --lf --view -o --output --help
-            --version' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W '--seed --clock --lf --view --color -o --output
+            --help --version' -- "$cur")
         return
     fi
 
@@ -36,6 +44,7 @@ _verbalix_cli() {
                 [[ ${COMP_WORDS[i + 1]-} == = ]] && ((i++))
                 ((i++))
                 ;;
+            --color) [[ ${COMP_WORDS[i + 1]-} == = ]] && ((i += 2)) ;;
             -*) ;;
             *)
                 style=${COMP_WORDS[i]}

@@ -267,6 +267,8 @@ public:
                                              const Options& options = {});
     // A filter with its changes: from an open descriptor, as translate(style, input,
     // output) reads it, to sink a stretch at a time, each as soon as its changes are known.
+    // Where sink writes is the caller's: an output that is the input file is the caller's
+    // to refuse.
     Status translateWithChanges(Style style, Descriptor input, const ChangeSink& sink,
                                 const Options& options = {});
     // The file at inputPath to sink with its changes, as translateFile(style, inputPath,

@@ -19,6 +19,7 @@ the session as it was before the call, and removes the output file of a file job
 import collections
 import ctypes
 import ctypes.util
+import operator
 import os
 import signal
 
@@ -39,6 +40,9 @@ _ARMED_FROM = 1 << 20
 
 _PROGRESS_FN = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_uint64,
                                 ctypes.c_uint64)
+
+# The fields of a fixed clock and the largest value of each.
+_CLOCK_FIELDS = (("hour", 23), ("minute", 59), ("second", 59), ("hundredths", 99))
 
 
 class _Options(ctypes.Structure):
@@ -133,6 +137,41 @@ class Error(Exception):
         self.errno = errno
 
 
+def _clock(clock):
+    """clock as a tuple of four ints in their ranges: checked here, since ctypes would cut
+    a large number down to its low bits (2**32 + 8 would be 8 o'clock)."""
+    try:
+        fields = tuple(clock)
+    except TypeError:
+        raise TypeError("clock must be (hour, minute, second, hundredths), not %r"
+                        % (clock,)) from None
+    if len(fields) != len(_CLOCK_FIELDS):
+        raise ValueError("clock must be (hour, minute, second, hundredths), not %r"
+                         % (clock,))
+    checked = []
+    for (name, largest), value in zip(_CLOCK_FIELDS, fields):
+        try:
+            number = operator.index(value)
+        except TypeError:
+            raise TypeError("clock %s must be an int, not %s"
+                            % (name, type(value).__name__)) from None
+        if not 0 <= number <= largest:
+            raise ValueError("clock %s must be from 0 to %d, not %d" % (name, largest, number))
+        checked.append(number)
+    return tuple(checked)
+
+
+def _bytes_like(text):
+    # bytes(text) would make 5 into five NUL bytes and [72, 105] into b"Hi".
+    if type(text) is bytes:
+        return text
+    try:
+        return memoryview(text).tobytes()
+    except TypeError:
+        raise TypeError("text must be str or a bytes-like object, not %s"
+                        % type(text).__name__) from None
+
+
 def _character_offsets(data, offsets):
     """The character index in data.decode("utf-8", "surrogateescape") of each byte offset,
     for offsets in ascending order; every offset starts a character."""
@@ -151,7 +190,7 @@ def _options(lf, clock):
     if lf:
         options.flags |= _LF
     if clock is not None:
-        hour, minute, second, hundredths = clock
+        hour, minute, second, hundredths = _clock(clock)
         options.flags |= _FIXED_CLOCK
         options.hour, options.minute = hour, minute
         options.second, options.hundredths = second, hundredths
@@ -273,7 +312,7 @@ class Session:
 
     def _options_for(self, lf, clock):
         # Most callers pass the same options every time: made once for them.
-        key = (bool(lf), None if clock is None else tuple(clock))
+        key = (bool(lf), None if clock is None else _clock(clock))
         if key != self._options_key:
             self._options_ref = ctypes.byref(_options(lf, clock))
             self._options_key = key
@@ -282,9 +321,11 @@ class Session:
     def translate(self, style, text, lf=False, clock=None, progress=None):
         """The translation of text ("old" or "modern"), as verbalix-cli writes it.
 
-        text may be bytes (bytes come back) or str (str comes back; UTF-8, with bytes
-        that are not UTF-8 kept as surrogate escapes). lf: LF line ends instead of CR LF.
-        clock: (hour, minute, second, hundredths) for the modern reseed instead of now.
+        text may be bytes or another bytes-like object (bytes come back) or str (str
+        comes back; UTF-8, with bytes that are not UTF-8 kept as surrogate escapes);
+        anything else raises TypeError. lf: LF line ends instead of CR LF. clock: (hour,
+        minute, second, hundredths) for the modern reseed instead of now; a field that is
+        no int raises TypeError, one out of its range ValueError.
         progress: called as progress(done, total) after each 64 KiB of input read (total:
         the size of the input, or None when it is not known); an exception it raises
         cancels the translation and comes out of this call.
@@ -297,7 +338,7 @@ class Session:
         if number is None:
             _style(style)
         as_str = isinstance(text, str)
-        data = text.encode("utf-8", "surrogateescape") if as_str else bytes(text)
+        data = text.encode("utf-8", "surrogateescape") if as_str else _bytes_like(text)
         if progress is None and len(data) < _ARMED_FROM:
             options = None if not lf and clock is None else self._options_for(lf, clock)
             status = _translate(handle, number, data, len(data), options, self._out_ref,
@@ -316,22 +357,29 @@ class Session:
             _free(out)
         return result.decode("utf-8", "surrogateescape") if as_str else result
 
-    def translate_with_changes(self, style, text, lf=False, clock=None):
+    def translate_with_changes(self, style, text, lf=False, clock=None, progress=None):
         """(translation, changes): translate()'s result and a list of Change, sorted by
         output_offset and not overlapping. Outside the changes the translation holds the
-        text as it was; finding them never changes the translation.
+        text as it was; finding them never changes the translation. progress as for
+        translate.
         """
         handle = self._live()
         number = _style(style)
         as_str = isinstance(text, str)
-        data = text.encode("utf-8", "surrogateescape") if as_str else bytes(text)
+        data = text.encode("utf-8", "surrogateescape") if as_str else _bytes_like(text)
         out = ctypes.c_void_p()
         size = ctypes.c_size_t()
         found = ctypes.POINTER(_Change)()
         count = ctypes.c_size_t()
-        self._check(_lib.vx_translate_with_changes(
-            handle, number, data, len(data), ctypes.byref(_options(lf, clock)),
-            ctypes.byref(out), ctypes.byref(size), ctypes.byref(found), ctypes.byref(count)))
+        def call(options):
+            return _lib.vx_translate_with_changes(
+                handle, number, data, len(data), options, ctypes.byref(out), ctypes.byref(size),
+                ctypes.byref(found), ctypes.byref(count))
+
+        if progress is None and len(data) < _ARMED_FROM:
+            self._check(call(ctypes.byref(_options(lf, clock))))
+        else:
+            self._check(_Watch(progress).run(call, _options(lf, clock)))
         try:
             result = _string_at(out, size.value)
             spans = [(c.output_offset, c.output_length, c.input_offset, c.input_length,

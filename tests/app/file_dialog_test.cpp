@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListView>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,8 +14,9 @@
 
 #include <gmock/gmock.h>
 
-#include "app/file_dialog_choice.h"
+#include "app/desktop_backend.h"
 #include "app/input_file_dialog.h"
+#include "app/portal_file_dialog.h"
 #include "job/translation_job.h"
 #include "tests/support/temp_dir.h"
 
@@ -146,102 +148,77 @@ TEST_F(InputFileDialogTest, ColumnsAreWideEnoughToReadEveryCell) {
     }
 }
 
-TEST(FileDialogChoice, ThePortalWhereItAnswersQtsOwnDialogOtherwise) {
-    using Kind = FileDialogKind;
+TEST(PortalFilters, TheJobsTypesMatchAsInQtsOwnDialog) {
+    const std::vector<PortalFilter> filters = portalFilters(inputFileDialogSettings());
+    ASSERT_EQ(filters.size(), 3u);
     const struct {
         const char* name;
-        DialogEnvironment environment;
-        Kind kind;
-        const char* theme;  // what Qt is started with
-    } cases[] = {
-        {"portal for this desktop", {"", false, true, true, true}, Kind::portal, kPortalTheme},
-        {"no portal theme plugin", {"", false, true, true, false}, Kind::qtOwn, ""},
-        {"no file chooser for this desktop", {"", false, true, false, true}, Kind::qtOwn, ""},
-        {"no session bus", {"", false, false, true, true}, Kind::qtOwn, ""},
-        {"sandboxed", {"", true, true, false, true}, Kind::portal, kPortalTheme},
-        {"portal theme chosen by the user",
-         {"xdgdesktopportal", false, true, true, false},
-         Kind::portal,
-         ""},
-        {"portal theme chosen, no portal",
-         {"xdgdesktopportal;gtk3", false, true, false, true},
-         Kind::qtOwn,
-         ""},
-        {"another theme chosen by the user", {"gtk3", false, true, true, true}, Kind::qtOwn, ""},
+        QStringList patterns;
+    } expected[] = {
+        {"All Files (*.*)", {"*"}},  // names without a dot too
+        {"DOC Files (*.doc)", {"*.[dD][oO][cC]"}},
+        {"TXT Files (*.txt)", {"*.[tT][xX][tT]"}},
     };
-    for (const auto& c : cases) {
-        const FileDialogChoice choice = chooseFileDialog(c.environment);
-        EXPECT_EQ(choice.kind, c.kind) << c.name;
-        EXPECT_EQ(choice.platformTheme, c.theme) << c.name;
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        EXPECT_EQ(filters[i].name, expected[i].name);
+        EXPECT_EQ(filters[i].patterns, expected[i].patterns) << expected[i].name;
     }
+    EXPECT_EQ(caseFreePattern("a1_?.Tx*"), "[aA]1_?.[tT][xX]*");
 }
 
-// A fake installation of the portal in data folders, as the portal package lays it out.
-TEST(FileDialogChoice, FindsAnInstalledFileChooserForTheDesktop) {
-    const std::string service = "dbus-1/services/org.freedesktop.portal.Desktop.service";
-    const std::string gtk =
-        "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.gtk\n"
-        "Interfaces=org.freedesktop.impl.portal.FileChooser;org.freedesktop.impl.portal.Print;\n"
-        "UseIn=gnome;xfce\n";
-    const std::string noChooser =
-        "[portal]\nInterfaces=org.freedesktop.impl.portal.Screenshot;\nUseIn=gnome\n";
-    const std::string anywhere = "[portal]\nInterfaces=org.freedesktop.impl.portal.FileChooser\n";
-    const struct {
-        const char* name;
-        std::vector<std::pair<std::string, std::string>> files;  // path, content
-        const char* desktops;
-        bool installed;
-    } cases[] = {
-        {"gtk backend on GNOME",
-         {{service, ""}, {"xdg-desktop-portal/gtk.portal", gtk}},
-         "ubuntu:GNOME",
-         true},
-        {"gtk backend on KDE",
-         {{service, ""}, {"xdg-desktop-portal/gtk.portal", gtk}},
-         "KDE",
-         false},
-        {"desktop's own configuration",
-         {{service, ""},
-          {"xdg-desktop-portal/gtk.portal", gtk},
-          {"xdg-desktop-portal/kde-portals.conf", ""}},
-         "KDE",
-         true},
-        {"backend without UseIn",
-         {{service, ""}, {"xdg-desktop-portal/x.portal", anywhere}},
-         "",
-         true},
-        {"backend without a file chooser",
-         {{service, ""}, {"xdg-desktop-portal/shot.portal", noChooser}},
-         "GNOME",
-         false},
-        {"no portal service", {{"xdg-desktop-portal/gtk.portal", gtk}}, "GNOME", false},
-        {"nothing", {}, "GNOME", false},
-    };
-    for (const auto& c : cases) {
-        test::TempDir first("portal");
-        test::TempDir second("portal");
-        // The service in one data folder and the backends in the next, as often installed.
-        for (const auto& [path, content] : c.files) {
-            const auto& root = path.starts_with("dbus-1") ? first.path() : second.path();
-            std::filesystem::create_directories((root / path).parent_path());
-            std::ofstream(root / path) << content;
-        }
-        EXPECT_EQ(
-            portalFileChooserInstalled({first.path().string(), second.path().string()}, c.desktops),
-            c.installed)
-            << c.name;
+// The portal's own dialog, asked of a stand-in portal on a private session bus
+// (tests/app/fake_portal.sh): the job's title and file types go to it, and its answer, a
+// file or a cancel, comes back as the dialog's.
+class PortalDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake = qEnvironmentVariable("VERBALIX_FAKE_PORTAL");
+        if (fake.isEmpty()) GTEST_SKIP() << "no stand-in portal: run by tests/app/fake_portal.sh";
+        ASSERT_TRUE(dir.isValid());
+        std::ofstream(answer.toStdString()) << "It was late.\r\n";
+        owner.show();
     }
+    void TearDown() override {
+        portal.kill();
+        portal.waitForFinished();
+    }
+    void startPortal(QStringList arguments) {
+        portal.start(fake, arguments);
+        ASSERT_TRUE(portal.waitForReadyRead(10000)) << portal.readAllStandardError().toStdString();
+        ASSERT_EQ(portal.readAllStandardOutput(), "ready\n");
+    }
+    QStringList asked() const {
+        QFile record(dir.filePath("asked"));
+        if (!record.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+        return QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QString fake;
+    QTemporaryDir dir;
+    QString answer = dir.filePath("letter.txt");
+    QWidget owner;
+    QProcess portal;
+};
+
+TEST_F(PortalDialog, TheChosenFileComesFromThePortalAskedWithTheJobsTitleAndTypes) {
+    // On a bus without a portal, Qt's own dialog is the one.
+    EXPECT_EQ(portalFileChooserVersion(), 0u);
+    startPortal({dir.filePath("asked"), answer});
+    EXPECT_EQ(portalFileChooserVersion(), 4u);
+
+    SystemDesktopBackend backend;
+    EXPECT_EQ(backend.chooseFile(&owner, inputFileDialogSettings(), dir.path()), answer);
+    EXPECT_EQ(asked().join('\n').toStdString(),
+              "title=Select Ascii text file to translate\nparent=\nmodal=true\n"
+              "All Files (*.*)=*\nDOC Files (*.doc)=*.[dD][oO][cC]\n"
+              "TXT Files (*.txt)=*.[tT][xX][tT]\nfolder=" +
+                  dir.path().toStdString());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no dialog of Qt's own
 }
 
-TEST(FileDialogChoice, ThePortalKindLetsThePlatformThemeShowItsDialog) {
-    QFileDialog dialog;
-    configureInputFileDialog(dialog, inputFileDialogSettings(), QDir::tempPath(),
-                             FileDialogKind::portal);
-    EXPECT_FALSE(dialog.testOption(QFileDialog::DontUseNativeDialog));
-    EXPECT_EQ(dialog.windowTitle(), "Select Ascii text file to translate");
-    EXPECT_EQ(dialog.nameFilters(),
-              QStringList({"All Files (*.*)", "DOC Files (*.doc)", "TXT Files (*.txt)"}));
-    EXPECT_EQ(dialog.directory().absolutePath(), QDir::tempPath());
+TEST_F(PortalDialog, CancelledInThePortalIsCancelled) {
+    startPortal({dir.filePath("asked"), answer, "cancel"});
+    EXPECT_EQ(choosePortalFile(&owner, inputFileDialogSettings(), dir.path(), 3), QString());
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ export DISPLAY=:$n
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 mkdir -p "$tmp/home"
+# No session bus: the file dialog is Qt's own, whatever portal the machine runs.
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/none" XDG_DATA_DIRS="$tmp/none" \
-    XDG_RUNTIME_DIR="$tmp" "$program" >"$tmp/app.log" 2>&1 &
+    XDG_RUNTIME_DIR="$tmp" DBUS_SESSION_BUS_ADDRESS= "$program" >"$tmp/app.log" 2>&1 &
 app=$!
 
 wait_for() {  # window name regex -> window id
@@ -128,7 +129,7 @@ expect_exit_zero "Exit"
 # old-fashioned button) translates it without asking; then Escape ends the program.
 mkdir -p "$tmp/texts"
 printf 'It was late.\r\n' >"$tmp/texts/in.txt"
-HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp" "$program" "$tmp/texts/in.txt" >"$tmp/app.log" 2>&1 &
+HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp" DBUS_SESSION_BUS_ADDRESS= "$program" "$tmp/texts/in.txt" >"$tmp/app.log" 2>&1 &
 app=$!
 main=$(wait_for "^Verbalix Translator \(waiting: in.txt\)$") ||
     { cat "$tmp/app.log"; fail "no window naming the waiting file"; }

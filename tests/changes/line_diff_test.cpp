@@ -7,6 +7,7 @@
 
 #include "changes/change_properties.h"
 #include "changes/line_diff.h"
+#include "changes/word_insertions.h"
 
 namespace verbalix {
 namespace {
@@ -58,6 +59,9 @@ TEST(LineDiff, MarksWhatChangedAndTellsHow) {
          {{"Perhaps.  Different", "Bad", kReplaced}}},
         // A tab expanded, a '!' become '.', and an indent kept.
         {"a\tb\r\n", "a        b\r\n", {{"        ", "\t", kReplaced}}},
+        {"a bald cat\tsat\r\n",
+         "a hair disadvantaged cat        sat\r\n",
+         {{"hair disadvantaged", "bald", kReplaced}, {"        ", "\t", kReplaced}}},
         {"Stop! Now\r\n", "Stop. Now\r\n", {{".", "!", kReplaced}}},
         {"    You know\r\n", "    Thee know\r\n", {{"Thee", "You", kReplaced}}},
         // Text that only went away is shown on the word after it, or before it at the end.
@@ -79,6 +83,31 @@ TEST(LineDiff, MarksWhatChangedAndTellsHow) {
         }
         EXPECT_EQ(seen, c.expected) << "input: " << c.input;
         EXPECT_EQ(test::changeFault(c.input, c.output, local), "") << "input: " << c.input;
+    }
+}
+
+// With the style's insertions known, a change that begins with one is split there, and a
+// text of the input that reads like one is not taken for it.
+TEST(LineDiff, SplitsOffTheStylesInsertions) {
+    const LineCase cases[] = {
+        {"end. Bad news\r\n",
+         "end. Perhaps.  Different news\r\n",
+         {{"Perhaps.  ", "", kInserted}, {"Different", "Bad", kReplaced}}},
+        {"end. Bad news\r\n",
+         "end. In general, different news\r\n",
+         {{"In general, ", "", kInserted}, {"different", "Bad", kReplaced}}},
+        {"Perhaps. Bad\r\n", "Perhaps. Different\r\n", {{"Different", "Bad", kReplaced}}},
+    };
+    for (const LineCase& c : cases) {
+        std::vector<ChangeSpan> changes;
+        LineDiff(modernWordInsertions()).find(c.input, c.output, 0, 0, changes);
+        std::vector<Seen> seen;
+        for (const ChangeSpan& change : changes) {
+            seen.push_back({c.output.substr(change.outputOffset, change.outputLength),
+                            c.input.substr(change.inputOffset, change.inputLength), change.kind});
+        }
+        EXPECT_EQ(seen, c.expected) << "input: " << c.input;
+        EXPECT_EQ(test::changeFault(c.input, c.output, changes), "") << "input: " << c.input;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "changes/change_finder.h"
 #include "changes/change_properties.h"
+#include "changes/word_insertions.h"
 #include "fast_paths/generated_lines.h"
 #include "modern/fixed_texts.h"
 #include "modern/modern_translator.h"
@@ -27,7 +28,8 @@ struct Marked {
 };
 
 Marked translateMarked(InMemoryRun& run, const std::string& input, Translator translator) {
-    ChangeList list;
+    ChangeList list(translator == &modernTranslator ? modernWordInsertions()
+                                                    : oldFashionedWordInsertions());
     run.state.lineOrigins = &list.observer();
     Marked marked;
     marked.output = run.translate(input, translator);
@@ -168,7 +170,7 @@ TEST(TranslationChanges, WordsAreTaggedAsReplacedOrInserted) {
          {{"Verily, ", "", SpanKind::insertedWord}, {"then", "Then", SpanKind::replaced}}},
         {"He said no. Look at me.\r\n",
          "no. Amen!  Behold",
-         {{"Amen!  Behold", "Look at", SpanKind::replaced}}},
+         {{"Amen!  ", "", SpanKind::insertedWord}, {"Behold", "Look at", SpanKind::replaced}}},
     };
     for (const Case& c : cases) {
         const Marked marked = firstOldTranslationHolding(c.input, c.wanted);

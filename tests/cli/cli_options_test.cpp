@@ -67,6 +67,8 @@ TEST(ParseCommandLine, WhereTheTranslationGoes) {
         {{"--", "old"}, {}, "", true, true},
         // "-" and a digit, or three dashes, start no option.
         {{"old", "-5", "---x"}, {"-5", "---x"}, "", false, false},
+        // --color takes its value only after "=".
+        {{"old", "--color", "always"}, {"always"}, "", false, false},
         // After "--" a name that looks like an option is a file.
         {{"old", "--", "--seed="}, {"--seed="}, "", false, false},
         {{"old", "--", "--help", "-5"}, {"--help", "-5"}, "", false, false},
@@ -106,6 +108,9 @@ const std::string kHelp =
     "  --lf                        End output lines with LF instead of CR LF\n"
     "  --view                      Open each translation in the first viewer program that can "
     "be started\n"
+    "  --color[=WHEN]              Colour what the translation changed when it goes to standard "
+    "output: WHEN is auto (the default: only onto a terminal, and not with NO_COLOR set or "
+    "TERM=dumb), always or never\n"
     "  -o,--output OUT             Write the translation of the one FILE to OUT (- for "
     "standard output)\n"
     "\n"
@@ -214,6 +219,12 @@ TEST(ParseCommandLine, CommandLinesThatEndTheProgramPrintExactly) {
          usageError("Could not convert: --lf = true,true,x")},
         {{"old", "--version=0", "--version=x"}, ExitStatus::usage, "",
          usageError("Could not convert: --version = 0,x")},
+        // Every --color is checked, not only the last.
+        {{"old", "--color=bad", "--color=auto"}, ExitStatus::usage, "",
+         usageError("--color: not auto, always or never")},
+        {{"old", "--color=ALWAYS", "--help"}, ExitStatus::usage, "",
+         usageError("--color: not auto, always or never")},
+        {{"old", "--color="}, ExitStatus::usage, "", usageError("--color= needs a value after the =")},
         {{"old", "--view=x", "--help"}, ExitStatus::usage, "",
          usageError("Could not convert: --view = x")},
         // An empty value after "=" would otherwise take the next argument as the value.

@@ -355,6 +355,9 @@ const StreamingCase kStreamingCases[] = {
     // paragraph.
     {"Modern", {"modern", "--clock", "12:34:56.78"}, {"It was a bad day.", "", "The end."},
      {5, 7, 8}},
+    // Coloured, each line as soon as its changes are known.
+    {"ModernColoured", {"modern", "--clock", "12:34:56.78", "--color=always"},
+     {"It was a bad day.", "", "The end."}, {5, 7, 8}},
 };
 // clang-format on
 

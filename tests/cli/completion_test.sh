@@ -58,6 +58,13 @@ if command -v bash >/dev/null; then
     check "bash: nothing for --clock=" "" "$(bash_complete verbalix-cli old --clock = '')"
     check "bash: a file for -o" $'letter.txt\nletters' "$(bash_complete verbalix-cli -o let)"
     check "bash: the style after an option" "modern" "$(bash_complete verbalix-cli --lf m)"
+    check "bash: the values of --color=" $'always\nauto\nnever' \
+        "$(bash_complete verbalix-cli old --color = '')"
+    check "bash: --color=al" "always" "$(bash_complete verbalix-cli old --color = al)"
+    check "bash: a file, not a value, after --color and a blank" $'letter.txt\nletters' \
+        "$(bash_complete verbalix-cli old --color let)"
+    check "bash: the style after --color=never" "old" \
+        "$(bash_complete verbalix-cli --color = never o)"
 else
     echo "skipped: bash is missing"
 fi

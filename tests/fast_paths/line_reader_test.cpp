@@ -19,9 +19,12 @@ namespace verbalix {
 namespace {
 
 // With noteTabs, the reader that also tells whether a piece may hold a tab; a piece it
-// says holds none must hold none.
+// says holds none must hold none. With sources, the reader that also tells where a piece
+// lies in the input buffer; the buffer must hold the piece's bytes there, as long as no
+// read has filled it again. `sourced` counts the pieces that were given one.
 std::vector<reference::Piece> readPieces(const std::string& data, std::size_t bufferSize,
-                                         bool noteTabs = false) {
+                                         bool noteTabs = false, bool sources = false,
+                                         std::size_t* sourced = nullptr) {
     test::MemoryFiles files;
     test::FakeMemory memory;
     SettableClock clock{TimeOfDay{}};
@@ -32,9 +35,21 @@ std::vector<reference::Piece> readPieces(const std::string& data, std::size_t bu
     Line line;
     while (!inputAtEnd(state) && pieces.size() <= data.size()) {
         bool mayHoldTab = true;
-        const LinePiece piece =
-            noteTabs ? readInputLine(state, line, mayHoldTab) : readInputLine(state, line);
+        PieceSource source;
+        const LinePiece piece = sources ? (noteTabs ? readInputLine(state, line, mayHoldTab, source)
+                                                    : readInputLine(state, line, source))
+                                        : (noteTabs ? readInputLine(state, line, mayHoldTab)
+                                                    : readInputLine(state, line));
         if (!mayHoldTab) EXPECT_EQ(line.view().find('\t'), std::string_view::npos) << line.str();
+        const TextFile& input = state.inputText;
+        if (source.bytes != nullptr && source.read == input.reads) {
+            const char* buffer = input.buffer.data();
+            EXPECT_TRUE(source.bytes >= buffer &&
+                        source.bytes + line.length() <= buffer + input.buffer.size());
+            EXPECT_EQ(std::string_view(source.bytes, static_cast<std::size_t>(line.length())),
+                      line.view());
+            if (sourced != nullptr) ++*sourced;
+        }
         pieces.push_back({line.str(), piece == LinePiece::more});
     }
     EXPECT_EQ(takeIoStatus(state), 0);
@@ -78,10 +93,26 @@ TEST(LineReader, TakesTheLinesACharacterByCharacterReaderTakes) {
     for (const std::string& data : inputs) {
         const std::vector<reference::Piece> expected = reference::referencePieces(data);
         for (std::size_t bufferSize : {1, 2, 15, 16, 17, 128, 65536}) {
-            ASSERT_TRUE(readPieces(data, bufferSize) == expected) << "buffer " << bufferSize;
-            ASSERT_TRUE(readPieces(data, bufferSize, true) == expected) << "buffer " << bufferSize;
+            for (const bool noteTabs : {false, true}) {
+                for (const bool sources : {false, true}) {
+                    ASSERT_TRUE(readPieces(data, bufferSize, noteTabs, sources) == expected)
+                        << "buffer " << bufferSize << " tabs " << noteTabs << " sources "
+                        << sources;
+                }
+            }
         }
     }
+}
+
+// Where the whole input fits the buffer, every piece of it lies there in one run, long
+// lines' pieces too, except one whose line end may still follow when the buffer is
+// refilled after it.
+TEST(LineReader, TellsWhereEveryPieceOfABufferLies) {
+    const std::string data = std::string(300, 'x') + "\r\n" + std::string(254, 'y') + " " +
+                             std::string(600, 'z') + "\nshort\r\n\r\nlast";
+    std::size_t sourced = 0;
+    const std::vector<reference::Piece> pieces = readPieces(data, 65536, true, true, &sourced);
+    EXPECT_EQ(sourced, pieces.size());
 }
 
 // The usual line, read in one run, is looked at: a tab anywhere before its end (and only

@@ -7,14 +7,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fast_paths/reference_phrase_marks.h"
 #include "modern/modern_line.h"
 #include "oldstyle/old_fashioned_line.h"
 #include "text/key_start_candidates.h"
+#include "text/key_start_map.h"
 #include "text/line_string.h"
 #include "text/random_source.h"
 
@@ -213,6 +217,42 @@ TEST(PhrasePrefilter, TheTranslatorsFiltersMarkExactlyOnWideLines) {
                 ASSERT_EQ(f.filter.scan(line), plainMarks(f.texts, text, 0, size))
                     << '"' << text << '"';
                 ASSERT_EQ(line.view(), text);
+            }
+        }
+    }
+}
+
+// A block of lines, its key starts mapped once: each line's marks from the map, wherever
+// it lies (first, last, across the map's words and chunks, up to the block's end), are the
+// plain definition's.
+TEST(PhrasePrefilter, MarksFromTheBlocksMapAreThoseOfTheLine) {
+    const struct {
+        std::span<const std::string_view> texts;
+        const PhrasePrefilter& filter;
+    } filters[] = {{oldFashionedFilteredTexts(), oldFashionedPhraseFilter()},
+                   {modernFilteredTexts(), modernPhraseFilter()}};
+    RandomSource random(5);
+    for (const auto& f : filters) {
+        for (const std::size_t blockSize : {std::size_t{0}, std::size_t{70}, std::size_t{3000}}) {
+            std::string block;
+            std::vector<std::pair<std::size_t, std::size_t>> lines;  // start, length
+            while (block.size() < blockSize) {
+                const int length = static_cast<int>(random.randomBelow(120));
+                lines.emplace_back(block.size(), static_cast<std::size_t>(length));
+                block += randomKeyText(random, length) + "\r\n";
+            }
+            // The last line ends with the block.
+            lines.emplace_back(block.size(), 5);
+            block += "my No";
+            auto map = std::make_unique<KeyStartMap>();
+            if (!f.filter.mapKeyStarts(*map, block.data(), block.size())) continue;
+            for (const auto& [start, length] : lines) {
+                const std::string_view text = std::string_view(block).substr(start, length);
+                auto line = lineOf<512>(text, length);
+                map->cover(start, length);
+                ASSERT_EQ(f.filter.scanAtStarts(line, *map, start),
+                          plainMarks(f.texts, text, 0, static_cast<int>(length)))
+                    << '"' << text << '"';
             }
         }
     }

@@ -4,6 +4,7 @@
 // capitals, '`' and '{' around the small letters, bytes above 127).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -74,6 +75,65 @@ TEST(WordRuns, AgreeWithTheCharacterClassAtEveryPositionAndCapacity) {
             }
         }
     }
+}
+
+// The word masks against the character class: a scan's walk from every position of lines
+// long enough for several masks and words across their ends, jumps back, changes that
+// forget the masks, and lines too narrow for a mask near their end; the bytes behind the
+// text are words, which must never be taken for part of it.
+template <int W>
+void checkWordMaskWalks(std::mt19937& random) {
+    for (int round = 0; round < 300; ++round) {
+        std::string behind;
+        while (behind.size() < W) behind += "aaaaa ";
+        auto line = std::make_unique<LineString<W>>(behind);
+        const std::string text = randomText(random, std::min(W, 200), kAlphabet);
+        *line = text;
+        WordMask<W> mask;
+        for (int from = 1; from <= line->length() + 1; ++from) {
+            if (random() % 16 == 0) {
+                // A change where the scan has been: the masks are forgotten.
+                const int at = 1 + static_cast<int>(random() % static_cast<unsigned>(from));
+                if (at <= line->length())
+                    line->setChar(
+                        at, static_cast<unsigned char>(kAlphabet[random() % kAlphabet.size()]));
+                mask.forget();
+            }
+            if (random() % 16 == 0)
+                from = 1 + static_cast<int>(random() % static_cast<unsigned>(from));
+            const std::string_view now = line->view();
+            const int size = line->length();
+            int start = from - 1;
+            while (start < size && !isWordCharacter(static_cast<unsigned char>(now[start])))
+                ++start;
+            int end = start;
+            while (end < size && isWordCharacter(static_cast<unsigned char>(now[end]))) ++end;
+            const ScannedWord found = mask.next(*line, from);
+            if (start >= size) {
+                ASSERT_GT(found.start, size) << now << " @" << from;
+                continue;
+            }
+            ASSERT_EQ(found.start, start + 1) << now << " @" << from;
+            ASSERT_EQ(found.end, end + 1) << now << " @" << from;
+            bool sentenceEnd = false;
+            for (int back = 2; back <= 3; ++back) {
+                if (start - back >= 0) {
+                    const char c = now[static_cast<std::size_t>(start - back)];
+                    sentenceEnd = sentenceEnd || c == '.' || c == '!';
+                }
+            }
+            if (sentenceEnd) {
+                ASSERT_TRUE(found.mayFollowSentenceEnd) << now << " @" << from;
+            }
+        }
+    }
+}
+
+TEST(WordMask, WalksTheWordsTheCharacterClassGives) {
+    std::mt19937 random(9);
+    checkWordMaskWalks<80>(random);
+    checkWordMaskWalks<256>(random);
+    checkWordMaskWalks<1024>(random);
 }
 
 TEST(FindTextIn, AgreesWithFindTextFromEveryStart) {

@@ -129,6 +129,29 @@ class Files(unittest.TestCase):
         for bad in ("OLD", "", None, 0):
             with self.subTest(style=bad), self.assertRaises(ValueError):
                 session.translate(bad, "x")
+        # Not text: bytes() would turn 5 into NUL bytes, [72, 105] into b"Hi", and 10**10
+        # into ten gigabytes.
+        for bad in (5, [72, 105], 10**10, None, 1.5, {"a": 1}):
+            with self.subTest(text=bad), self.assertRaises(TypeError):
+                session.translate("old", bad)
+        expected = verbalix.Session().translate("old", b"Hi\r\n")
+        for same in (bytearray(b"Hi\r\n"), memoryview(b"Hi\r\n")):
+            self.assertEqual(verbalix.Session().translate("old", same), expected)
+        # Each field of the clock in its range, before ctypes cuts it to its low bits.
+        for bad, error, text in [
+                ((2**32 + 8, 0, 0, 0), ValueError, "hour must be from 0 to 23, not 4294967304"),
+                ((8, -1, 0, 0), ValueError, "minute must be from 0 to 59, not -1"),
+                ((8, 0, 60, 0), ValueError, "second must be from 0 to 59, not 60"),
+                ((8, 0, 0, 2**64), ValueError, "hundredths must be from 0 to 99"),
+                ((8, 0, 0), ValueError, "clock must be (hour, minute, second, hundredths)"),
+                (("8", 0, 0, 0), TypeError, "hour must be an int, not str"),
+                ((8, 0, 0, 0.5), TypeError, "hundredths must be an int, not float"),
+                (800, TypeError, "clock must be (hour, minute, second, hundredths)")]:
+            for call in (lambda c: session.translate("modern", "x", clock=c),
+                         lambda c: session.translate_file("modern", "in.txt", clock=c)):
+                with self.subTest(clock=bad), self.assertRaises(error) as caught:
+                    call(bad)
+                self.assertIn(text, str(caught.exception))
         with self.assertRaises(ValueError):
             session.translate_file("old", "in.txt\0elsewhere")
         with self.assertRaises(ValueError):
@@ -147,7 +170,9 @@ output = os.path.join(os.path.dirname(where), "out.txt")
 small = b"It was late and you have a bald cat.\r\n"
 session = verbalix.Session(seed=5)
 fresh = verbalix.Session(seed=5).translate("old", small)
-text = b"It was late, I think, and you have a bald cat.\r\n" * 2500000
+# About 150 MB for the translation in memory: it takes the library a second or more.
+lines = 3000000 if mode == "memory" else 1
+text = b"It was late, I think, and you have a bald cat.\r\n" * lines
 print("ready", flush=True)
 try:
     if mode == "memory":
@@ -224,10 +249,10 @@ class CtrlC(unittest.TestCase):
                     os.close(fd)
 
     def test_during_a_long_translation_in_memory(self):
-        # The text takes seconds; the child is inside the call once it has used some time.
+        # The child is inside the call once it has used some time after "ready".
         def ready(pid):
             start = cpu_ticks(pid)
-            wait_until(lambda: cpu_ticks(pid) - start >= 20)
+            wait_until(lambda: cpu_ticks(pid) - start >= 10)
 
         with tempfile.TemporaryDirectory() as root:
             self.run_child("memory", os.path.join(root, "unused"), ready)
@@ -261,6 +286,13 @@ class Progress(unittest.TestCase):
         self.assertEqual(reports, [(65536, len(text)), (131072, len(text))])
         self.assertEqual(session.translate("old", SAMPLE), verbalix.Session(seed=3).translate(
             "old", SAMPLE))
+        # The same with the changes.
+        reports.clear()
+        session = verbalix.Session(seed=3)
+        with self.assertRaises(Enough):
+            session.translate_with_changes("old", text, progress=progress)
+        self.assertEqual(session.translate("old", SAMPLE),
+                         verbalix.Session(seed=3).translate("old", SAMPLE))
         # Reports that cancel nothing change nothing.
         whole = []
         self.assertEqual(verbalix.Session(seed=3).translate("old", text, progress=lambda d, t:
@@ -268,12 +300,54 @@ class Progress(unittest.TestCase):
                          verbalix.Session(seed=3).translate("old", text))
         self.assertEqual(whole[-1], len(text))
 
-    def test_out_of_range_clock_is_the_librarys_refusal(self):
-        with self.assertRaises(verbalix.Error) as caught:
+    def test_out_of_range_clock_is_refused_with_its_range(self):
+        # Checked in Python, where a number too large for ctypes is still whole.
+        with self.assertRaises(ValueError) as caught:
             verbalix.Session().translate("modern", "x", clock=(99, 99, 99, 999))
-        self.assertEqual(caught.exception.text, "Invalid argument")
-        self.assertEqual(str(caught.exception),
-                         "Invalid argument (clock out of range 00:00:00.00 to 23:59:59.99)")
+        self.assertEqual(str(caught.exception), "clock hour must be from 0 to 23, not 99")
+
+
+class Hostile(unittest.TestCase):
+    def test_another_users_file_in_a_sticky_directory_is_refused(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root to give a file away")
+        with tempfile.TemporaryDirectory() as root:
+            sticky = os.path.join(root, "s")
+            os.mkdir(sticky)
+            os.chmod(sticky, 0o1777)
+            path = os.path.join(sticky, "mine.txt")
+            with open(path, "wb") as f:
+                f.write(b"private\r\n")
+            planted = os.path.join(sticky, "OLDSTYLE.TMP")
+            with open(planted, "wb") as f:
+                f.write(b"x\n")
+            os.chown(planted, 65534, 65534)
+            with self.assertRaises(verbalix.Error) as caught:
+                verbalix.Session().translate_file("old", path)
+            self.assertEqual(str(caught.exception),
+                             planted + ": Cannot open output file (owned by another user)")
+            with open(planted, "rb") as f:
+                self.assertEqual(f.read(), b"x\n")
+
+    def test_a_translation_short_of_memory_is_not_enough_memory(self):
+        # A child whose address space holds little more than the text: the translation
+        # cannot grow to its size.
+        child = """if True:
+            import resource, verbalix
+            session = verbalix.Session()
+            data = b"It was late.\\n" * (3 << 21)
+            with open("/proc/self/status") as status:
+                kib = next(int(l.split()[1]) for l in status if l.startswith("VmSize:"))
+            limit = (kib << 10) + len(data)
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+            try:
+                session.translate("old", data)
+            except verbalix.Error as error:
+                print(error.text, error.errno, error)
+        """
+        out = subprocess.run([sys.executable, "-c", child], stdout=subprocess.PIPE,
+                             check=True).stdout
+        self.assertEqual(out, b"Not enough memory 12 -: Not enough memory\n")
 
 
 if __name__ == "__main__":

@@ -357,11 +357,26 @@ struct RefusalCase {
     std::string input;   // relative to dir; "" is the empty name
     std::string output;  // -o, relative to dir, or empty
     ErrorCode code;
+    bool asRoot = false;            // only root can give a file to another user
+    const char* message = nullptr;  // the message, where the reason is our own
 };
 
 const std::string kText = "It was late.\r\n";
 
 void plainInput(const fs::path& dir) { writeFile(dir / "in.txt", kText); }
+
+// A world-writable sticky directory s (as /tmp) with the input, where another user has
+// put a file under the output's name.
+void stickyDirectoryWithAnotherUsersFile(const fs::path& d) {
+    fs::create_directory(d / "s");
+    fs::permissions(d / "s", fs::perms::all | fs::perms::sticky_bit);
+    writeFile(d / "s" / "in.txt", kText);
+    writeFile(d / "s" / "OLDSTYLE.TMP", "x\n");
+    writeFile(d / "s" / "named.txt", "x\n");
+    for (const char* name : {"OLDSTYLE.TMP", "named.txt"}) {
+        EXPECT_EQ(::chown((d / "s" / name).c_str(), 65534, 65534), 0);
+    }
+}
 
 const RefusalCase kRefusals[] = {
     {"missing_input", [](const fs::path&) {}, "missing.txt", "", ErrorCode::fileNotFound},
@@ -401,7 +416,16 @@ const RefusalCase kRefusals[] = {
      "in.txt", "", ErrorCode::cannotOpenOutput},
     {"output_in_missing_directory", plainInput, "in.txt", "nowhere/out.txt",
      ErrorCode::cannotOpenOutput},
+    {"output_of_another_user_in_a_sticky_directory", stickyDirectoryWithAnotherUsersFile,
+     "s/in.txt", "", ErrorCode::cannotOpenOutput, true,
+     "Cannot open output file (owned by another user)"},
+    {"named_output_of_another_user_in_a_sticky_directory", stickyDirectoryWithAnotherUsersFile,
+     "s/in.txt", "s/named.txt", ErrorCode::cannotOpenOutput, true,
+     "Cannot open output file (owned by another user)"},
 };
+
+// gtest names a case rather than printing its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -409,6 +433,7 @@ class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 // what was there untouched.
 TEST_P(Refusals, AsTheProgramDoes) {
     const RefusalCase& c = GetParam();
+    if (c.asRoot && ::geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
     TempDir cliDir("library-refused-cli");
     TempDir libDir("library-refused-lib");
     c.setUp(cliDir.path());
@@ -427,6 +452,9 @@ TEST_P(Refusals, AsTheProgramDoes) {
         Style::oldFashioned, at(libDir.path(), c.input), at(libDir.path(), c.output));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, c.code);
+    if (c.message != nullptr) {
+        EXPECT_EQ(result.error().message(), c.message);
+    }
     std::string message =
         "verbalix-cli: " + result.error().path + ": " + result.error().message() + "\n";
     // The two runs differ only in their directory.
@@ -439,6 +467,10 @@ TEST_P(Refusals, AsTheProgramDoes) {
               fs::exists(libDir.path() / "in.txt") ? kText : "");
     if (fs::exists(libDir.path() / "other.txt")) {
         EXPECT_EQ(readFile(libDir.path() / "other.txt"), "keep");
+    }
+    if (fs::exists(libDir.path() / "s")) {
+        EXPECT_EQ(readFile(libDir.path() / "s" / "OLDSTYLE.TMP"), "x\n");
+        EXPECT_EQ(readFile(libDir.path() / "s" / "named.txt"), "x\n");
     }
 }
 
@@ -766,18 +798,23 @@ std::string waitChannel(pid_t thread) {
     return readFile("/proc/self/task/" + std::to_string(thread) + "/wchan");
 }
 
-// A signal that interrupts a wait for a FIFO's other end, or for its data, asks the
-// progress callback, which cancels: the call returns instead of waiting on.
+// A signal that interrupts a wait for a FIFO's other end, for its data, or for a pipe that
+// was left non-blocking, asks the progress callback, which cancels: the call returns
+// instead of waiting on.
 TEST(Session, SignalDuringABlockedWaitLetsTheCallbackCancel) {
     struct sigaction action {};
     action.sa_handler = noteSignal;  // no SA_RESTART: the wait is interrupted
     struct sigaction previous {};
     ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
-    for (const bool withWriter : {false, true}) {
-        SCOPED_TRACE(withWriter ? "idle writer" : "no writer");
+    enum class Wait { forWriter, forData, forReadiness };
+    for (const Wait wait : {Wait::forWriter, Wait::forData, Wait::forReadiness}) {
+        SCOPED_TRACE(static_cast<int>(wait));
         TempDir dir("library-signal");
         const fs::path fifo = dir.path() / "in.fifo";
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
         signalled = false;
         std::atomic<bool> returned{false};
         const pid_t self = static_cast<pid_t>(::gettid());
@@ -785,11 +822,12 @@ TEST(Session, SignalDuringABlockedWaitLetsTheCallbackCancel) {
         std::thread interrupter([&] {
             int writer = -1;
             // Opening for writing waits for the reader, the job, and the job then reads.
-            if (withWriter) writer = ::open(fifo.c_str(), O_WRONLY);
+            if (wait == Wait::forData) writer = ::open(fifo.c_str(), O_WRONLY);
             while (!returned) {
                 const std::string channel = waitChannel(self);
                 if (channel.find("pipe") != std::string::npos ||
-                    channel.find("partner") != std::string::npos) {
+                    channel.find("partner") != std::string::npos ||
+                    channel.find("poll") != std::string::npos) {
                     ::pthread_kill(target, SIGUSR1);
                 }
                 std::this_thread::yield();
@@ -801,15 +839,63 @@ TEST(Session, SignalDuringABlockedWaitLetsTheCallbackCancel) {
             return signalled ? Decision::cancel : Decision::goOn;
         };
         Session session;
-        const Result<std::string> result =
-            session.translateFile(Style::oldFashioned, fifo.string(), {}, options);
+        Error error;
+        if (wait == Wait::forReadiness) {
+            const int sink = ::open("/dev/null", O_WRONLY);
+            error = session
+                        .translate(Style::oldFashioned, Descriptor{pipeEnds[0]}, Descriptor{sink},
+                                   options)
+                        .error();
+            ::close(sink);
+        } else {
+            error = session.translateFile(Style::oldFashioned, fifo.string(), {}, options).error();
+        }
         returned = true;
         interrupter.join();
-        ASSERT_FALSE(result);
-        EXPECT_EQ(result.error().code, ErrorCode::cancelled);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        EXPECT_EQ(error.code, ErrorCode::cancelled);
         EXPECT_FALSE(fs::exists(dir.path() / "OLDSTYLE.TMP"));
     }
     ::sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// A signal that the callback lets pass leaves the wait as it was: the data that comes
+// after it is translated as if nothing had happened.
+TEST(Session, SignalTheCallbackLetsPassKeepsWaiting) {
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+    TempDir dir("library-signal-pass");
+    const fs::path fifo = dir.path() / "in.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    signalled = false;
+    std::atomic<int> asked{0};
+    const pid_t self = static_cast<pid_t>(::gettid());
+    const pthread_t target = ::pthread_self();
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        // Once the job waits for data, a signal; once the callback has been asked, the data.
+        while (waitChannel(self).find("pipe") == std::string::npos) std::this_thread::yield();
+        ::pthread_kill(target, SIGUSR1);
+        while (asked == 0) std::this_thread::yield();
+        EXPECT_EQ(::write(fd, kText.data(), kText.size()), static_cast<ssize_t>(kText.size()));
+        ::close(fd);
+    });
+    Options options;
+    options.progress = [&asked](const Progress&) {
+        if (signalled) ++asked;
+        return Decision::goOn;
+    };
+    Session session(8);
+    const Result<std::string> written =
+        session.translateFile(Style::oldFashioned, fifo.string(), {}, options);
+    writer.join();
+    ::sigaction(SIGUSR1, &previous, nullptr);
+    ASSERT_TRUE(written) << written.error().message();
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(readFile(*written), *Session(8).translate(Style::oldFashioned, kText));
 }
 
 // Every door words a failure from the one table: the C++ text, the C text and the

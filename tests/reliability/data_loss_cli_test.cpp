@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // verbalix-cli through its real binary where a careless program loses data or hangs: its
-// own input as standard output, a FIFO put in place of the output after the look, closed
-// standard streams, resource limits, a backslash in a name, an empty option value after
-// "=", and an output that is a second name of another file.
+// own input as standard output, a FIFO put in place of the output after the look, the
+// input's directory swapped for a symlink while it is read, closed standard streams,
+// resource limits, a backslash in a name, an empty option value after "=", and an output
+// that is a second name of another file.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -201,6 +202,16 @@ struct Row {
 
 void inputFile(const fs::path& dir) { writeFile(dir / "in.txt", kInput); }
 
+// The environment of a run with the swap library preloaded (tests/reliability/
+// swap_preload.cpp) and these settings for it.
+std::vector<std::string> withSwaps(std::vector<std::string> settings) {
+    settings.push_back("LD_PRELOAD=" VERBALIX_SWAP_PRELOAD);
+    // The preloaded library comes before the sanitizer's runtime.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    settings.push_back(std::string("ASAN_OPTIONS=verify_asan_link_order=0:") + (asan ? asan : ""));
+    return settings;
+}
+
 std::string translationIn(const fs::path& dir, const char* name) { return readFile(dir / name); }
 
 // clang-format off
@@ -217,14 +228,28 @@ const Row kRows[] = {
      [](const fs::path& dir) { EXPECT_EQ(readFile(dir / "b.txt"), kInput); }},
     // Without the mend the job waits in open() for a reader that never comes.
     {"FifoPutInPlaceOfTheOutputAfterTheLook", inputFile,
-     {.args = {"old", "in.txt"},
-      .environment = {"LD_PRELOAD=" VERBALIX_FIFO_SWAP_PRELOAD, "VERBALIX_TEST_FIFO_AT=OLDSTYLE.TMP",
-                      // the preloaded library comes before the sanitizer's runtime
-                      std::string("ASAN_OPTIONS=verify_asan_link_order=0:") +
-                          (std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "")}},
+     {.args = {"old", "in.txt"}, .environment = withSwaps({"VERBALIX_TEST_FIFO_AT=OLDSTYLE.TMP"})},
      1, "", "verbalix-cli: OLDSTYLE.TMP: Cannot open output file (No such device or address)\n",
      [](const fs::path& dir) {
          EXPECT_TRUE(fs::is_fifo(dir / "OLDSTYLE.TMP")) << "the FIFO was not put in place";
+     }},
+    // The input's directory is renamed and its name made a symlink to another one while
+    // the input is open (a FIFO input waits long for its writer): the output still lands
+    // beside the file read.
+    {"InputDirectorySwappedForASymlink",
+     [](const fs::path& dir) {
+         fs::create_directory(dir / "d");
+         writeFile(dir / "d" / "in.txt", kInput);
+         fs::create_directory(dir / "elsewhere");
+     },
+     {.args = {"old", "d/in.txt"},
+      .environment = withSwaps({"VERBALIX_TEST_SWAP_AFTER=in.txt", "VERBALIX_TEST_SWAP_DIRECTORY=d",
+                                "VERBALIX_TEST_SWAP_TARGET=elsewhere"})},
+     0, "d/OLDSTYLE.TMP\n", "",
+     [](const fs::path& dir) {
+         EXPECT_TRUE(fs::is_symlink(dir / "d")) << "the directory was not swapped";
+         EXPECT_EQ(translationIn(dir, "d.old/OLDSTYLE.TMP"), kTranslation);
+         EXPECT_FALSE(fs::exists(dir / "elsewhere" / "OLDSTYLE.TMP"));
      }},
     // The output would take descriptor 1, and the message would land in it.
     {"ClosedStdoutAndStderrDuringAShortage", inputFile,

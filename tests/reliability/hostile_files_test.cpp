@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "io/run_state.h"
 #include "io/text_file.h"
@@ -99,6 +100,44 @@ TEST_F(HostileFiles, AnOutputInUseIsRefusedWithoutBeingEmptied) {
     EXPECT_GE(b, 0);
     files.close(a);
     files.close(b);
+}
+
+// Replaces the input's directory by a symlink to another one between the look at the
+// output's name and its open, as another process could while a FIFO input waits.
+class SwappedDirectory : public PosixRawFiles {
+public:
+    SwappedDirectory(fs::path directory, fs::path target)
+        : directory_(std::move(directory)), target_(std::move(target)) {}
+
+protected:
+    void outputNameChecked(const std::string& /*path*/) override {
+        fs::rename(directory_, directory_.string() + ".old");
+        fs::create_directory_symlink(target_, directory_);
+    }
+
+private:
+    fs::path directory_;
+    fs::path target_;
+};
+
+TEST_F(HostileFiles, TheOutputLandsBesideTheInputWhateverItsDirectoryIsCalledNow) {
+    for (const bool named : {false, true}) {
+        const fs::path root = dir / (named ? "named" : "derived");
+        fs::create_directories(root / "d");
+        fs::create_directory(root / "elsewhere");
+        std::ofstream(root / "d" / "in.txt") << "text";
+        SwappedDirectory swapped(root / "d", root / "elsewhere");
+        const int input = swapped.openForReading((root / "d" / "in.txt").string());
+        ASSERT_GE(input, 0);
+        const int output = swapped.openForWriting((root / "d" / "out.txt").string(), input, named);
+        ASSERT_GE(output, 0) << named;
+        EXPECT_EQ(swapped.write(output, "x", 1), 1);
+        EXPECT_EQ(swapped.close(output), 0);
+        EXPECT_EQ(swapped.close(input), 0);
+        EXPECT_TRUE(fs::is_symlink(root / "d"));
+        EXPECT_EQ(readFile(root / "d.old" / "out.txt"), "x") << named;
+        EXPECT_FALSE(fs::exists(root / "elsewhere" / "out.txt")) << named;
+    }
 }
 
 TEST(FailedOutput, NothingLandsAfterALostBlock) {

@@ -47,7 +47,7 @@
     restart: true,
     file: null,  // { file, utf8 } while a chosen or dropped file is the input
     output: null,  // { bytes, style, text, changes, input }
-    running: null,  // { id, style, focusBack, source }
+    running: null,  // { id, style, focusBack, source (the file, or null), clock (the real one read) }
     nextId: 1,
     downloadUrl: '',
     theme: null,  // 'light' or 'dark' when chosen here, else the system's
@@ -356,8 +356,8 @@
     checkSettings();
     saveSettings();
     $('clock-used').hidden = true;
-    setStatus(`The clock is fixed to ${time} under Settings: the same text converted again ` +
-              'gives this modern translation.');
+    setStatus(`The clock is fixed to ${time} under Settings: the same text converted again from ` +
+              'the seed gives this modern translation.');
     $('convert-modern').focus();
   }
 

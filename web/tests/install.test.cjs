@@ -23,7 +23,8 @@ test('served over http the page is installable, and after one visit it opens wit
   assert.equal(data.name, 'Verbalix Translator');
   assert.equal(new URL(data.start_url, manifest.url).href, server.url);
   assert.equal(data.display, 'standalone');
-  assert.deepEqual(data.icons.map((icon) => icon.type), ['image/svg+xml']);
+  assert.deepEqual(data.icons.map((icon) => [icon.type, icon.src.startsWith('data:image/svg+xml,')]),
+                   [['image/svg+xml', true]]);
   const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
   // Only the service worker's own cache may answer from now on.

@@ -119,10 +119,16 @@ test('a list of changes is shown as marks with what they replaced, counted, said
   assert.deepEqual(await tip(), { text: 'Ye', tip: '"was: “You”"' });
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'copy');
+  // Pointed at, a mark shows the same.
+  await page.hover('#output mark.replaced');
+  assert.equal(await page.$eval('#output mark.replaced', (m) => getComputedStyle(m, '::after').content),
+               '"was: “It was”"');
   // Not by colour alone: a screen reader is told, and the marks are underlined or barred.
   const tree = await page.accessibility.snapshot({ root: await page.$('#output'), interestingOnly: false });
   const said = JSON.stringify(tree);
-  assert.ok(said.includes('"replaced “It was” with:"') && said.includes('"added:"'), said);
+  assert.match(said, /"name":"replaced “It was” with: ?"/);
+  assert.match(said, /"name":"replaced “You” with: ?"/);
+  assert.match(said, /"name":"added: ?"/);
   const looks = await page.$$eval('#output mark', (marks) => marks.map((m) => {
     const style = getComputedStyle(m);
     return style.textDecorationLine === 'underline' || parseFloat(style.borderLeftWidth) >= 2;

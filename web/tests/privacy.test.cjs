@@ -40,7 +40,7 @@ async function startNetworkTrap(t) {
 }
 
 // The files of the page: the page itself, and beside it what installs it.
-const kInstallFiles = ['manifest.webmanifest', 'icon.svg', 'service-worker.js'];
+const kInstallFiles = ['manifest.webmanifest', 'service-worker.js'];
 
 // Uses every control that could make a request: both styles, a file, Copy, Download,
 // Help and its links, the settings, the dark mode switch and fixing the clock.
