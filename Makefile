@@ -70,7 +70,7 @@ CLANG_FORMAT ?= clang-format-14
 
 # Every source formatted as .clang-format says (Debian's clang-format 14).
 format-check:
-	$(CLANG_FORMAT) --dry-run --Werror $(SOURCES)
+	@$(CLANG_FORMAT) --dry-run --Werror $(SOURCES) && echo "format-check: every source as .clang-format says"
 
 format:
 	$(CLANG_FORMAT) -i $(SOURCES)

@@ -146,13 +146,12 @@ protected:
     }
 
     test::ProgramOutcome run(const std::vector<std::string>& args,
-                                const std::vector<std::string>& environment = {},
-                                int stdoutFd = -1) {
+                             const std::vector<std::string>& environment = {}, int stdoutFd = -1) {
         return test::runProgram(VERBALIX_CLI, args,
-                                   {.directory = dir_.path(),
-                                    .stdinPath = (dir_.path() / "in.txt").string(),
-                                    .stdoutFd = stdoutFd,
-                                    .environment = environment});
+                                {.directory = dir_.path(),
+                                 .stdinPath = (dir_.path() / "in.txt").string(),
+                                 .stdoutFd = stdoutFd,
+                                 .environment = environment});
     }
 
     test::TempDir dir_;
@@ -209,9 +208,9 @@ TEST_F(ColorCli, AutoColoursATerminalOnly) {
         // A short text: the terminal's buffer holds all of it until the program ends.
         test::writeFile(dir_.path() / "short.txt", "It was late.\nThen he went\n");
         test::ProgramSetup setup{.directory = dir_.path(),
-                                    .stdinPath = (dir_.path() / "short.txt").string(),
-                                    .stdoutFd = terminal,
-                                    .environment = c.environment};
+                                 .stdinPath = (dir_.path() / "short.txt").string(),
+                                 .stdoutFd = terminal,
+                                 .environment = c.environment};
         const test::ProgramOutcome outcome = test::runProgram(VERBALIX_CLI, c.args, setup);
         close(terminal);
         std::string shown;
