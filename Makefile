@@ -15,7 +15,7 @@ CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
 	qt6-base-dev libgl-dev libdtl-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
-	desktop-file-utils appstream xdg-utils man-db groff-base dpkg-dev file time \
+	desktop-file-utils appstream xdg-utils dbus-daemon man-db groff-base dpkg-dev file time \
 	clang-format-14 clang-tidy-14 filters fortunes fortunes-min jargon-text bc python3 bash-completion debhelper lintian \
 	blhc dh-python debootstrap emscripten chromium nodejs node-typescript
 

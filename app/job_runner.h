@@ -8,16 +8,20 @@
 // while a job blocked it. A translation that outlasts a moment shows a progress dialog with
 // the file's name, a bar and Cancel.
 //
-// Cancel stops the reading and writing at once (WatchedFiles), and the job ends as
-// cancelled: it says nothing more, removes its output file and takes the run back as it was
-// before, so that the next job gives the bytes it would have given had this one never
-// started.
+// Cancel stops the reading and writing at once (WatchedFiles; a call that waits, such as a
+// FIFO's open, is woken by a signal), and the job ends as cancelled: it says nothing more,
+// removes its output file and takes the run back as it was before, so that the next job
+// gives the bytes it would have given had this one never started. The progress dialog
+// shows whenever the job has worked that long without asking the user anything, from the
+// open of its input on.
 #pragma once
 
 #include <QPointer>
 #include <QProgressDialog>
 #include <QString>
 #include <QTimer>
+
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -63,6 +67,8 @@ private:
     void onWindowThread(F f);
     void showProgress();
     void showDone();
+    void hideProgress();
+    void cancel();
 
     QWidget& window_;
     UserSide& user_;
@@ -74,6 +80,9 @@ private:
     std::atomic<bool> ended_{false};
     QTimer delay_;   // from the start of the translation to the progress dialog
     QTimer update_;  // the bar
+    QTimer wake_;    // signals the job's thread until it has ended, after a Cancel
+    std::atomic<bool> started_{false};
+    pthread_t thread_{};  // the job's, once started_
     QPointer<QProgressDialog> progressDialog_;
     QString fileName_;  // of the input, for the progress dialog
 };

@@ -55,8 +55,10 @@ public:
 
 private:
     AppOptions options_;
-    PosixRawFiles files_;
     JobProgress progress_;
+    // A call that waits (a FIFO's open, a pipe's read) gives up when a signal comes after
+    // the user cancelled.
+    PosixRawFiles files_{[this] { return progress_.cancelled.load(); }};
     WatchedFiles watchedFiles_;
     SystemMemory memory_;
     SystemClock clock_;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,29 @@ std::optional<verbalix::ClockTime> clockOf(std::int32_t hundredths) {
     if (hundredths < 0) return verbalix::ClockTime{-1, 0, 0, 0};
     return verbalix::ClockTime{hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60,
                                hundredths % 100};
+}
+
+verbalix::Options optionsOf(int lfLineEnds, std::int32_t clockHundredths) {
+    verbalix::Options options;
+    options.lineEnd = lfLineEnds != 0 ? verbalix::LineEnd::lf : verbalix::LineEnd::crLf;
+    options.clock = clockOf(clockHundredths);
+    options.progress = [](const verbalix::Progress& progress) {
+        const auto done = static_cast<std::size_t>(progress.done);
+        const auto total = static_cast<std::size_t>(progress.total.value_or(progress.done));
+        return vxweb_report_progress(done, total) != 0 ? verbalix::Decision::goOn
+                                                       : verbalix::Decision::cancel;
+    };
+    return options;
+}
+
+// The text of a translation in a block for vxweb_free; VXWEB_NOT_ENOUGH_MEMORY without one.
+int giveOutput(const std::string& text, uint8_t** out, size_t* outLen) {
+    auto* bytes = static_cast<uint8_t*>(std::malloc(text.empty() ? 1 : text.size()));
+    if (bytes == nullptr) return VXWEB_NOT_ENOUGH_MEMORY;
+    std::memcpy(bytes, text.data(), text.size());
+    *out = bytes;
+    *outLen = text.size();
+    return VXWEB_OK;
 }
 
 int statusOf(ErrorCode code) {
@@ -65,21 +89,6 @@ ErrorCode codeOf(int status) {
     }
 }
 
-// A translation's options from the page's arguments; progress goes to the worker.
-verbalix::Options optionsOf(int lf_line_ends, std::int32_t clock_hundredths) {
-    verbalix::Options options;
-    options.lineEnd = lf_line_ends != 0 ? verbalix::LineEnd::lf : verbalix::LineEnd::crLf;
-    options.clock = clockOf(clock_hundredths);
-    options.progress = [](const verbalix::Progress& progress) {
-        const std::size_t done = static_cast<std::size_t>(progress.done);
-        return vxweb_report_progress(done,
-                                     static_cast<std::size_t>(progress.total.value_or(done))) != 0
-                   ? verbalix::Decision::goOn
-                   : verbalix::Decision::cancel;
-    };
-    return options;
-}
-
 }  // namespace
 
 extern "C" {
@@ -105,13 +114,7 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate(vxweb_session* session, int style, cons
     const verbalix::Result<std::string> result = session->session.translate(
         static_cast<verbalix::Style>(style), text, optionsOf(lf_line_ends, clock_hundredths));
     if (!result) return statusOf(result.error().code);
-
-    auto* bytes = static_cast<uint8_t*>(std::malloc(result->empty() ? 1 : result->size()));
-    if (bytes == nullptr) return VXWEB_NOT_ENOUGH_MEMORY;
-    std::memcpy(bytes, result->data(), result->size());
-    *out = bytes;
-    *out_len = result->size();
-    return VXWEB_OK;
+    return giveOutput(*result, out, out_len);
 }
 
 EMSCRIPTEN_KEEPALIVE int vxweb_translate_with_changes(vxweb_session* session, int style,
@@ -132,26 +135,20 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate_with_changes(vxweb_session* session, in
     const verbalix::Result<verbalix::Translation> result = session->session.translateWithChanges(
         static_cast<verbalix::Style>(style), text, optionsOf(lf_line_ends, clock_hundredths));
     if (!result) return statusOf(result.error().code);
-
     const std::vector<verbalix::Change>& found = result->changes;
-    auto* bytes =
-        static_cast<uint8_t*>(std::malloc(result->text.empty() ? 1 : result->text.size()));
     auto* array = static_cast<vxweb_change*>(
         std::malloc(std::max<std::size_t>(found.size(), 1) * sizeof(vxweb_change)));
-    if (bytes == nullptr || array == nullptr) {
-        std::free(bytes);
-        std::free(array);
-        return VXWEB_NOT_ENOUGH_MEMORY;
-    }
-    std::memcpy(bytes, result->text.data(), result->text.size());
+    if (array == nullptr) return VXWEB_NOT_ENOUGH_MEMORY;
     for (std::size_t i = 0; i < found.size(); ++i) {
         const verbalix::Change& c = found[i];
         array[i] = {static_cast<uint32_t>(c.outputOffset), static_cast<uint32_t>(c.outputLength),
                     static_cast<uint32_t>(c.inputOffset), static_cast<uint32_t>(c.inputLength),
                     static_cast<uint32_t>(c.kind)};
     }
-    *out = bytes;
-    *out_len = result->text.size();
+    if (giveOutput(result->text, out, out_len) != VXWEB_OK) {
+        std::free(array);
+        return VXWEB_NOT_ENOUGH_MEMORY;
+    }
     *changes = array;
     *change_count = found.size();
     return VXWEB_OK;

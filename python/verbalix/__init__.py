@@ -7,8 +7,9 @@
 
 A Session is one run of verbalix-cli: its random state (seeded as --seed) and the modern
 style's paragraph state carry over from one translation to the next. A failure raises
-verbalix.Error with the documented message. Sessions share nothing; a session used by
-several threads needs the caller's lock.
+verbalix.Error with the documented message. Sessions share nothing; a session runs one
+call at a time, and a call while another runs (from another thread, or from a progress
+callback) raises verbalix.Error "Invalid argument (session in use)".
 
 Ctrl-C (KeyboardInterrupt, or whatever the program's SIGINT handler raises) cancels a
 file job and the translation of a long text, also while it waits for a pipe or a FIFO,
@@ -19,9 +20,11 @@ the session as it was before the call, and removes the output file of a file job
 import collections
 import ctypes
 import ctypes.util
+import errno as _errno
 import operator
 import os
 import signal
+import threading
 
 __all__ = ["Session", "Error", "Change", "STYLES"]
 
@@ -273,6 +276,9 @@ class Session:
     def __init__(self, seed=0):
         if not 0 <= seed <= 0xFFFFFFFF:
             raise ValueError("seed must be from 0 to 4294967295")
+        # Held for each call: the out parameters below are the session's, so a second
+        # call meanwhile (from another thread, or a progress callback) is refused here.
+        self._busy = threading.Lock()
         self._handle = _lib.vx_session_new(seed)
         if not self._handle:
             raise MemoryError("verbalix: no memory for a session")
@@ -284,11 +290,20 @@ class Session:
         self._options_key = None
         self._options_ref = None
 
+    def _hold(self):
+        if not self._busy.acquire(False):
+            raise Error(6, "Invalid argument", "Invalid argument (session in use)",
+                        _errno.EINVAL)
+
     def close(self):
         """Ends the session; using it afterwards raises ValueError."""
         if self._handle:
-            _lib.vx_session_free(self._handle)
-            self._handle = None
+            self._hold()
+            try:
+                _lib.vx_session_free(self._handle)
+                self._handle = None
+            finally:
+                self._busy.release()
 
     def __enter__(self):
         return self
@@ -334,6 +349,13 @@ class Session:
         handle = self._handle
         if not handle:
             self._live()
+        self._hold()
+        try:
+            return self._translate_held(handle, style, text, lf, clock, progress)
+        finally:
+            self._busy.release()
+
+    def _translate_held(self, handle, style, text, lf, clock, progress):
         number = STYLES.get(style) if isinstance(style, str) else None
         if number is None:
             _style(style)
@@ -364,6 +386,13 @@ class Session:
         translate.
         """
         handle = self._live()
+        self._hold()
+        try:
+            return self._changes_held(handle, style, text, lf, clock, progress)
+        finally:
+            self._busy.release()
+
+    def _changes_held(self, handle, style, text, lf, clock, progress):
         number = _style(style)
         as_str = isinstance(text, str)
         data = text.encode("utf-8", "surrogateescape") if as_str else _bytes_like(text)
@@ -404,6 +433,13 @@ class Session:
         progress as for translate.
         """
         handle = self._live()
+        self._hold()
+        try:
+            return self._file_held(handle, style, path, output, lf, clock, progress)
+        finally:
+            self._busy.release()
+
+    def _file_held(self, handle, style, path, output, lf, clock, progress):
         out = ctypes.c_void_p()
         number, encoded = _style(style), _path(path)
         encoded_output = None if output is None else _path(output)

@@ -12,6 +12,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 
 #include "app/translator_app.h"
@@ -122,8 +124,9 @@ TEST_F(LongJobTest, TheWindowLivesTheBarMovesAndCancelLeavesTheRunAsItWas) {
                     {
                         [&] {
                             if (progress() == nullptr || !progress()->isVisible()) return false;
+                            // A bar of steps once the input is open and its size known.
+                            if (progress()->maximum() != 1000) return false;
                             EXPECT_EQ(progress()->labelText(), "Translating in.txt");
-                            EXPECT_EQ(progress()->maximum(), 1000);
                             EXPECT_EQ(QApplication::activeModalWidget(), progress());
                             slow.allow(5);
                             return true;
@@ -172,6 +175,30 @@ TEST_F(LongJobTest, TheWindowLivesTheBarMovesAndCancelLeavesTheRunAsItWas) {
     clickAndRun(kIdOldFashioned, {});
     EXPECT_TRUE(test::readFile(dir.filePath("OLDSTYLE.TMP").toStdString()) == afterCancel);
     EXPECT_GT(afterCancel.size(), 100000u);
+}
+
+// A FIFO that nobody writes to: its open waits for ever, and Cancel still ends the job at
+// once, as if it had never started (the real files of the program, woken by a signal).
+TEST_F(LongJobTest, CancelEndsAnOpenThatWaits) {
+    const QString fifo = dir.filePath("pipe.txt");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    start(nullptr);
+    backend.files = {fifo};
+    const RunFields before(app->state());
+    clickAndRun(kIdOldFashioned, {
+                                     [&] {
+                                         if (progress() == nullptr || !progress()->isVisible())
+                                             return false;
+                                         EXPECT_EQ(progress()->labelText(), "Translating pipe.txt");
+                                         QTest::mouseClick(progress()->findChild<QPushButton*>(),
+                                                           Qt::LeftButton);
+                                         return true;
+                                     },
+                                 });
+    EXPECT_THAT(backend.log, ::testing::Not(::testing::Contains(HasSubstr("box"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath("OLDSTYLE.TMP")));
+    EXPECT_TRUE(RunFields(app->state()) == before);
+    EXPECT_EQ(progress(), nullptr);
 }
 
 // What assistive technology finds in the progress dialog: its name, and a bar with a value.

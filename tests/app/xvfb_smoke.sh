@@ -129,7 +129,9 @@ expect_exit_zero "Exit"
 # old-fashioned button) translates it without asking; then Escape ends the program.
 mkdir -p "$tmp/texts"
 printf 'It was late.\r\n' >"$tmp/texts/in.txt"
-HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp" DBUS_SESSION_BUS_ADDRESS= "$program" "$tmp/texts/in.txt" >"$tmp/app.log" 2>&1 &
+# A name relative to the folder the program starts in, as a shell gives it.
+(cd "$tmp/texts" && HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp" DBUS_SESSION_BUS_ADDRESS= \
+    exec "$program" in.txt >"$tmp/app.log" 2>&1) &
 app=$!
 main=$(wait_for "^Verbalix Translator \(waiting: in.txt\)$") ||
     { cat "$tmp/app.log"; fail "no window naming the waiting file"; }

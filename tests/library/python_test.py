@@ -8,6 +8,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -308,6 +309,45 @@ class Progress(unittest.TestCase):
 
 
 class Hostile(unittest.TestCase):
+    def test_a_session_in_use_refuses_every_call(self):
+        # From a progress callback of its own call, in every form, and the call goes on.
+        session = verbalix.Session(seed=4)
+        text = b"It was late, I think, and you have a bald cat.\r\n" * 50000
+        refusals = []
+
+        def call_in(done, total):
+            for call in (lambda: session.translate("old", "x"),
+                         lambda: session.translate_with_changes("old", "x"),
+                         lambda: session.translate_file("old", "in.txt"),
+                         session.close):
+                try:
+                    call()
+                except verbalix.Error as error:
+                    refusals.append((error.status, error.errno, str(error)))
+
+        self.assertEqual(session.translate("old", text, progress=call_in),
+                         verbalix.Session(seed=4).translate("old", text))
+        self.assertGreater(len(refusals), 4)
+        self.assertEqual(set(refusals), {(6, errno.EINVAL, "Invalid argument (session in use)")})
+        # Two threads on one session without a lock: each call is done or refused.
+        failures = []
+
+        def translate_often():
+            for _ in range(300):
+                try:
+                    if not session.translate("old", "It was late.\r\n").endswith("\r\n"):
+                        failures.append("a translation without its line end")
+                except verbalix.Error as error:
+                    if str(error) != "Invalid argument (session in use)":
+                        failures.append(str(error))
+
+        threads = [threading.Thread(target=translate_often) for _ in range(2)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        self.assertEqual(failures, [])
+
     def test_another_users_file_in_a_sticky_directory_is_refused(self):
         if os.geteuid() != 0:
             self.skipTest("needs root to give a file away")

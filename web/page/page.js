@@ -8,9 +8,10 @@
   const kProgressThreshold = 1000000;
   // The input and output areas show at most this many bytes of a text.
   const kShownBytes = 256 * 1024;
-  // Above this input size the changes are not asked for: their list would take more
-  // memory and time than the translation.
-  const kChangesLimit = 16 * 1024 * 1024;
+  // Above this input size the changes are not asked for: finding them and handing their
+  // list over would take several times as long as the translation (15 MB: 4.6 s with
+  // them, 0.5 s without; 4 MB: 1.8 s).
+  const kChangesLimit = 4 * 1024 * 1024;
   const kStyles = [
     { id: 'convert-old', name: 'old-fashioned' },
     { id: 'convert-modern', name: 'modern' },

@@ -47,9 +47,7 @@ test('keyboard only: the tab order, visible focus, Help, translating and saving'
   await page.reload();
   await page.waitForFunction(() => !document.getElementById('convert-old').disabled);
 
-  // The marks' switch is a stop where the translator reports changes.
-  const marksSwitch = await page.$eval('#show-changes', (e) => e.disabled) ? [] : ['show-changes'];
-  const order = ['help', 'theme', 'input', 'file-button', 'convert-old', 'convert-modern', ...marksSwitch,
+  const order = ['help', 'theme', 'input', 'file-button', 'convert-old', 'convert-modern', 'show-changes',
                  'output', 'summary'];
   const forward = await tabThrough(page, order.length);
   assert.deepEqual(forward.map((f) => f.id), order);
@@ -89,9 +87,8 @@ test('keyboard only: the tab order, visible focus, Help, translating and saving'
   await page.keyboard.press('Space');
   await spaced();
   assert.equal((await focused(page)).id, 'convert-modern');
-  // The marks, when there are any, are one stop after the translation's own.
-  const marks = await page.$('#output mark') !== null ? ['mark'] : [];
-  const after = [...marksSwitch, 'output', ...marks, 'copy', 'download'];
+  // The marks are one stop after the translation's own.
+  const after = ['show-changes', 'output', 'mark', 'copy', 'download'];
   assert.deepEqual((await tabThrough(page, after.length)).map((f) => f.id), after);
   await page.keyboard.press('Enter');
   const saved = await download(page);

@@ -256,6 +256,10 @@ test('a 50 MB file shows progress, can be cancelled, and the page goes on as bef
   assert.equal(sha256(saved.bytes), sha256(expectedBig));
   assert.match(await page.$eval('#output-status', (e) => e.textContent),
                /^The first 262,144 bytes of [\d,]+ bytes are shown/);
+  // A text this long is translated without its changes, and the page says so.
+  assert.equal(await page.$eval('#summary', (e) => e.textContent),
+               'Changes are marked in texts up to 4,194,304 bytes.');
+  assert.equal(await page.$$eval('#output mark', (marks) => marks.length), 0);
 
   // The run went on from the big text: the small one is its second job.
   await s.chooseFile(page, dir, 'small.txt', small);

@@ -20,13 +20,6 @@ test('the unmarked text with the marks rebuilds the output, and with what they r
   const dir = s.temporaryDirectory(t);
   const browser = await s.launchBrowser(t);
   const page = await s.openPage(browser);
-  if (await page.$eval('#show-changes', (e) => e.disabled)) {
-    // A translator without the change list: the page says so, and shows none.
-    assert.equal(await page.$eval('#summary', (e) => e.textContent),
-                 'Changes are not available: this translator does not report them.');
-    t.skip('this translator does not report its changes');
-    return;
-  }
   const texts = {
     sample: s.sampleText(),
     generated: s.generatedLines(400),
@@ -65,27 +58,32 @@ const kChanges = [
   { outputOffset: 46, outputLength: 23, inputOffset: 47, inputLength: 0, kind: 'insertedLine' },
 ];
 
-// The page's worker, as one whose module reports the changes above.
-function giveChanges(page) {
-  return page.evaluateOnNewDocument((changes, input) => {
+// The page's worker, as one whose module reports the changes above, or (changes null)
+// as one whose module reports none.
+function giveChanges(changes) {
+  return (page) => page.evaluateOnNewDocument((given, input) => {
     const RealWorker = window.Worker;
     window.Worker = class extends RealWorker {
       set onmessage(handler) {
         super.onmessage = (event) => {
           const message = { ...event.data };
-          if (message.type === 'ready') message.changes = true;
-          if (message.type === 'done') Object.assign(message, { changes, input: new TextEncoder().encode(input).buffer });
+          if (message.type === 'ready') message.changes = given !== null;
+          if (message.type === 'done') {
+            delete message.changes;
+            delete message.input;
+            if (given) Object.assign(message, { changes: given, input: new TextEncoder().encode(input).buffer });
+          }
           handler({ data: message });
         };
       }
     };
-  }, kChanges, kInput);
+  }, changes, kInput);
 }
 
 test('a list of changes is shown as marks with what they replaced, counted, said and switched off', async (t) => {
   const dir = s.temporaryDirectory(t);
   const browser = await s.launchBrowser(t);
-  const page = await s.openPage(browser, s.pageFileUrl(), undefined, giveChanges);
+  const page = await s.openPage(browser, s.pageFileUrl(), undefined, giveChanges(kChanges));
   await page.focus('#input');
   await page.keyboard.type(kInput);
   await s.setSettings(page, { lf: true });
@@ -150,5 +148,19 @@ test('a list of changes is shown as marks with what they replaced, counted, said
   assert.equal(await page.$eval('#summary', (e) => e.textContent), '');
   await page.click('#show-changes');
   assert.equal(await page.$$eval('#output mark', (marks) => marks.length), 4);
+  assert.deepEqual(page.errors, []);
+});
+
+test('with a translator that reports no changes, the switch says that there are none to show', async (t) => {
+  const dir = s.temporaryDirectory(t);
+  const browser = await s.launchBrowser(t);
+  const page = await s.openPage(browser, s.pageFileUrl(), undefined, giveChanges(null));
+  await s.chooseFile(page, dir, 'sample.txt', s.sampleText());
+  await s.convert(page, 'old');
+  assert.equal(await page.$eval('#show-changes', (e) => e.disabled), true);
+  assert.equal(await page.$eval('#summary', (e) => e.textContent),
+               'Changes are not available: this translator does not report them.');
+  assert.ok((await s.shownOutput(page)).equals(s.cli(dir, 'old', [s.sampleText()])[0]));
+  assert.equal(await page.$$eval('#output mark', (marks) => marks.length), 0);
   assert.deepEqual(page.errors, []);
 });

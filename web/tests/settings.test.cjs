@@ -37,16 +37,14 @@ test('settings are remembered after a reload; the typed text only when asked, a 
                                          showChanges: true, keepText: false, dark: 'false', text: '' });
 
   await s.setSettings(page, { seed: 4242, clock: '10:00:00.00', lf: true, continueRun: true });
-  // The marks' switch can be turned off only where the translator reports changes.
-  const canMark = !(await page.$eval('#show-changes', (e) => e.disabled));
-  if (canMark) await page.click('#show-changes');
+  await page.click('#show-changes');
   await page.click('#theme');
   await page.focus('#input');
   await page.keyboard.type(text);
   // A clock being typed that is not valid yet leaves the last valid one remembered.
   await s.replaceValue(page, '#clock', '10:00');
   await reload(page);
-  const remembered = { seed: '4242', clock: '10:00:00.00', lf: true, continueRun: true, showChanges: !canMark,
+  const remembered = { seed: '4242', clock: '10:00:00.00', lf: true, continueRun: true, showChanges: false,
                        keepText: false, dark: 'true', text: '' };
   assert.deepEqual(await fields(page), remembered);
   assert.ok(!JSON.stringify(await stored(page)).includes('uncle'), 'the text was stored without being asked');
