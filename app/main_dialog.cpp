@@ -12,7 +12,7 @@
 #include "platform/self_path.h"
 #include "resources/dialog_100.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -174,4 +174,4 @@ void MainDialog::showHelp() {
     helpWindow_->showHelp(help_);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

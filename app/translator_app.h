@@ -16,7 +16,7 @@
 #include "platform/memory.h"
 #include "platform/raw_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The failure code for the dialog's own resources not loading.
 inline constexpr int kResourcesMissing = 1;
@@ -68,4 +68,4 @@ private:
     std::unique_ptr<MainDialog> dialog_;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

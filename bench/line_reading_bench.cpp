@@ -14,6 +14,7 @@
 namespace {
 
 using namespace verbalix;
+using namespace verbalix::detail;
 
 std::string prose(bool crlf) {
     static constexpr const char* kLines[] = {

@@ -22,6 +22,7 @@
 namespace {
 
 using namespace verbalix;
+using namespace verbalix::detail;
 
 using ModernTables = test::ModernLineTables;
 

@@ -20,7 +20,7 @@
 #include "changes/line_diff.h"
 #include "io/line_origins.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class ChangeFinder final : public LineOriginObserver {
 public:
@@ -115,4 +115,4 @@ private:
     ChangeFinder finder_;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,7 +16,7 @@
 
 #include "verbalix/version.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // The command line is read with the C library's getopt_long, as this platform's tools
@@ -473,4 +473,4 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     return {std::move(options), ExitStatus::success};
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

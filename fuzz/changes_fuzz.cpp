@@ -15,6 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
+    using namespace verbalix::detail;
     const fuzz::FuzzInput input = fuzz::splitInput(data, size);
     const std::size_t bufferSizes[] = {1, 5, 64, kDefaultBufferSize};
     const std::size_t bufferSize = bufferSizes[input.seed % 4];

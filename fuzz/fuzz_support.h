@@ -20,7 +20,7 @@
 // keeps the input.
 #define VERBALIX_FUZZ_CHECK(condition, what) VERBALIX_CHECK(condition, what)
 
-namespace verbalix::fuzz {
+namespace verbalix::detail::fuzz {
 
 // The first eight bytes choose the run: the random state at program start (four bytes,
 // low first) and the time of day a modern translation seeds from. The rest is the file.
@@ -164,4 +164,4 @@ inline std::string checkedTranslation(const FuzzInput& input, void (*translator)
     return output;
 }
 
-}  // namespace verbalix::fuzz
+}  // namespace verbalix::detail::fuzz

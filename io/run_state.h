@@ -18,7 +18,7 @@
 #include "platform/raw_files.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The outside world as the core sees it.
 struct Services {
@@ -89,4 +89,4 @@ struct RunState {
     TableSlots tables;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,7 +16,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr char kCarriageReturn = 13;
@@ -503,4 +503,4 @@ void writeLineAndEnd(RunState& state, char* text, std::size_t length, std::size_
     recordIoOutcome(state);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -8,7 +8,7 @@
 #include "io/text_file.h"
 #include "platform/raw_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr unsigned kFailureStyle = kMbOk | kMbIconExclamation;
@@ -208,4 +208,4 @@ void translationJob(const TranslationStyle& style, UserSide& user, RunState& sta
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,7 +16,7 @@
 #include "text/blank_line.h"
 #include "text/characters.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 const TranslationStyle modernStyle{"MODERN.TMP", &modernTranslator, false};
 
@@ -199,4 +199,4 @@ void modernTranslator(RunState& state) {
     reportStretch(state, LineOrigin::added);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

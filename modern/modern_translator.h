@@ -10,7 +10,7 @@
 #include "modern/word_list.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Below this many bytes in one piece the translation does not start.
 inline constexpr std::size_t kModernMemoryNeeded = 20000;
@@ -30,4 +30,4 @@ extern const TranslationStyle modernStyle;
 // line.
 void writeClosingRemark(RunState& state, const ClosingRemarkList& remarks);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -3,7 +3,7 @@
 
 #include "text/packed_rows.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr bool fitsWidths() {
@@ -47,4 +47,4 @@ void fillModernWordList(ModernWordTable& table) {
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

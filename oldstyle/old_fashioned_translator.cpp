@@ -14,7 +14,7 @@
 #include "text/blank_line.h"
 #include "text/characters.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 const TranslationStyle oldFashionedStyle{"OLDSTYLE.TMP", &oldFashionedTranslator, true};
 
@@ -119,4 +119,4 @@ void oldFashionedTranslator(RunState& state) {
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

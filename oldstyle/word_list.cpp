@@ -3,7 +3,7 @@
 
 #include "text/packed_rows.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // Every row's key and replacement, the -eth forms made here, in table order.
@@ -30,4 +30,4 @@ void fillOldFashionedWordList(OldFashionedWordTable& table) {
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,7 +16,7 @@
 
 #include "text/characters.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // "C:\WINWORD\WINWORD.EXE" and the like name a place that has no counterpart here.
@@ -150,4 +150,4 @@ StartResult startProgram(const std::vector<std::string>& argv, int /*showCommand
     return StartResult::started;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <new>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // Same device and inode, and of the same kind: a name replaced by a FIFO may get the very
@@ -330,4 +330,4 @@ int PosixRawFiles::close(int handle) {
     return 0;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -30,7 +30,7 @@
 #define VERBALIX_AVX2
 #endif
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace key_start_detail {
 
@@ -195,4 +195,4 @@ private:
     std::array<std::array<std::uint8_t, 16>, kKey> high_{};
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

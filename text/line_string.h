@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Width of ordinary lines, words and temporaries.
 inline constexpr int kLineWidth = 255;
@@ -157,4 +157,4 @@ inline int compareText(std::string_view s, std::string_view t) {
     return s.size() < t.size() ? -1 : (s.size() > t.size() ? 1 : 0);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

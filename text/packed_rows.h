@@ -14,7 +14,7 @@
 #include <limits>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 template <std::size_t Count, std::size_t Chars>
 class PackedRows {
@@ -61,4 +61,4 @@ constexpr std::size_t packedLength(ForEachText forEachText) {
     return length;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -34,7 +34,7 @@
 #include "text/key_start_map.h"
 #include "text/line_string.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class PhrasePrefilter {
 public:
@@ -243,4 +243,4 @@ private:
     int padding_ = -1;                       // a byte in no key, if there is one
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -13,7 +13,7 @@
 #include "text/characters.h"
 #include "text/line_string.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 template <int KeyWidth, int ReplacementWidth>
 struct WordEntry {
@@ -61,4 +61,4 @@ private:
     std::uint16_t count_ = 0;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

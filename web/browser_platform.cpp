@@ -11,7 +11,7 @@
 
 #include "library/session_state.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace web {
 
 int NoFiles::openForReading(const std::string& /*path*/) { return -ENOENT; }
@@ -64,4 +64,4 @@ std::unique_ptr<SessionPlatform> makeSessionPlatform(
     return std::unique_ptr<SessionPlatform>(new (std::nothrow) web::BrowserPlatform);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -26,7 +26,7 @@
 #include "tests/app/scripted_backend.h"
 #include "verbalix/version.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::ElementsAre;
@@ -269,4 +269,4 @@ TEST_F(MainDialogTest, EveryWayOutEndsTheProgramWithStatusZero) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

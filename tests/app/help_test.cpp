@@ -16,7 +16,7 @@
 #include "resources/dialog_100.h"
 #include "tests/app/scripted_backend.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::HasSubstr;
@@ -98,4 +98,4 @@ TEST_F(HelpTest, WithoutAFileTheWindowNamesEveryFolderSearched) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

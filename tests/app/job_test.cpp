@@ -22,7 +22,7 @@
 #include "tests/app/scripted_backend.h"
 #include "tests/support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -377,4 +377,4 @@ TEST_F(JobTest, EscapeForgetsTheWaitingFilesAndOnlyThen) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

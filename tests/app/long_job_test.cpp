@@ -22,7 +22,7 @@
 #include "tests/app/slow_job.h"
 #include "tests/support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::ElementsAre;
@@ -231,4 +231,4 @@ TEST_F(LongJobTest, TheProgressDialogIsReadable) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

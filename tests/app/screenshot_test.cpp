@@ -27,7 +27,7 @@
 #include "tests/app/scripted_backend.h"
 #include "tests/app/slow_job.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // The accessibility events of the whole program (class of the object, event) while a test
@@ -167,4 +167,4 @@ TEST_F(Screenshot, QtsOwnFileDialog) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

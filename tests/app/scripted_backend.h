@@ -15,6 +15,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 class ScriptedBackend : public DesktopBackend {
 public:
     std::deque<QString> files;             // answers of the file dialog ("" = cancel)

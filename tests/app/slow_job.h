@@ -17,6 +17,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 // The real files, but each read gives at most 4 KiB and waits until the test allows it.
 class SlowFiles : public PosixRawFiles {
 public:

@@ -6,7 +6,7 @@
 #include "app/translator_app.h"
 #include "tests/app/scripted_backend.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::ElementsAre;
@@ -54,4 +54,4 @@ TEST(FailureReport, MissingResourcesShowTheOwnerlessBoxAndEndWithZero) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

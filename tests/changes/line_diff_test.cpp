@@ -9,7 +9,7 @@
 #include "changes/line_diff.h"
 #include "changes/word_insertions.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // A change as a reader sees it: the output's text, the input's text it stands for, and
@@ -112,4 +112,4 @@ TEST(LineDiff, SplitsOffTheStylesInsertions) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,7 +16,7 @@
 #include "support/in_memory_run.h"
 #include "support/test_texts.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::InMemoryRun;
@@ -179,4 +179,4 @@ TEST(TranslationChanges, WordsAreTaggedAsReplacedOrInserted) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

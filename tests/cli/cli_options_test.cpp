@@ -10,7 +10,7 @@
 
 #include "verbalix/version.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 struct Parsed {
@@ -336,4 +336,4 @@ TEST(ParseClock, AcceptsOnlyHoursMinutesSecondsHundredthsInRange) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -33,7 +33,7 @@
 #include "support/temp_dir.h"
 #include "verbalix/version.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -610,4 +610,4 @@ TEST_P(CliClockTest, ClockChoosesTheClosingRemark) {
 INSTANTIATE_TEST_SUITE_P(Clocks, CliClockTest, ::testing::ValuesIn(kClockCases), kCaseName);
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -15,7 +15,7 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -246,4 +246,4 @@ TEST_F(ColorCli, AutoColoursATerminalOnly) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

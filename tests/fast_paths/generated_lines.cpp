@@ -6,6 +6,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 LineMaker::LineMaker(std::uint32_t seed) : random_(seed), words_(oldFashionedVocabulary()) {
     for (std::string& word : modernVocabulary()) words_.push_back(std::move(word));
     for (const char* word : {"Over", "over", "hover", "person", "people", "man", "men", "I", "i",

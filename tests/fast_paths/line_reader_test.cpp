@@ -15,7 +15,7 @@
 #include "support/fake_memory.h"
 #include "support/memory_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // With noteTabs, the reader that also tells whether a piece may hold a tab; a piece it
@@ -136,4 +136,4 @@ TEST(LineReader, TellsWhichUsualLinesHoldNoTab) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,7 +16,7 @@
 #include "support/memory_files.h"
 #include "text/block_copy.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::FaultyFiles;
@@ -114,4 +114,4 @@ TEST(LineWriter, GivesTheBytesWritesAndOutcomesOfPlainWrites) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -11,7 +11,7 @@
 #include "modern/modern_translator.h"
 #include "reference_modern_lines.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::LineMaker;
@@ -98,4 +98,4 @@ TEST(FastModernLine, LeadingBlanksCountUpToTheLimit) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

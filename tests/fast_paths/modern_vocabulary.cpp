@@ -5,6 +5,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 std::vector<std::string> modernVocabulary() {
     std::vector<std::string> words;
     for (const auto& row : kModernPhraseRows) {

@@ -10,7 +10,7 @@
 #include "oldstyle/old_fashioned_line.h"
 #include "reference_old_lines.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::LineMaker;
@@ -49,4 +49,4 @@ TEST(FastOldFashionedLine, SameBytesAndDrawsAsTheStraightforwardAlgorithm) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

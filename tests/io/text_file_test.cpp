@@ -16,7 +16,7 @@
 #include "support/memory_files.h"
 #include "support/test_texts.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::repeated;
@@ -460,4 +460,4 @@ TEST(TextFile, AFailedWriteBeforeWaitingIsReportedAndNothingMoreIsRead) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

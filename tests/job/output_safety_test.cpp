@@ -15,7 +15,7 @@
 #include "support/scripted_user_side.h"
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,4 +138,4 @@ TEST_F(OutputSafety, ADeviceIsAnOutputOnlyWhenTheUserNamedIt) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,7 +16,7 @@
 #include "support/memory_files.h"
 #include "support/scripted_user_side.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::FakeMemory;
@@ -438,4 +438,4 @@ TEST(DeriveOutputPath, CutsAfterTheLastSlash) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -9,7 +9,7 @@
 #include "job/translation_job.h"
 #include "support/scripted_user_side.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::ScriptedUserSide;
@@ -118,4 +118,4 @@ TEST(ViewerLauncher, ALongPathIsNeverCut) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -12,7 +12,7 @@
 #include "modern/modern_line.h"
 #include "modern_fixture.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::kKeepFullStop;
@@ -172,4 +172,4 @@ TEST(ModernLineWidth, WorstCaseLinesAreNeverCut) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

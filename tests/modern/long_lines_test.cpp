@@ -12,7 +12,7 @@
 #include "modern/fixed_texts.h"
 #include "modern_fixture.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::crlfLines;
@@ -113,4 +113,4 @@ TEST(ModernLongLines, ComeBackAsOneLineOfTranslatedPieces) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -26,6 +26,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 // Shorthands for the chances the translator draws.
 inline constexpr Draw kKeepFullStop{100, 30, 100};  // phrase pass leaves the '.'
 inline constexpr Draw kMakeQuestion{100, 0, 30};    // phrase pass makes it '?'

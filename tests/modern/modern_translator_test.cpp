@@ -10,7 +10,7 @@
 #include "modern_fixture.h"
 #include "oldstyle/old_fashioned_translator.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::advanced;
@@ -252,4 +252,4 @@ TEST(ModernFailures, AFailedReadEndsTheLoopAndTheClosingRemarkIsStillWritten) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

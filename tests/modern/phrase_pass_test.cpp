@@ -8,7 +8,7 @@
 
 #include "modern_fixture.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::Draw;
@@ -105,4 +105,4 @@ TEST(ModernPhraseTable, FilledInRowOrderAndIgnoresRowsBeyondItsCapacity) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -8,7 +8,7 @@
 #include "modern/word_list_index.h"
 #include "modern_fixture.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::LineTables;
@@ -70,4 +70,4 @@ TEST(ModernWordList, LookupsOfScannedWords) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

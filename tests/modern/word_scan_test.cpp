@@ -8,7 +8,7 @@
 #include "modern/modern_translator.h"
 #include "modern_fixture.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::Draw;
@@ -109,4 +109,4 @@ TEST(ModernTabs, EveryTabBecomesEightBlanks) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -10,7 +10,7 @@
 #include "support/draws.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::advanced;
@@ -161,4 +161,4 @@ TEST_F(LineTranslation, LongGrowthLosesNothing) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -17,7 +17,7 @@
 #include "support/test_texts.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::crlfLines;
@@ -120,4 +120,4 @@ TEST(OldFashionedLongLines, ComeBackAsOneLineOfTranslatedPieces) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -15,7 +15,7 @@
 #include "support/in_memory_run.h"
 #include "support/memory_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::afterDraws;
@@ -146,4 +146,4 @@ TEST(OldFashionedTranslator, StopsAtTheFirstFailure) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -6,7 +6,7 @@
 #include "oldstyle/old_fashioned_line.h"
 #include "support/test_texts.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::repeated;
@@ -66,4 +66,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhrasePass, ::testing::ValuesIn(kPhraseCases),
                          });
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

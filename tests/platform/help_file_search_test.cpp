@@ -14,7 +14,7 @@
 #include "platform/self_path.h"
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,4 +90,4 @@ TEST(OwnExecutablePath, NamesThisProgramInFull) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

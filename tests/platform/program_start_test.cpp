@@ -18,7 +18,7 @@
 
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,4 +136,4 @@ TEST(StartProgram, PassesEachArgumentUnchangedWithoutAShell) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -17,7 +17,7 @@
 
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -227,4 +227,4 @@ TEST_F(RawFilesTest, WritesWholeBlocksAndReportsTheSystemsErrors) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

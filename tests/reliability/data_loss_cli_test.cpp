@@ -24,7 +24,7 @@
 
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -362,4 +362,4 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) { return info.par
 INSTANTIATE_TEST_SUITE_P(Rows, DataLossCli, ::testing::ValuesIn(kRows), rowName);
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

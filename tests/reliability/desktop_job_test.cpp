@@ -28,7 +28,7 @@
 #include "support/scripted_user_side.h"
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,7 +60,7 @@ public:
     }
     StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override {
         ScriptedUserSide::startProgram(argv, showCommand);
-        const StartResult result = verbalix::startProgram(argv, showCommand);
+        const StartResult result = verbalix::detail::startProgram(argv, showCommand);
         results.emplace_back(argv[0], result);
         return result;
     }
@@ -240,4 +240,4 @@ TEST_F(DesktopJob, ViewerGetsAPathWithBlanksAndQuotesAsOneArgument) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

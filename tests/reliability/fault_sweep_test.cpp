@@ -19,7 +19,7 @@
 #include "support/memory_files.h"
 #include "support/scripted_user_side.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::FakeMemory;
@@ -294,4 +294,4 @@ INSTANTIATE_TEST_SUITE_P(Styles, MemorySweep, ::testing::ValuesIn(kStyles),
                          [](const auto& instance) { return styleName(instance.param); });
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -22,7 +22,7 @@
 #include "support/memory_files.h"
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -181,4 +181,4 @@ TEST(FailedOutput, NothingLandsAfterALostBlock) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -13,7 +13,7 @@
 #include "support/in_memory_run.h"
 #include "support/memory_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using test::FaultyFiles;
@@ -132,4 +132,4 @@ TEST(TableReuse, TheEndOfTheRunGivesEveryBlockBack) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

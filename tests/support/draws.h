@@ -12,6 +12,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 // A draw a case needs: randomBelow(n) must give a value in [low, high).
 struct Draw {
     std::uint16_t n;

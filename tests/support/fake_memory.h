@@ -10,6 +10,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 class FakeMemory : public Memory {
 public:
     explicit FakeMemory(std::size_t largest = std::size_t{1} << 30) : largest_(largest) {}

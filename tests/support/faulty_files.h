@@ -12,6 +12,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 class FaultyFiles : public RawFiles {
 public:
     enum class Call { openForReading, openForWriting, read, write, close };

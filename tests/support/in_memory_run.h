@@ -29,6 +29,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 struct InMemoryRun {
     explicit InMemoryRun(TimeOfDay time = {}, std::size_t bufferSize = kDefaultBufferSize,
                          bool lfLineEnds = false, std::uint32_t seed = 0)

@@ -11,6 +11,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 class MemoryFiles : public RawFiles {
 public:
     // The files by name; a test puts its inputs here and reads the outputs back.

@@ -10,6 +10,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 struct ModernLineTables {
     ModernLineTables() {
         fillModernWordList(words);

@@ -22,6 +22,9 @@
 
 namespace verbalix::test {
 
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
+
 class ScriptedUserSide : public UserSide {
 public:
     // --- the script ---

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 TEST(Characters, CaseChangesOnlyTouchAsciiLetters) {
@@ -50,4 +50,4 @@ TEST(Characters, RepeatChar) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail
