@@ -118,46 +118,23 @@ enum class LinePiece {
 };
 
 // The operations of the translators; they work on state.inputText / state.outputText.
-// readInputLine gives the next line, or the next piece of a long one (at most kLineWidth
-// characters), into any line at least that wide: the translator's own working line takes
-// it without a copy through a Line. readInputPiece does it for `text`, which has room for
-// kLineWidth characters, and sets `length`.
+// readInputPiece gives the next line, or the next piece of a long one (at most kLineWidth
+// characters), into `text`, which has room for kLineWidth characters, and sets `length`.
+// With mayHoldTab, also false when the piece holds no tab and true when it may (the usual
+// line is looked at as it is read, others are not), for a reader that expands tabs. With
+// a source, also where the piece came from.
 LinePiece readInputPiece(RunState& state, char* text, int& length);
-template <int W>
-requires(W >= kLineWidth) LinePiece readInputLine(RunState& state, LineString<W>& line) {
-    int length = 0;
-    const LinePiece piece = readInputPiece(state, line.data(), length);
-    line.setLength(length);
-    return piece;
-}
-// The same, and mayHoldTab false when the piece holds no tab; true when it may (the usual
-// line is looked at as it is read, others are not), for a reader that expands tabs.
 LinePiece readInputPiece(RunState& state, char* text, int& length, bool& mayHoldTab);
-template <int W>
-requires(W >= kLineWidth) LinePiece
-    readInputLine(RunState& state, LineString<W>& line, bool& mayHoldTab) {
-    int length = 0;
-    const LinePiece piece = readInputPiece(state, line.data(), length, mayHoldTab);
-    line.setLength(length);
-    return piece;
-}
-// readInputLine, and where the piece came from.
 LinePiece readInputPiece(RunState& state, char* text, int& length, PieceSource& source);
 LinePiece readInputPiece(RunState& state, char* text, int& length, bool& mayHoldTab,
                          PieceSource& source);
-template <int W>
+// readInputPiece into any line at least kLineWidth wide: the translator's own working line
+// takes it without a copy through a Line.
+template <int W, class... Facts>
 requires(W >= kLineWidth) LinePiece
-    readInputLine(RunState& state, LineString<W>& line, PieceSource& source) {
+    readInputLine(RunState& state, LineString<W>& line, Facts&... facts) {
     int length = 0;
-    const LinePiece piece = readInputPiece(state, line.data(), length, source);
-    line.setLength(length);
-    return piece;
-}
-template <int W>
-requires(W >= kLineWidth) LinePiece
-    readInputLine(RunState& state, LineString<W>& line, bool& mayHoldTab, PieceSource& source) {
-    int length = 0;
-    const LinePiece piece = readInputPiece(state, line.data(), length, mayHoldTab, source);
+    const LinePiece piece = readInputPiece(state, line.data(), length, facts...);
     line.setLength(length);
     return piece;
 }

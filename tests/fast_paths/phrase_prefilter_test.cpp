@@ -198,17 +198,22 @@ TEST(KeyStartCandidates, EveryKeyIsACandidateAndTheSearchIsThePlainTest) {
     }
 }
 
+// Both translators' phrase filters with the texts they filter for.
+struct TranslatorFilter {
+    std::span<const std::string_view> texts;
+    const PhrasePrefilter& filter;
+};
+std::array<TranslatorFilter, 2> translatorFilters() {
+    return {{{oldFashionedFilteredTexts(), oldFashionedPhraseFilter()},
+             {modernFilteredTexts(), modernPhraseFilter()}}};
+}
+
 // Both translators' filters on lines of every length up to 200 with room for the search
 // behind them (and stale bytes there): the same marks as the plain definition, whichever
 // way the processor lets the line be scanned.
 TEST(PhrasePrefilter, TheTranslatorsFiltersMarkExactlyOnWideLines) {
-    const struct {
-        std::span<const std::string_view> texts;
-        const PhrasePrefilter& filter;
-    } filters[] = {{oldFashionedFilteredTexts(), oldFashionedPhraseFilter()},
-                   {modernFilteredTexts(), modernPhraseFilter()}};
     RandomSource random(11);
-    for (const auto& f : filters) {
+    for (const TranslatorFilter& f : translatorFilters()) {
         for (int size = 0; size <= 200; ++size) {
             for (int round = 0; round < 20; ++round) {
                 const std::string whole = randomKeyText(random, size + 120);
@@ -226,13 +231,8 @@ TEST(PhrasePrefilter, TheTranslatorsFiltersMarkExactlyOnWideLines) {
 // it lies (first, last, across the map's words and chunks, up to the block's end), are the
 // plain definition's.
 TEST(PhrasePrefilter, MarksFromTheBlocksMapAreThoseOfTheLine) {
-    const struct {
-        std::span<const std::string_view> texts;
-        const PhrasePrefilter& filter;
-    } filters[] = {{oldFashionedFilteredTexts(), oldFashionedPhraseFilter()},
-                   {modernFilteredTexts(), modernPhraseFilter()}};
     RandomSource random(5);
-    for (const auto& f : filters) {
+    for (const TranslatorFilter& f : translatorFilters()) {
         for (const std::size_t blockSize : {std::size_t{0}, std::size_t{70}, std::size_t{3000}}) {
             std::string block;
             std::vector<std::pair<std::size_t, std::size_t>> lines;  // start, length
