@@ -13,13 +13,13 @@ CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
 # Debian 12 packages the build, the tests, the demo and the benchmarks use.
 PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
-	qt6-base-dev libgl-dev libcli11-dev libdtl-dev libgtest-dev libgmock-dev libbenchmark-dev \
+	qt6-base-dev libgl-dev libdtl-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
 	desktop-file-utils appstream xdg-utils dbus-daemon man-db groff-base dpkg-dev file time \
-	filters fortunes fortunes-min jargon-text bc python3 bash-completion debhelper lintian \
+	clang-format-14 clang-tidy-14 filters fortunes fortunes-min jargon-text bc python3 bash-completion debhelper lintian \
 	blhc dh-python debootstrap emscripten chromium nodejs node-typescript
 
-.PHONY: all setup build asan web npm test demo bench web-bench npm-bench fuzz install package \
+.PHONY: all setup build asan web npm format format-check lint test demo bench web-bench npm-bench fuzz install package \
 	package-check package-test package-chroot clean
 
 all: build
@@ -64,12 +64,38 @@ web: setup
 npm: web
 	./js/pack.sh $(BUILD)/web-build/js/verbalix_module.js $(BUILD)/npm
 
+# The C and C++ sources of the tree, as clang-format and clang-tidy see them.
+SOURCES = $(shell git ls-files '*.c' '*.cpp' '*.h' '*.hpp')
+CLANG_FORMAT ?= clang-format-14
+
+# Every source formatted as .clang-format says (Debian's clang-format 14).
+format-check:
+	@$(CLANG_FORMAT) --dry-run --Werror $(SOURCES) && echo "format-check: every source as .clang-format says"
+
+format:
+	$(CLANG_FORMAT) -i $(SOURCES)
+
+# clang-tidy (.clang-tidy) over every folder, from the compile commands of a clang build.
+# The web page's C++ compiles only for the browser: it is checked against the host's
+# headers with emscripten's own beside them.
+LINT := $(BUILD)/lint
+lint: setup
+	cmake -S . -B $(LINT) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	run-clang-tidy-14 -p $(LINT) -quiet -j $(JOBS) \
+	    '^$(CURDIR)/(text|platform|io|job|oldstyle|modern|changes|library|cli|app|tests|fuzz|bench)/'
+	clang-tidy-14 --quiet $(filter web/%.cpp,$(SOURCES)) -- \
+	    -std=c++20 -I$(LINT)/include-roots/text -I$(LINT)/include-roots/platform \
+	    -I$(LINT)/include-roots/io -I$(LINT)/include-roots/job -I$(LINT)/include-roots/oldstyle \
+	    -I$(LINT)/include-roots/modern -I$(LINT)/include-roots/changes -I$(LINT)/generated \
+	    -I$(CURDIR)/include -I$(CURDIR) -idirafter /usr/share/emscripten/cache/sysroot/include
+
 # The packages are built once, with the suite run in the build as the archive's build
 # machines run it: as root in a minimal chroot (package-chroot, which also proves the
 # Build-Depends complete), else on this system (package). The release tree adds the
 # browser tests, which a package build leaves out.
 PACKAGED = $(if $(IS_ROOT),$(BUILD)/chroot,$(DEB))
-test: build asan
+test: format-check build asan
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) -L browser
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -137,8 +163,8 @@ package-test: package
 	./tests/package/install_test.sh $(DEB) $(DEB)/artifacts
 
 # The same in a minimal Debian 12 chroot with only build-essential and the Build-Depends,
-# offline, as an ordinary user (root, debootstrap and the Debian mirror needed; about
-# 7 minutes with 2 jobs). Packages and log in $(BUILD)/chroot.
+# offline, as an ordinary user (root, debootstrap and the Debian mirror needed; 7 to 12
+# minutes with 2 jobs). Packages and log in $(BUILD)/chroot.
 package-chroot:
 	./tests/package/chroot_build.sh $(BUILD)/chroot $(JOBS)
 

@@ -9,7 +9,7 @@
 #include "app/portal_file_dialog.h"
 #include "platform/program_start.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 QString SystemDesktopBackend::chooseFile(QWidget* owner, const FileDialogSettings& settings,
                                          const QString& directory) {
@@ -34,7 +34,7 @@ MessageBoxAnswer SystemDesktopBackend::messageBox(QWidget* owner, std::string_vi
 
 StartResult SystemDesktopBackend::startProgram(const std::vector<std::string>& argv,
                                                int showCommand) {
-    return verbalix::startProgram(argv, showCommand);
+    return verbalix::detail::startProgram(argv, showCommand);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

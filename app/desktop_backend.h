@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class DesktopBackend {
 public:
@@ -29,7 +29,7 @@ public:
     virtual StartResult startProgram(const std::vector<std::string>& argv, int showCommand) = 0;
 };
 
-// The real dialogs and verbalix::startProgram. The file dialog is the desktop's own where
+// The real dialogs and verbalix::detail::startProgram. The file dialog is the desktop's own where
 // the XDG desktop portal's file chooser answers (asked once per run), Qt's own otherwise.
 class SystemDesktopBackend : public DesktopBackend {
 public:
@@ -44,4 +44,4 @@ private:
     long portalVersion_ = -1;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

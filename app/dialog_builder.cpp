@@ -11,7 +11,7 @@
 #include "app/controls/bitmap_button.h"
 #include "app/controls/shade_frame.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::vector<BuiltControl> buildDialog(QDialog& dialog, const DialogTemplate& dia
     return built;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

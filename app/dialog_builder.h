@@ -16,7 +16,7 @@ class QDialog;
 class QPushButton;
 class QWidget;
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Pixels per four horizontal and per eight vertical dialog units.
 struct DialogBaseUnits {
@@ -50,4 +50,4 @@ struct DialogBuildHooks {
 std::vector<BuiltControl> buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
                                       const DialogBuildHooks& hooks);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

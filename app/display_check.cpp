@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/display_check.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -31,4 +31,4 @@ bool displayConfigured(const char* platform, const char* display, const char* wa
     return false;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

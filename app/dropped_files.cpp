@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -42,4 +42,4 @@ DropContents readDrop(const QMimeData& data) {
     return {};
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -9,7 +9,7 @@
 
 class QMimeData;
 
-namespace verbalix {
+namespace verbalix::detail {
 
 struct DropContents {
     QStringList files;  // absolute paths in the order dropped; empty when refused
@@ -22,4 +22,4 @@ struct DropContents {
 // such a drag is not taken at all.
 DropContents readDrop(const QMimeData& data);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

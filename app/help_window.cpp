@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QUrl>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -50,4 +50,4 @@ QString helpNotFoundPage(const HelpFileSearch& search) {
     return page;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

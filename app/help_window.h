@@ -7,7 +7,7 @@
 
 #include "platform/help_file_search.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class HelpWindow : public QTextBrowser {
 public:
@@ -20,4 +20,4 @@ public:
 // The page shown when the help file is missing.
 QString helpNotFoundPage(const HelpFileSearch& search);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -120,4 +120,4 @@ void configureInputFileDialog(QFileDialog& dialog, const FileDialogSettings& set
     makeColumnsReadable(dialog);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

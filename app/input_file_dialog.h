@@ -11,7 +11,7 @@
 
 class QFileDialog;
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The name patterns of a file type as the dialog matches them: "*.*", which means every
 // file on the old system, becomes "*" so that names without a dot are listed too.
@@ -23,4 +23,4 @@ QStringList qtNamePatterns(std::string_view pattern);
 void configureInputFileDialog(QFileDialog& dialog, const FileDialogSettings& settings,
                               const QString& directory);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -12,10 +12,10 @@
 #include <csignal>
 #include <memory>
 
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "job/translation_job.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -192,4 +192,4 @@ void JobRunner::showDone() {
     progressDialog_->setValue(static_cast<int>(std::min(total, done) * kBarSteps / total));
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -33,7 +33,7 @@
 class QEventLoop;
 class QWidget;
 
-namespace verbalix {
+namespace verbalix::detail {
 
 struct RunState;
 struct TranslationStyle;
@@ -87,4 +87,4 @@ private:
     QString fileName_;  // of the input, for the progress dialog
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -25,7 +25,7 @@ constexpr std::string_view kNotEnoughMemory = "verbalix: Not enough memory\n";
 // Before any other static object of the program is built, so that a shortage anywhere
 // ends as this message.
 [[gnu::constructor(101)]] void endShortagesWithAMessage() {
-    verbalix::exitOnLackOfMemory<kNotEnoughMemory>();
+    verbalix::detail::exitOnLackOfMemory<kNotEnoughMemory>();
 }
 
 // Only while Qt connects to the window system: its failure there is fatal (an abort), so
@@ -57,8 +57,9 @@ void describeArguments(QCommandLineParser& parser) {
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("verbalix"));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(
-        verbalix::kShortVersion.data(), static_cast<qsizetype>(verbalix::kShortVersion.size())));
+    QCoreApplication::setApplicationVersion(
+        QString::fromUtf8(verbalix::detail::kShortVersion.data(),
+                          static_cast<qsizetype>(verbalix::detail::kShortVersion.size())));
     QCommandLineParser parser;
     describeArguments(parser);
     {
@@ -78,8 +79,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!verbalix::displayConfigured(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
-                                     std::getenv("WAYLAND_DISPLAY"))) {
+    if (!verbalix::detail::displayConfigured(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                             std::getenv("WAYLAND_DISPLAY"))) {
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
@@ -91,11 +92,11 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(nullptr);
     parser.process(app);
 
-    verbalix::AppOptions options;
+    verbalix::detail::AppOptions options;
     // Absolute now: a later file dialog may change where relative names would point.
     for (const QString& file : parser.positionalArguments()) {
         options.files.push_back(QFileInfo(file).absoluteFilePath());
     }
-    verbalix::TranslatorApp translator(options);
+    verbalix::detail::TranslatorApp translator(options);
     return translator.run();
 }

@@ -6,13 +6,13 @@
 
 #include "app/controls/convert_button.h"
 #include "app/help_window.h"
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "platform/self_path.h"
 #include "resources/dialog_100.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -174,4 +174,4 @@ void MainDialog::showHelp() {
     helpWindow_->showHelp(help_);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

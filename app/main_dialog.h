@@ -15,7 +15,7 @@
 #include "app/qt_desktop.h"
 #include "platform/help_file_search.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 struct RunState;
 struct TranslationStyle;
@@ -68,4 +68,4 @@ private:
     bool translating_ = false;  // a job runs, or waits in one of its boxes
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -20,7 +20,7 @@
 
 #include "app/input_file_dialog.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The file types as the portal's a(sa(us)) takes them: (name, [(0 for a glob, glob)]).
 struct PortalGlob {
@@ -32,12 +32,12 @@ struct PortalFileType {
     QList<PortalGlob> globs;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail
 
-Q_DECLARE_METATYPE(verbalix::PortalGlob)
-Q_DECLARE_METATYPE(verbalix::PortalFileType)
+Q_DECLARE_METATYPE(verbalix::detail::PortalGlob)
+Q_DECLARE_METATYPE(verbalix::detail::PortalFileType)
 
-namespace verbalix {
+namespace verbalix::detail {
 
 QDBusArgument& operator<<(QDBusArgument& out, const PortalGlob& glob) {
     out.beginStructure();
@@ -213,6 +213,6 @@ std::optional<QString> choosePortalFile(QWidget* owner, const FileDialogSettings
     return chosen.isLocalFile() ? chosen.toLocalFile() : QString();
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail
 
 #include "portal_file_dialog.moc"

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The file chooser's version where a portal answers on the session bus; 0 where none does.
 unsigned portalFileChooserVersion();
@@ -37,4 +37,4 @@ QString caseFreePattern(const QString& pattern);
 std::optional<QString> choosePortalFile(QWidget* owner, const FileDialogSettings& settings,
                                         const QString& directory, unsigned version);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 QtDesktop::QtDesktop(QWidget& owner, DesktopBackend& backend)
     : owner_(owner), backend_(backend), lastDirectory_(QDir::currentPath()) {}
@@ -39,4 +39,4 @@ StartResult QtDesktop::startProgram(const std::vector<std::string>& argv, int sh
     return backend_.startProgram(argv, showCommand);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

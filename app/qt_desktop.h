@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class QtDesktop : public UserSide {
 public:
@@ -39,4 +39,4 @@ private:
     QString givenFile_;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,7 +16,7 @@
 // The bundled resources live in this static library; nothing else refers to them.
 static void initBundledResources() { Q_INIT_RESOURCE(verbalix); }
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -87,4 +87,4 @@ int TranslatorApp::reportFailure(int code) {
     return 1;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -11,12 +11,12 @@
 #include "app/desktop_backend.h"
 #include "app/main_dialog.h"
 #include "app/watched_files.h"
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The failure code for the dialog's own resources not loading.
 inline constexpr int kResourcesMissing = 1;
@@ -68,4 +68,4 @@ private:
     std::unique_ptr<MainDialog> dialog_;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 int WatchedFiles::openForReading(const std::string& path) {
     const int handle = files_.openForReading(path);
@@ -32,4 +32,4 @@ int WatchedFiles::close(int handle) {
     return files_.close(handle);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -10,7 +10,7 @@
 
 #include "platform/raw_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Shared by the job's thread, which reads and writes, and the window's, which shows the
 // progress and may cancel.
@@ -54,4 +54,4 @@ private:
     int input_ = -1;  // the handle whose reads are counted
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

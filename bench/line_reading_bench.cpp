@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "platform/clock.h"
 #include "support/fake_memory.h"
 #include "support/memory_files.h"
@@ -14,6 +14,7 @@
 namespace {
 
 using namespace verbalix;
+using namespace verbalix::detail;
 
 std::string prose(bool crlf) {
     static constexpr const char* kLines[] = {
@@ -31,8 +32,8 @@ std::string prose(bool crlf) {
 }
 
 void readAllLines(benchmark::State& state, bool crlf) {
-    testing::MemoryFiles files;
-    testing::FakeMemory memory;
+    test::MemoryFiles files;
+    test::FakeMemory memory;
     SettableClock clock{TimeOfDay{}};
     files.files["in"] = prose(crlf);
     const auto bytes = static_cast<std::int64_t>(files.files["in"].size());

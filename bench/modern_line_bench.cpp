@@ -22,8 +22,9 @@
 namespace {
 
 using namespace verbalix;
+using namespace verbalix::detail;
 
-using ModernTables = testing::ModernLineTables;
+using ModernTables = test::ModernLineTables;
 
 constexpr std::string_view kTypicalLine =
     "The chairman said it was a bad idea. I think the old joke is in fact terrible!";

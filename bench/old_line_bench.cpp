@@ -19,6 +19,7 @@
 namespace {
 
 using namespace verbalix;
+using namespace verbalix::detail;
 
 struct BuiltTable {
     BuiltTable() : table(entries) {

@@ -21,7 +21,7 @@ std::string escaped(std::string_view text, std::string_view special) {
 }  // namespace
 
 int main() {
-    for (const auto& row : verbalix::kOldFashionedPhraseRows) {
+    for (const auto& row : verbalix::detail::kOldFashionedPhraseRows) {
         std::printf("s/%s/%s/g\n", escaped(row.phrase, "\\/.[]*^$").c_str(),
                     escaped(row.replacement, "\\/&").c_str());
     }

@@ -3,7 +3,7 @@
 
 #include "changes/line_diff.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 void ChangeFinder::Window::dropBefore(std::size_t offset) {
     // Erased in large steps only: a line at a time would move the whole window per line.
@@ -83,4 +83,4 @@ void ChangeFinder::settle(const Stretch& stretch) {
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -18,9 +18,9 @@
 
 #include "changes/change_span.h"
 #include "changes/line_diff.h"
-#include "job/line_origins.h"
+#include "io/line_origins.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class ChangeFinder final : public LineOriginObserver {
 public:
@@ -115,4 +115,4 @@ private:
     ChangeFinder finder_;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 enum class SpanKind {
     replaced,      // words of the input gave way to other text (a word, a phrase, a case)
@@ -24,4 +24,4 @@ struct ChangeSpan {
     friend bool operator==(const ChangeSpan&, const ChangeSpan&) = default;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -10,7 +10,7 @@
 
 #include "text/characters.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using Token = LineDiff::Token;
@@ -403,4 +403,4 @@ void LineDiff::find(std::string_view input, std::string_view output, std::size_t
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -10,7 +10,7 @@
 #include "changes/change_span.h"
 #include "changes/word_insertions.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class LineDiff {
 public:
@@ -47,4 +47,4 @@ private:
     std::vector<Region> regions_;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -6,7 +6,7 @@
 #include "modern/fixed_texts.h"
 #include "oldstyle/fixed_texts.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr auto kOldFashionedInsertions = [] {
@@ -28,4 +28,4 @@ constexpr auto kModernInsertions = [] {
 std::span<const WordInsertion> oldFashionedWordInsertions() { return kOldFashionedInsertions; }
 std::span<const WordInsertion> modernWordInsertions() { return kModernInsertions; }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

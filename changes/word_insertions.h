@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 struct WordInsertion {
     std::string_view text;
@@ -17,4 +17,4 @@ struct WordInsertion {
 std::span<const WordInsertion> oldFashionedWordInsertions();
 std::span<const WordInsertion> modernWordInsertions();
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -12,7 +12,7 @@
 
 #include "cli/color.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The status verbalix-cli ends with.
 enum class ExitStatus {
@@ -50,4 +50,4 @@ struct ParsedCommandLine {
 // failed), usage errors to stderr (exit 2); in these cases no options are returned.
 ParsedCommandLine parseCommandLine(int argc, char** argv);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

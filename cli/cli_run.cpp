@@ -13,7 +13,7 @@
 
 #include "cli/color.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr int kStandardInput = 0;
@@ -148,4 +148,4 @@ ExitStatus runCli(const CliOptions& options) {
     return runFileJobs(options, session);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

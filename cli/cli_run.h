@@ -6,7 +6,7 @@
 
 #include "cli/cli_options.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Writes "verbalix-cli: PATH: MESSAGE (REASON)" to stderr.
 void reportFailure(std::string_view path, const Error& error);
@@ -22,4 +22,4 @@ ExitStatus runToStandardOutput(const CliOptions& options, Session& session);
 // The whole program after the command line has been read.
 ExitStatus runCli(const CliOptions& options);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 std::string_view colorOf(ChangeKind kind) {
@@ -62,4 +62,4 @@ void appendColored(std::string_view output, std::size_t outputOffset,
     to.append(output.substr(at));
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

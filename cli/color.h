@@ -11,7 +11,7 @@
 
 #include <verbalix/verbalix.hpp>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 enum class ColorWhen { automatic, always, never };
 
@@ -42,4 +42,4 @@ inline constexpr std::string_view kColorEnd = "\x1b[0m";
 void appendColored(std::string_view output, std::size_t outputOffset,
                    std::span<const Change> changes, std::string& to);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -13,19 +13,19 @@ namespace {
 
 constexpr std::string_view kNotEnoughMemory = "verbalix-cli: Not enough memory\n";
 
-// Before any other static object is built: CLI11 builds its validators then, and a
-// shortage there must end as the same message.
+// Before any static object is built, so that a shortage anywhere in the run ends as the
+// same message.
 [[gnu::constructor(101)]] void endShortagesWithAMessage() {
-    verbalix::exitOnLackOfMemory<kNotEnoughMemory>();
+    verbalix::detail::exitOnLackOfMemory<kNotEnoughMemory>();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // Before anything is opened, so that no file lands on a closed standard stream.
-    if (!verbalix::holdClosedStandardStreams()) {
+    if (!verbalix::detail::holdClosedStandardStreams()) {
         std::fputs("verbalix-cli: /dev/null cannot be opened\n", stderr);
-        return static_cast<int>(verbalix::ExitStatus::failure);
+        return static_cast<int>(verbalix::detail::ExitStatus::failure);
     }
     // A reader that goes away (`| head`) ends us quietly, as it does other filters, even
     // when the parent left SIGPIPE ignored.
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     // Beyond a file-size limit (ulimit -f) the write fails instead (EFBIG): reported as
     // an I/O error, and the next FILE is still translated.
     std::signal(SIGXFSZ, SIG_IGN);
-    const verbalix::ParsedCommandLine parsed = verbalix::parseCommandLine(argc, argv);
+    const verbalix::detail::ParsedCommandLine parsed =
+        verbalix::detail::parseCommandLine(argc, argv);
     if (!parsed.options) return static_cast<int>(parsed.exitStatus);
-    return static_cast<int>(verbalix::runCli(*parsed.options));
+    return static_cast<int>(verbalix::detail::runCli(*parsed.options));
 }

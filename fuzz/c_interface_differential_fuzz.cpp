@@ -21,7 +21,7 @@
 #include "fuzz_support.h"
 #include "verbalix/verbalix.h"
 
-namespace verbalix::fuzz {
+namespace verbalix::detail::fuzz {
 namespace {
 
 // What a failing read returns: errno values, a shortage, and numbers that are no errno.
@@ -161,10 +161,10 @@ struct SessionHandle {
 };
 
 }  // namespace
-}  // namespace verbalix::fuzz
+}  // namespace verbalix::detail::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace verbalix::fuzz;
+    using namespace verbalix::detail::fuzz;
     constexpr std::size_t kHeader = 4 + 2 * 8 + 2;
     std::uint8_t header[kHeader] = {};
     std::memcpy(header, data, std::min(size, kHeader));

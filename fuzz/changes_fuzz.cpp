@@ -15,6 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
+    using namespace verbalix::detail;
     const fuzz::FuzzInput input = fuzz::splitInput(data, size);
     const std::size_t bufferSizes[] = {1, 5, 64, kDefaultBufferSize};
     const std::size_t bufferSize = bufferSizes[input.seed % 4];
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         marked.state.lineOrigins = nullptr;
         VERBALIX_FUZZ_CHECK(output == plain.translate(translator),
                             "the same output with changes asked for");
-        const std::string fault = testing::changeFault(input.text, output, changes.take());
+        const std::string fault = test::changeFault(input.text, output, changes.take());
         if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
         VERBALIX_FUZZ_CHECK(fault.empty(), "the changes describe the output");
     }

@@ -12,22 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
 #include "platform/clock.h"
-#include "support/fake_memory.h"
-#include "support/memory_files.h"
+#include "support/in_memory_run.h"
 
-namespace verbalix::fuzz {
+// A broken invariant is a finding: the check says which and stops, so that the fuzzer
+// keeps the input.
+#define VERBALIX_FUZZ_CHECK(condition, what) VERBALIX_CHECK(condition, what)
 
-// A broken invariant is a finding: say which and stop, so that the fuzzer keeps the input.
-#define VERBALIX_FUZZ_CHECK(condition, what)                                                  \
-    do {                                                                                      \
-        if (!(condition)) {                                                                   \
-            std::fprintf(stderr, "invariant broken: %s (%s:%d)\n", what, __FILE__, __LINE__); \
-            std::abort();                                                                     \
-        }                                                                                     \
-    } while (0)
+namespace verbalix::detail::fuzz {
 
 // The first eight bytes choose the run: the random state at program start (four bytes,
 // low first) and the time of day a modern translation seeds from. The rest is the file.
@@ -50,25 +43,18 @@ inline FuzzInput splitInput(const std::uint8_t* data, std::size_t size) {
     return input;
 }
 
-// One program run over in-memory files.
-struct FuzzRun {
+// One program run over in-memory files, translating the fuzz input, with the checks of
+// a run where nothing can fail: the files cannot.
+struct FuzzRun : test::InMemoryRun {
     FuzzRun(const FuzzInput& input, std::size_t bufferSize, bool lfLineEnds = false)
-        : clock(input.clock),
-          state({files, memory, clock}, RunOptions{bufferSize, lfLineEnds, input.seed}) {
-        files.files["in"] = input.text;
+        : InMemoryRun(input.clock, bufferSize, lfLineEnds, input.seed), text(input.text) {
+        disk.files["in"] = text;
     }
 
-    // One translation of the input as a job runs it: both files open, the translator,
-    // both closed. Every failure here would be ours: the files cannot fail.
     std::string translate(void (*translator)(RunState&)) {
-        openForReading(state, state.inputText, "in");
-        openForWriting(state, state.outputText, "out");
-        VERBALIX_FUZZ_CHECK(takeIoStatus(state) == 0, "in-memory files open");
         const int takenBefore = memory.allocations();
-        translator(state);
-        closeText(state, state.outputText);
-        closeText(state, state.inputText);
-        VERBALIX_FUZZ_CHECK(takeIoStatus(state) == 0, "no status left pending");
+        std::string output = InMemoryRun::translate(text, translator);
+        VERBALIX_FUZZ_CHECK(closeStatus == 0, "no status left pending");
         VERBALIX_FUZZ_CHECK(!state.ioFailed, "no I/O failure reported");
         VERBALIX_FUZZ_CHECK(!state.outOfMemory, "no memory failure reported");
         // A style's filled tables stay for the run: its later translations take no block.
@@ -76,14 +62,11 @@ struct FuzzRun {
             std::find(translated.begin(), translated.end(), translator) != translated.end();
         VERBALIX_FUZZ_CHECK(!again || memory.allocations() == takenBefore, "tables reused");
         translated.push_back(translator);
-        VERBALIX_FUZZ_CHECK(files.openCount() == 0, "both files closed");
-        return files.files["out"];
+        VERBALIX_FUZZ_CHECK(disk.openCount() == 0, "both files closed");
+        return output;
     }
 
-    testing::MemoryFiles files;
-    testing::FakeMemory memory;
-    SettableClock clock;
-    RunState state;
+    std::string text;
     std::vector<void (*)(RunState&)> translated;  // the translators run so far
 };
 
@@ -168,7 +151,7 @@ inline std::string withLfLineEnds(std::string_view crLf) {
 // split: the pieces of a long line come back joined.
 inline std::string checkedTranslation(const FuzzInput& input, void (*translator)(RunState&)) {
     FuzzRun byteWise(input, 1);
-    const std::string output = byteWise.translate(translator);
+    std::string output = byteWise.translate(translator);
     checkCrLfLines(output);
     VERBALIX_FUZZ_CHECK(!isUtf8(input.text.substr(0, input.text.find(26))) || isUtf8(output),
                         "UTF-8 input gives UTF-8 output");
@@ -181,4 +164,4 @@ inline std::string checkedTranslation(const FuzzInput& input, void (*translator)
     return output;
 }
 
-}  // namespace verbalix::fuzz
+}  // namespace verbalix::detail::fuzz

@@ -15,6 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
+    using namespace verbalix::detail;
     const fuzz::FuzzInput input{0, {}, std::string(reinterpret_cast<const char*>(data), size)};
     const std::vector<reference::Piece> expected = reference::referencePieces(input.text);
     for (int round = 0; round < 8; ++round) {

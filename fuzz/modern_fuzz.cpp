@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
+    using namespace verbalix::detail;
     const fuzz::FuzzInput input = fuzz::splitInput(data, size);
     const std::string output = fuzz::checkedTranslation(input, modernTranslator);
     // One output line per input line, however long, after the disclaimer's four lines,

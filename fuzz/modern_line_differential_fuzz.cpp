@@ -16,7 +16,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
-    static const testing::ModernLineTables tables;
+    using namespace verbalix::detail;
+    static const test::ModernLineTables tables;
     const fuzz::FuzzInput input = fuzz::splitInput(data, size);
     RandomSource fast(input.seed);
     RandomSource reference(input.seed);

@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
+    using namespace verbalix::detail;
     const fuzz::FuzzInput input = fuzz::splitInput(data, size);
     const std::string output = fuzz::checkedTranslation(input, oldFashionedTranslator);
     // One output line per input line, however long, between the opening empty line and

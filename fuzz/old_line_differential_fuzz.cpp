@@ -14,6 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
+    using namespace verbalix::detail;
     static std::vector<OldFashionedWordTable::Entry> storage(kOldFashionedWordCount);
     static OldFashionedWordTable* table = [] {
         static OldFashionedWordTable built(storage);

@@ -20,9 +20,10 @@
 namespace {
 
 template <int W>
-void check(const verbalix::PhrasePrefilter& filter, std::span<const std::string_view> texts,
+void check(const verbalix::detail::PhrasePrefilter& filter, std::span<const std::string_view> texts,
            std::string_view whole, std::size_t size) {
     using namespace verbalix;
+    using namespace verbalix::detail;
     auto line = std::make_unique<LineString<W>>(whole);
     line->setLength(static_cast<int>(std::min(size, whole.size())));
     const std::string text(line->view());
@@ -37,6 +38,7 @@ void check(const verbalix::PhrasePrefilter& filter, std::span<const std::string_
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbalix;
+    using namespace verbalix::detail;
     if (size == 0) return 0;
     const std::string_view whole(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::size_t length = data[0];

@@ -10,7 +10,7 @@
 
 #include "fuzz_support.h"
 
-namespace verbalix::fuzz {
+namespace verbalix::detail::fuzz {
 namespace {
 
 constexpr char kCarriageReturn = 13;
@@ -96,10 +96,10 @@ void checkNothingLost(std::string_view text, const std::vector<Piece>& pieces) {
 }
 
 }  // namespace
-}  // namespace verbalix::fuzz
+}  // namespace verbalix::detail::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace verbalix::fuzz;
+    using namespace verbalix::detail::fuzz;
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::vector<Piece> pieces = readPieces(text, 1);
     checkNothingLost(text, pieces);

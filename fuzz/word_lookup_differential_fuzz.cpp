@@ -21,6 +21,7 @@
 namespace {
 
 using namespace verbalix;
+using namespace verbalix::detail;
 
 struct Tables {
     Tables() {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 struct OutcomeRow {
@@ -61,4 +61,4 @@ std::string JobOutcome::reason() const {
     return refusal.empty() ? systemReason(systemError) : std::string(refusal);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // In the order of the library's error codes, which take the same values.
 enum class Outcome {
@@ -54,4 +54,4 @@ struct JobOutcome {
     std::string reason() const;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "job/text_file.h"
+#include "io/text_file.h"
 #include "platform/raw_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr unsigned kFailureStyle = kMbOk | kMbIconExclamation;
@@ -48,8 +48,7 @@ Outcome orShortage(Outcome outcome, const RunState& state) {
 }
 
 JobOutcome failure(Outcome outcome, const RunState& state) {
-    return {orShortage(outcome, state), false, state.jobPath, state.lastError,
-            state.refusalReason};
+    return {orShortage(outcome, state), false, state.jobPath, state.lastError, state.refusalReason};
 }
 
 // The steps of a job from opening the input to closing it.
@@ -209,4 +208,4 @@ void translationJob(const TranslationStyle& style, UserSide& user, RunState& sta
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

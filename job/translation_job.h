@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "io/run_state.h"
+#include "io/translation_style.h"
 #include "job/job_outcome.h"
-#include "job/run_state.h"
-#include "job/translation_style.h"
 #include "job/user_side.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The settings of the file-open dialog of every job.
 const FileDialogSettings& inputFileDialogSettings();
@@ -61,4 +61,4 @@ void viewerLauncher(const std::string& path, UserSide& user);
 // path; viewerNotFound when none could.
 Outcome launchViewer(const std::string& path, UserSide& user);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

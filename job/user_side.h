@@ -10,7 +10,7 @@
 
 #include "platform/program_start.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Message box style bits, with the old window-system values.
 inline constexpr unsigned kMbOk = 0x0;
@@ -54,8 +54,8 @@ public:
     virtual void repaint() = 0;
     virtual void setWaitCursor() = 0;
     virtual void restoreCursor() = 0;
-    // As verbalix::startProgram (platform/program_start.h).
+    // As verbalix::detail::startProgram (platform/program_start.h).
     virtual StartResult startProgram(const std::vector<std::string>& argv, int showCommand) = 0;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

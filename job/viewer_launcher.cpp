@@ -5,7 +5,7 @@
 #include "job/translation_job.h"
 #include "platform/program_start.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 struct ViewerRow {
@@ -74,4 +74,4 @@ Outcome launchViewer(const std::string& path, UserSide& user) {
     return Outcome::ok;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

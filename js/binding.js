@@ -62,9 +62,6 @@ export function loadBinding() {
 // for invalid arguments), changes (when asked for, and only with 'ok') the spans of the
 // output that differ from the input, in bytes.
 async function translate(vx, handle, style, bytes, lf, clockHundredths, progress, withChanges) {
-  if (withChanges && !vx._vxweb_translate_with_changes) {
-    return { code: 'invalidArgument', output: null, reason: 'this build gives no changes' };
-  }
   const inputAt = vx._malloc(Math.max(bytes.length, 1));
   // out, out_len, changes, change_count
   const resultAt = vx._malloc(16);

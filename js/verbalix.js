@@ -139,7 +139,7 @@ class Session {
 
     this.#busy = true;
     try {
-      const { code, output, changes, reason } = await this.#binding.exclusive(() => {
+      const { code, output, changes } = await this.#binding.exclusive(() => {
         if (signal?.aborted || this.#handle === 0) return { code: 'cancelled', output: null };
         return this.#binding.translate(this.#handle, style, bytes, lf, clock,
                                        this.#progress(signal, onProgress), withChanges);
@@ -148,7 +148,7 @@ class Session {
       if (code === 'cancelled') {
         throw signal?.aborted ? cancelled(signal) : invalid('the session is closed');
       }
-      if (code !== 'ok') throw new VerbalixError(code, this.#binding.message(code), reason);
+      if (code !== 'ok') throw new VerbalixError(code, this.#binding.message(code));
       if (!asString) return { translation: output, changes };
       return { translation: decoder.decode(output),
                changes: changes && inStringIndices(changes, bytes, output) };

@@ -27,6 +27,9 @@
 
 namespace verbalix {
 
+// The interface is made of the core; its sources use the core's names as they are.
+using namespace detail;
+
 // The library's codes are the core's outcomes, number for number.
 static_assert(static_cast<int>(ErrorCode::none) == static_cast<int>(Outcome::ok));
 static_assert(static_cast<int>(ErrorCode::fileNotFound) == static_cast<int>(Outcome::inputMissing));
@@ -95,7 +98,7 @@ Error errorOf(const JobOutcome& outcome) {
 
 }  // namespace
 
-Error invalidArgument(std::string reason) {
+Error detail::invalidArgument(std::string reason) {
     // "(Invalid argument)" behind the code would only repeat it.
     return Error{ErrorCode::invalidArgument, {}, EINVAL, std::move(reason)};
 }

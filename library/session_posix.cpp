@@ -14,6 +14,9 @@
 #include "platform/raw_files.h"
 
 namespace verbalix {
+
+using namespace detail;
+
 namespace {
 
 // The system's estimate, looked up again only when it was small or is a while old: two
@@ -65,7 +68,7 @@ public:
     void setWaitCursor() override {}
     void restoreCursor() override {}
     StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override {
-        return verbalix::startProgram(argv, showCommand);
+        return verbalix::detail::startProgram(argv, showCommand);
     }
 };
 
@@ -76,7 +79,8 @@ bool holdsNul(const std::string& path) { return path.find('\0') != std::string::
 
 }  // namespace
 
-std::unique_ptr<SessionPlatform> makeSessionPlatform(std::function<bool()> stopOnSignal) noexcept {
+std::unique_ptr<SessionPlatform> detail::makeSessionPlatform(
+    std::function<bool()> stopOnSignal) noexcept {
     return std::unique_ptr<SessionPlatform>(new (std::nothrow)
                                                 PosixSessionPlatform(std::move(stopOnSignal)));
 }

@@ -13,15 +13,15 @@
 #include <optional>
 #include <string>
 
+#include "io/run_state.h"
 #include "job/job_outcome.h"
-#include "job/run_state.h"
 #include "job/translation_job.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
 #include "verbalix/verbalix.hpp"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The services of the platform a session runs on, besides its own sources and sinks:
 // files by name and descriptor, memory, and the local time. Exactly one source file of a
@@ -95,8 +95,12 @@ private:
     std::exception_ptr thrown_;
 };
 
+}  // namespace verbalix::detail
+
+namespace verbalix {
+
 struct Session::State {
-    State(std::uint32_t seed, std::unique_ptr<SessionPlatform> services);
+    State(std::uint32_t seed, std::unique_ptr<detail::SessionPlatform> services);
     // A new state in a block of malloc's; nullptr when there is no memory.
     static State* make(std::uint32_t seed) noexcept;
     static void operator delete(void* block) noexcept { std::free(block); }
@@ -118,19 +122,19 @@ struct Session::State {
     };
 
     std::atomic<bool> busy{false};
-    std::unique_ptr<SessionPlatform> platform;
-    SessionFiles files;
-    SettableClock clock;  // the platform's, or the options' fixed time
-    RunState run;
+    std::unique_ptr<detail::SessionPlatform> platform;
+    detail::SessionFiles files;
+    detail::SettableClock clock;  // the platform's, or the options' fixed time
+    detail::RunState run;
     // The running translation's watch, while there is one.
-    ProgressWatch* watch = nullptr;
+    detail::ProgressWatch* watch = nullptr;
 
     // One job of the core with these options, which are checked first; gives the path
     // written by a file job.
-    Result<std::string> job(Style style, const JobFiles& where, const Options& options);
+    Result<std::string> job(Style style, const detail::JobFiles& where, const Options& options);
     // A job whose output goes to sink with its changes; where names the input, and source
     // (of sourceSize bytes, when known) stands behind kSourceHandle.
-    Status withChanges(Style style, JobFiles where, const Source* source,
+    Status withChanges(Style style, detail::JobFiles where, const Source* source,
                        std::optional<std::uint64_t> sourceSize, const ChangeSink& sink,
                        const Options& options);
     // A job between the caller's source and sink.
@@ -138,7 +142,11 @@ struct Session::State {
                     std::optional<std::uint64_t> sourceSize = std::nullopt);
 };
 
+}  // namespace verbalix
+
+namespace verbalix::detail {
+
 // A failure the core never sees: a misused call. reason may be empty.
 Error invalidArgument(std::string reason = {});
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "modern/fixed_texts.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 template <std::size_t N>
@@ -26,4 +26,4 @@ void fillClosingRemarks(ClosingRemarkList& list) {
     for (std::string_view text : kClosingRemarks) list.append(text);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -11,7 +11,7 @@
 
 #include "text/line_string.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // clang-format off
 
@@ -169,4 +169,4 @@ void fillClosingRemarks(ClosingRemarkList& list);
 
 // clang-format on
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

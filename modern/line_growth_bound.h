@@ -31,7 +31,7 @@
 #include "modern/word_list.h"
 #include "text/line_string.h"
 
-namespace verbalix::modern_growth {
+namespace verbalix::detail::modern_growth {
 
 struct CostFloor {
     int numerator;
@@ -97,4 +97,4 @@ constexpr int modernLineBound() {
     return before + gained;
 }
 
-}  // namespace verbalix::modern_growth
+}  // namespace verbalix::detail::modern_growth

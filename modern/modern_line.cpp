@@ -27,7 +27,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The word scan reads sixteen bytes from the start of any word, and the translator puts
 // the line end behind the text.
@@ -296,4 +296,4 @@ std::span<const std::string_view> modernFilteredTexts() { return kFilteredTexts;
 
 const PhrasePrefilter& modernPhraseFilter() { return kPhraseFilter; }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

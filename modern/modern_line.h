@@ -14,7 +14,7 @@
 #include "text/phrase_prefilter.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The line being translated is wide enough that an opener, a hedge, a tab or a longer
 // replacement never pushes text off its end: line_growth_bound.h proves that a
@@ -57,4 +57,4 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
 std::span<const std::string_view> modernFilteredTexts();
 const PhrasePrefilter& modernPhraseFilter();
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -7,16 +7,16 @@
 #include <optional>
 #include <string_view>
 
-#include "job/filled_tables.h"
-#include "job/line_origins.h"
-#include "job/text_file.h"
+#include "io/filled_tables.h"
+#include "io/line_origins.h"
+#include "io/text_file.h"
 #include "modern/modern_line.h"
 #include "modern/phrase_table.h"
 #include "platform/memory.h"
 #include "text/blank_line.h"
 #include "text/characters.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 const TranslationStyle modernStyle{"MODERN.TMP", &modernTranslator, false};
 
@@ -199,4 +199,4 @@ void modernTranslator(RunState& state) {
     reportStretch(state, LineOrigin::added);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

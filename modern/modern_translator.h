@@ -3,14 +3,14 @@
 // disclaimer at the top, a caveat after each paragraph and a closing remark at the end.
 #pragma once
 
-#include "job/run_state.h"
-#include "job/translation_style.h"
+#include "io/run_state.h"
+#include "io/translation_style.h"
 #include "modern/fixed_texts.h"
 #include "modern/modern_line.h"
 #include "modern/word_list.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Below this many bytes in one piece the translation does not start.
 inline constexpr std::size_t kModernMemoryNeeded = 20000;
@@ -30,4 +30,4 @@ extern const TranslationStyle modernStyle;
 // line.
 void writeClosingRemark(RunState& state, const ClosingRemarkList& remarks);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "modern/phrase_table.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr bool fitsWidth() {
@@ -37,4 +37,4 @@ void fillModernPhraseTable(ModernPhraseTable& table) {
     for (const PhraseRow& row : kModernPhraseRows) table.addPhrasePair(row.phrase, row.replacement);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -10,7 +10,7 @@
 #include "text/line_string.h"
 #include "text/phrase_row.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr int kModernPhraseWidth = 40;
 inline constexpr int kModernPhraseCount = 39;
@@ -82,4 +82,4 @@ private:
 // The addPhrasePair calls, in row order.
 void fillModernPhraseTable(ModernPhraseTable& table);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

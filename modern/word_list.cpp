@@ -3,7 +3,7 @@
 
 #include "text/packed_rows.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr bool fitsWidths() {
@@ -42,9 +42,9 @@ static_assert(kPackedModernWords.complete());
 }  // namespace
 
 void fillModernWordList(ModernWordTable& table) {
-    for (std::size_t row = 0; row < kPackedModernWords.count; ++row) {
+    for (std::size_t row = 0; row < kPackedModernWords.kCount; ++row) {
         table.addPair(kPackedModernWords.key(row), kPackedModernWords.replacement(row));
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -13,7 +13,7 @@
 #include "text/word_row.h"
 #include "text/word_table.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr int kModernWordCount = 245;
 inline constexpr int kModernWordWidth = 60;  // key and replacement fields
@@ -271,4 +271,4 @@ inline constexpr std::array<WordRow, kModernWordCount> kModernWordList{{
 // The 245 addPair calls, in row order.
 void fillModernWordList(ModernWordTable& table);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -11,7 +11,7 @@
 #include "modern/word_list.h"
 #include "text/word_index.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr std::size_t kModernLongestKey = 13;
 
@@ -21,4 +21,4 @@ inline constexpr ModernWordIndex kModernWordIndex = ModernWordIndex(keysOf(kMode
 static_assert(kModernWordIndex.built() && kModernWordIndex.foldsExactly());
 static_assert(kModernWordIndex.find("deaf") == 43 && kModernWordIndex.find("Mute") == 168);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -15,7 +15,7 @@
 #include "text/random_source.h"
 #include "text/short_replace.h"
 
-namespace verbalix::modern_rules {
+namespace verbalix::detail::modern_rules {
 
 inline constexpr CharSet kSentenceEnders{{'\t', '\t'}, {'!', '!'}, {'.', '.'}, {'?', '?'}};
 
@@ -77,4 +77,4 @@ inline void replaceWord(ModernLine& line, int wordStart, int wordEnd, bool isI,
     if (capital) line.setChar(wordStart, upperCaseLetter(line[wordStart]));
 }
 
-}  // namespace verbalix::modern_rules
+}  // namespace verbalix::detail::modern_rules

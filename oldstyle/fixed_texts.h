@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Inserted in front of a word exactly as written, trailing blanks included.
 inline constexpr std::string_view kDearestLord = "Dearest Lord!  ";
@@ -33,4 +33,4 @@ inline constexpr std::string_view kYe = "ye";
 
 inline constexpr std::string_view kBlessing = "May God bless thee";
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

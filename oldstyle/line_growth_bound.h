@@ -32,7 +32,7 @@
 #include "text/characters.h"
 #include "text/line_string.h"
 
-namespace verbalix::old_fashioned_growth {
+namespace verbalix::detail::old_fashioned_growth {
 
 inline constexpr double kPhraseWeight = 6.5;
 
@@ -217,4 +217,4 @@ static_assert(insertsNoInterjectionTrigger());
 static_assert(kThereforeWord.size() >= std::max(kErgo.size(), kThus.size()) &&
               kYouWord.size() >= kYe.size());
 
-}  // namespace verbalix::old_fashioned_growth
+}  // namespace verbalix::detail::old_fashioned_growth

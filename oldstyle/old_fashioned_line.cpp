@@ -19,7 +19,7 @@
 #include "text/phrase_rows.h"
 #include "text/word_runs.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The word scan reads sixteen bytes from the start of any word, and the translator puts
 // the line end behind the text.
@@ -188,4 +188,4 @@ std::span<const std::string_view> oldFashionedFilteredTexts() { return kFiltered
 
 const PhrasePrefilter& oldFashionedPhraseFilter() { return kPhraseFilter; }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -13,7 +13,7 @@
 #include "text/phrase_prefilter.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The line being translated is wide enough that an interjection or a longer replacement
 // never pushes text off its end: line_growth_bound.h proves that a 255-character input
@@ -54,4 +54,4 @@ void translateOldFashionedLine(OldFashionedLine& line, const OldFashionedWordTab
 std::span<const std::string_view> oldFashionedFilteredTexts();
 const PhrasePrefilter& oldFashionedPhraseFilter();
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

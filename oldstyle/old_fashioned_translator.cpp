@@ -4,9 +4,9 @@
 #include <memory>
 #include <new>
 
-#include "job/filled_tables.h"
-#include "job/line_origins.h"
-#include "job/text_file.h"
+#include "io/filled_tables.h"
+#include "io/line_origins.h"
+#include "io/text_file.h"
 #include "oldstyle/fixed_texts.h"
 #include "oldstyle/old_fashioned_line.h"
 #include "oldstyle/word_list.h"
@@ -14,7 +14,7 @@
 #include "text/blank_line.h"
 #include "text/characters.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 const TranslationStyle oldFashionedStyle{"OLDSTYLE.TMP", &oldFashionedTranslator, true};
 
@@ -119,4 +119,4 @@ void oldFashionedTranslator(RunState& state) {
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 
-#include "job/run_state.h"
-#include "job/translation_style.h"
+#include "io/run_state.h"
+#include "io/translation_style.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Below this many bytes in one block the translator does nothing but say so.
 inline constexpr std::size_t kOldFashionedMemoryNeeded = 20000;
@@ -20,4 +20,4 @@ void oldFashionedTranslator(RunState& state);
 // Button 6, output "OLDSTYLE.TMP", the dialog repainted before translating.
 extern const TranslationStyle oldFashionedStyle;
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

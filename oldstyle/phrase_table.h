@@ -8,7 +8,7 @@
 
 #include "text/phrase_row.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr int kOldFashionedPhraseCount = 38;
 
@@ -107,4 +107,4 @@ constexpr bool rowsTerminate() {
 static_assert(phrase_table_checks::fieldsFit());
 static_assert(phrase_table_checks::rowsTerminate());
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

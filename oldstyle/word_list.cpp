@@ -3,7 +3,7 @@
 
 #include "text/packed_rows.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // Every row's key and replacement, the -eth forms made here, in table order.
@@ -25,9 +25,9 @@ static_assert(kPackedOldFashionedWords.complete());
 }  // namespace
 
 void fillOldFashionedWordList(OldFashionedWordTable& table) {
-    for (std::size_t row = 0; row < kPackedOldFashionedWords.count; ++row) {
+    for (std::size_t row = 0; row < kPackedOldFashionedWords.kCount; ++row) {
         table.addPair(kPackedOldFashionedWords.key(row), kPackedOldFashionedWords.replacement(row));
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

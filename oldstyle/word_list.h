@@ -16,7 +16,7 @@
 #include "text/word_row.h"
 #include "text/word_table.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr int kOldFashionedWordCount = 236;
 inline constexpr int kOldFashionedWordWidth = 30;  // key and replacement fields
@@ -327,4 +327,4 @@ static_assert(word_list_checks::fieldsFit());
 // storage holds exactly kOldFashionedWordCount entries.
 void fillOldFashionedWordList(OldFashionedWordTable& table);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

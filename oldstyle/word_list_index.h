@@ -11,7 +11,7 @@
 #include "oldstyle/word_list.h"
 #include "text/word_index.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr std::size_t kOldFashionedLongestKey = 13;
 
@@ -30,4 +30,4 @@ static_assert(kOldFashionedWordIndex.markOf("Therefore") == kThereforeMark &&
               kOldFashionedWordIndex.markOf("you") == kYouMark &&
               kOldFashionedWordIndex.markOf("thee") == 0);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -14,7 +14,7 @@
 #include "text/random_source.h"
 #include "text/short_replace.h"
 
-namespace verbalix::old_fashioned_rules {
+namespace verbalix::detail::old_fashioned_rules {
 
 // The word scanned: [start, end) of the line, end a delimiter or the line's end.
 struct Word {
@@ -86,4 +86,4 @@ inline void replaceWord(OldFashionedLine& line, const Word& word, std::string_vi
     if (capital) line.setChar(word.start, upperCaseLetter(line[word.start]));
 }
 
-}  // namespace verbalix::old_fashioned_rules
+}  // namespace verbalix::detail::old_fashioned_rules

@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 TimeOfDay SystemClock::timeOfDay() {
     struct timespec now {};
@@ -14,4 +14,4 @@ TimeOfDay SystemClock::timeOfDay() {
             static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

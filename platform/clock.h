@@ -6,7 +6,7 @@
 
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class Clock {
 public:
@@ -39,4 +39,4 @@ private:
     std::optional<TimeOfDay> fixed_;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 std::string variable(const char* name) {
@@ -75,4 +75,4 @@ HelpFileSearch findHelpFile(const std::string& exePath, const HelpSearchEnvironm
     return search;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

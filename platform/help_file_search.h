@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr std::string_view kHelpFileName = "VERBALIX.HLP";
 
@@ -31,4 +31,4 @@ struct HelpFileSearch {
 // /verbalix/ (default /usr/local/share:/usr/share). Stops at the first folder that has it.
 HelpFileSearch findHelpFile(const std::string& exePath, const HelpSearchEnvironment& env);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

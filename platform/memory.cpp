@@ -12,7 +12,7 @@
 #include <limits>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr std::size_t kUnknown = std::numeric_limits<std::size_t>::max();
@@ -102,4 +102,4 @@ void* SystemMemory::allocate(std::size_t bytes) { return std::malloc(bytes); }
 
 void SystemMemory::release(void* block) noexcept { std::free(block); }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -7,7 +7,7 @@
 #include <new>
 #include <span>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class Memory {
 public:
@@ -57,4 +57,4 @@ private:
     T* items_ = nullptr;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

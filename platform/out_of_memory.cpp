@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <exception>  // __gnu_cxx::__verbose_terminate_handler
 
-namespace verbalix {
+namespace verbalix::detail {
 
 void exitForLackOfMemory(std::string_view message) noexcept {
     while (!message.empty()) {
@@ -36,4 +36,4 @@ void terminateAsUsual() noexcept {
     std::abort();  // not reached: the handler aborts, but is not declared so
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -7,7 +7,7 @@
 #include <new>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Writes message to standard error and ends the process with status 1 at once: nothing
 // is allocated, no destructor runs and no buffered output is written.
@@ -32,4 +32,4 @@ void exitOnLackOfMemory() {
     });
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

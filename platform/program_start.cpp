@@ -16,9 +16,7 @@
 
 #include "text/characters.h"
 
-extern char** environ;
-
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // "C:\WINWORD\WINWORD.EXE" and the like name a place that has no counterpart here.
@@ -104,10 +102,12 @@ void reapInBackground(pid_t child) {
     pthread_attr_t attributes;
     if (::pthread_attr_init(&attributes) != 0) return;
     ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    ::pthread_attr_setstacksize(&attributes, 64 * 1024);
+    ::pthread_attr_setstacksize(&attributes, std::size_t{64} * 1024);
     pthread_t thread;
     ::pthread_create(&thread, &attributes, reapChild,
-                     reinterpret_cast<void*>(static_cast<std::intptr_t>(child)));
+                     // The child's id travels as the thread's argument.
+                     reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr)
+                         static_cast<std::intptr_t>(child)));
     ::pthread_attr_destroy(&attributes);
 }
 
@@ -150,4 +150,4 @@ StartResult startProgram(const std::vector<std::string>& argv, int /*showCommand
     return StartResult::started;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // What became of a start, with the numbers of the old convention (above 31: started).
 enum class StartResult {
@@ -27,4 +27,4 @@ inline constexpr int kShowMaximized = 3;
 // here: StartResult::pathNotFound. The child is reaped so no zombie is left.
 StartResult startProgram(const std::vector<std::string>& argv, int showCommand);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

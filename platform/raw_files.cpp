@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <new>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // Same device and inode, and of the same kind: a name replaced by a FIFO may get the very
@@ -100,9 +100,7 @@ int replaceLinkedFile(int directory, const std::string& name, int linkedHandle, 
             handle = ::openat(directory, name.c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         } while (handle < 0 && errno == EINTR);
-        if (handle < 0) {
-            error = errno;
-        } else if (::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (handle < 0 || (::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)) {
             error = errno;
         }
     }
@@ -238,7 +236,9 @@ int PosixRawFiles::openForWriting(const std::string& path, int inputHandle, bool
     // job on the same output is refused instead of truncating or interleaving the first.
     // Only a lock held elsewhere refuses: a filesystem without locks still gets its file.
     if (error == 0 && S_ISREG(opened.st_mode)) {
-        if (::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        // The three in this order: the lock first, then a linked file, then the truncation.
+        if (::flock(handle, LOCK_EX | LOCK_NB) != 0 &&
+            errno == EWOULDBLOCK) {  // NOLINT(bugprone-branch-clone)
             error = errno;
         } else if (opened.st_nlink > 1) {
             handle = replaceLinkedFile(directory, name, handle, error);
@@ -330,4 +330,4 @@ int PosixRawFiles::close(int handle) {
     return 0;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // openForWriting's refusal of a file that another user owns in a sticky directory, which
 // no errno names; beyond every errno value.
@@ -106,4 +106,4 @@ private:
 // True when both descriptors are open on one regular file (same device and inode).
 bool sameRegularFile(int handle, int otherHandle);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 std::string ownExecutablePath() {
     // readlink does not say whether it cut the name: grow until it fits with room over.
@@ -19,4 +19,4 @@ std::string ownExecutablePath() {
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The full path from /proc/self/exe, never cut; empty when it cannot be read.
 std::string ownExecutablePath();
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

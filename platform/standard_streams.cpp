@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 bool holdClosedStandardStreams() {
     for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
@@ -23,4 +23,4 @@ bool holdClosedStandardStreams() {
     return true;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -2,7 +2,7 @@
 // Standard streams that the caller closed (`>&-`), kept from being taken by files.
 #pragma once
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no file the
 // program opens later gets one of them and receives what is meant for a standard stream.
@@ -11,4 +11,4 @@ namespace verbalix {
 // not be opened.
 bool holdClosedStandardStreams();
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

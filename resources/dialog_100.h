@@ -8,7 +8,7 @@
 #include "resources/dialog_template.h"
 #include "verbalix/version.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr int kIdOldFashioned = 6;
 inline constexpr int kIdModern = 7;
@@ -58,4 +58,4 @@ static_assert(tabStopCount() == 4);
 static_assert(kDialog100.style ==
               (kWsPopup | kWsCaption | kWsSysMenu | kWsThickFrame | kWsMinimizeBox));
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

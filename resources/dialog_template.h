@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Window style bits that the builder reads.
 inline constexpr std::uint32_t kWsPopup = 0x80000000;
@@ -64,4 +64,4 @@ struct DialogTemplate {
 // Bitmap resources of library buttons are numbered after the button.
 inline constexpr int kBitmapIdOffset = 1000;
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace blank_line_detail {
 constexpr bool blanksAreBlankAndTab() {
@@ -48,4 +48,4 @@ bool isBlankLineIn(const LineString<W>& line) {
 #endif
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

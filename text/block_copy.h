@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr std::size_t kCopyBlock = 128;
 
@@ -32,4 +32,4 @@ inline void copyBlocks(char* to, const char* from, std::size_t size) {
     } while (done < size);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -7,7 +7,7 @@
 
 #include "text/characters.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class CharacterTable {
 public:
@@ -22,4 +22,4 @@ private:
 
 inline constexpr CharacterTable kWordCharacterTable{kWordCharacters};
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -13,7 +13,7 @@
 
 #include "text/line_string.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 constexpr unsigned char upperCaseLetter(unsigned char c) {
     return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
@@ -97,4 +97,4 @@ constexpr bool isBlankLine(std::string_view s) {
     return true;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

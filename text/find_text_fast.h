@@ -16,7 +16,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace find_text_detail {
 
@@ -73,4 +73,4 @@ int findTextIn(std::string_view sub, const LineString<W>& s, int from = 1) {
     return findTextIn(sub, s.data(), s.length(), W, from);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

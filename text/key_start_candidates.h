@@ -30,7 +30,7 @@
 #define VERBALIX_AVX2
 #endif
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace key_start_detail {
 
@@ -137,9 +137,9 @@ private:
             for (int high = 0; high < 16; ++high) {
                 if (((highs[i] >> high) & 1) == 0) continue;
                 for (int low = 0; low < 16; ++low) {
+                    const int share = high * 16 + low;
                     if ((lows[i] >> low) & 1)
-                        passed +=
-                            key_start_detail::kShares[static_cast<std::size_t>(high * 16 + low)];
+                        passed += key_start_detail::kShares[static_cast<std::size_t>(share)];
                 }
             }
             all *= static_cast<double>(passed) / key_start_detail::kAllShares;
@@ -195,4 +195,4 @@ private:
     std::array<std::array<std::uint8_t, 16>, kKey> high_{};
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

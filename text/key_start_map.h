@@ -23,7 +23,7 @@
 
 #include "text/key_start_candidates.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class KeyStartMap {
 public:
@@ -124,4 +124,4 @@ struct KeyStarts {
     std::size_t from = 0;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

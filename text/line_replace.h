@@ -8,7 +8,7 @@
 
 #include "text/line_string.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr int kMoveBlock = 64;
 
@@ -72,4 +72,4 @@ void replaceRange(LineString<W>& s, int index, int count, std::string_view text)
     s.setLength(newLength);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Width of ordinary lines, words and temporaries.
 inline constexpr int kLineWidth = 255;
@@ -22,7 +22,7 @@ class LineString {
     static_assert(Width >= 1);
 
 public:
-    static constexpr int width = Width;
+    static constexpr int kWidth = Width;
 
     LineString() = default;
     // Implicit on purpose: table texts and literals are stored into fields of any width.
@@ -157,4 +157,4 @@ inline int compareText(std::string_view s, std::string_view t) {
     return s.size() < t.size() ? -1 : (s.size() > t.size() ? 1 : 0);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

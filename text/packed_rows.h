@@ -14,14 +14,14 @@
 #include <limits>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 template <std::size_t Count, std::size_t Chars>
 class PackedRows {
     static_assert(Chars <= std::numeric_limits<std::uint16_t>::max());
 
 public:
-    static constexpr std::size_t count = Count;
+    static constexpr std::size_t kCount = Count;
 
     // forEachText(add) calls add with every row's key and then its replacement, in row
     // order; Chars is packedLength(forEachText).
@@ -61,4 +61,4 @@ constexpr std::size_t packedLength(ForEachText forEachText) {
     return length;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

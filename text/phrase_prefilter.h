@@ -34,7 +34,7 @@
 #include "text/key_start_map.h"
 #include "text/line_string.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class PhrasePrefilter {
 public:
@@ -227,8 +227,9 @@ private:
             Mask m = ~Mask{0};
             for (int i = 0; i < kKey; ++i) {
                 // Past the end of the text only phrases short enough can have begun.
-                m &= j + i < size
-                         ? at_[i][static_cast<unsigned char>(text[static_cast<std::size_t>(j + i)])]
+                const int at = j + i;
+                m &= at < size
+                         ? at_[i][static_cast<unsigned char>(text[static_cast<std::size_t>(at)])]
                          : shortPhrases_[i];
             }
             found |= m;
@@ -242,4 +243,4 @@ private:
     int padding_ = -1;                       // a byte in no key, if there is one
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

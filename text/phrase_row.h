@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 struct PhraseRow {
     std::string_view phrase;
     std::string_view replacement;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -14,7 +14,7 @@
 #include "text/phrase_prefilter.h"
 #include "text/phrase_row.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // Rows 0..rows-1 (rowAt(k) gives row k as a PhraseRow) in order, each until it no longer
 // occurs; only rows whose bit is set in candidates are searched. Returns candidates with
@@ -46,4 +46,4 @@ PhrasePrefilter::Mask replacePhraseRows(LineString<W>& line, const PhrasePrefilt
     return candidates;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 struct TimeOfDay {
     int hour = 0;        // 0..23
@@ -40,4 +40,4 @@ private:
     std::uint32_t state_;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

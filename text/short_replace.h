@@ -11,7 +11,7 @@
 #include "text/line_replace.h"
 #include "text/line_string.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline constexpr int kShortRest = 128;
 
@@ -52,4 +52,4 @@ void replaceShortRange(LineString<W>& s, int index, int count, std::string_view 
     short_replace_detail::replaceLongRange(s, index, count, text);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -32,7 +32,7 @@
 
 #include "text/characters.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The keys of a word list's rows (anything with a `key` text), in row order: what
 // WordIndex is built from.
@@ -374,4 +374,4 @@ private:
     bool foldsExactly_ = true;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

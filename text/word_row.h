@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 struct WordRow {
     std::string_view key;
     std::string_view replacement;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

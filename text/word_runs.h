@@ -18,7 +18,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace word_runs_detail {
 
@@ -294,4 +294,4 @@ private:
     std::uint64_t ends_ = 0;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -13,7 +13,7 @@
 #include "text/characters.h"
 #include "text/line_string.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 template <int KeyWidth, int ReplacementWidth>
 struct WordEntry {
@@ -25,8 +25,8 @@ template <int KeyWidth, int ReplacementWidth>
 class WordTable {
 public:
     using Entry = WordEntry<KeyWidth, ReplacementWidth>;
-    static constexpr int keyWidth = KeyWidth;
-    static constexpr int replacementWidth = ReplacementWidth;
+    static constexpr int kKeyWidth = KeyWidth;
+    static constexpr int kReplacementWidth = ReplacementWidth;
 
     // The table lives in storage the caller took for it (one block of capacity entries).
     explicit WordTable(std::span<Entry> storage) : entries_(storage) {}
@@ -61,4 +61,4 @@ private:
     std::uint16_t count_ = 0;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -11,7 +11,7 @@
 
 #include "library/session_state.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace web {
 
 int NoFiles::openForReading(const std::string& /*path*/) { return -ENOENT; }
@@ -57,9 +57,11 @@ private:
 }  // namespace
 }  // namespace web
 
+// The library's signature; the browser has no signals to stop on.
 std::unique_ptr<SessionPlatform> makeSessionPlatform(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     std::function<bool()> /*stopOnSignal*/) noexcept {
     return std::unique_ptr<SessionPlatform>(new (std::nothrow) web::BrowserPlatform);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

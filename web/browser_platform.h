@@ -10,7 +10,7 @@
 #include "platform/memory.h"
 #include "platform/raw_files.h"
 
-namespace verbalix::web {
+namespace verbalix::detail::web {
 
 // Nothing can be opened by name, and no handle but the session's own exists.
 class NoFiles : public RawFiles {
@@ -30,4 +30,4 @@ public:
     void release(void* block) noexcept override;
 };
 
-}  // namespace verbalix::web
+}  // namespace verbalix::detail::web

@@ -6,7 +6,7 @@
 #include "app/controls/bitmap_button.h"
 #include "app/controls/shade_frame.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object) {
     if (className == QLatin1String(ShadeFrame::staticMetaObject.className())) {
@@ -18,4 +18,4 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
     return nullptr;
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

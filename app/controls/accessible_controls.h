@@ -7,9 +7,9 @@ class QObject;
 class QAccessibleInterface;
 class QString;
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // For QAccessible::installFactory.
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

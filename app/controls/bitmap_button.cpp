@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 BitmapButton::BitmapButton(const QIcon& picture, QWidget* parent)
     : QAbstractButton(parent), picture_(picture) {
@@ -36,4 +36,4 @@ void BitmapButton::paintEvent(QPaintEvent*) {
     painter.drawPixmap(target, pixmap);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -6,7 +6,7 @@
 #include <QAbstractButton>
 #include <QIcon>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class BitmapButton : public QAbstractButton {
     Q_OBJECT
@@ -23,4 +23,4 @@ private:
     QIcon picture_;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -10,7 +10,7 @@
 #include <QStylePainter>
 #include <QTimer>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -165,4 +165,4 @@ void ConvertButton::dropEvent(QDropEvent* event) {
     });
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

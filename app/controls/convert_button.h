@@ -15,7 +15,7 @@
 
 #include "app/dropped_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 enum class ConvertFace {
     oldFashioned,  // a quill over a parchment scroll
@@ -48,4 +48,4 @@ private:
     bool litForDrop_ = false;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

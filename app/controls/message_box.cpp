@@ -5,7 +5,7 @@
 
 #include "job/user_side.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 namespace {
 
@@ -95,4 +95,4 @@ MessageBoxAnswer showMessageBox(QWidget* owner, std::string_view text, std::stri
     return messageBoxAnswer(box->standardButton(clicked));
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -11,7 +11,7 @@
 
 #include "job/user_side.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 struct MessageBoxLook {
     QMessageBox::StandardButtons buttons;
@@ -34,4 +34,4 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::string_view tex
 MessageBoxAnswer showMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
                                 unsigned style);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 ShadeFrame::ShadeFrame(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -32,4 +32,4 @@ void ShadeFrame::paintEvent(QPaintEvent*) {
     painter.drawLine(inner.topRight(), inner.bottomRight());
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

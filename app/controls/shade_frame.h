@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 class ShadeFrame : public QWidget {
     Q_OBJECT
@@ -17,4 +17,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

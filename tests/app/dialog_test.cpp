@@ -26,7 +26,7 @@
 #include "tests/app/scripted_backend.h"
 #include "verbalix/version.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::ElementsAre;
@@ -68,7 +68,7 @@ protected:
     }
     QWidget* widget(int id, ControlKind kind) { return dialog->control(id, kind); }
 
-    testing::ScriptedBackend backend;
+    test::ScriptedBackend backend;
     AppOptions options;
     std::unique_ptr<TranslatorApp> app;
     MainDialog* dialog = nullptr;
@@ -269,4 +269,4 @@ TEST_F(MainDialogTest, EveryWayOutEndsTheProgramWithStatusZero) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

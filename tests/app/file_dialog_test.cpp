@@ -20,7 +20,7 @@
 #include "job/translation_job.h"
 #include "tests/support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -222,4 +222,4 @@ TEST_F(PortalDialog, CancelledInThePortalIsCancelled) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,7 +16,7 @@
 #include "resources/dialog_100.h"
 #include "tests/app/scripted_backend.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::HasSubstr;
@@ -50,7 +50,7 @@ protected:
 
     QTemporaryDir dir;
     std::vector<std::pair<std::string, std::string>> saved;
-    testing::ScriptedBackend backend;
+    test::ScriptedBackend backend;
     std::unique_ptr<TranslatorApp> app;
 };
 
@@ -98,4 +98,4 @@ TEST_F(HelpTest, WithoutAFileTheWindowNamesEveryFolderSearched) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -22,7 +22,7 @@
 #include "tests/app/scripted_backend.h"
 #include "tests/support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -110,7 +110,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    testing::ScriptedBackend backend;
+    test::ScriptedBackend backend;
     PaintLog paints{backend.log};
     std::unique_ptr<TranslatorApp> app;
     MainDialog* dialog = nullptr;
@@ -130,7 +130,7 @@ TEST_F(JobTest, OldFashionedJobRepaintsBeforeTranslatingAndAsksToView) {
     EXPECT_THAT(backend.log, ElementsAreArray({kFileCall, std::string("paint"),
                                                "box Done! 4  Translation is in the file " + out +
                                                    "\rDo you wish to to view the translation?"}));
-    EXPECT_EQ(testing::readFile(out), kOldOutputOfI);
+    EXPECT_EQ(test::readFile(out), kOldOutputOfI);
     EXPECT_FALSE(backend.wrongOwner);
     EXPECT_FALSE(backend.cursorBusyDuringPrompt);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -145,7 +145,7 @@ TEST_F(JobTest, ABackslashInTheInputNameIsNoDirectory) {
     const std::string out = path("OLDSTYLE.TMP");
     EXPECT_EQ(backend.log.back(), "box Done! 4  Translation is in the file " + out +
                                       "\rDo you wish to to view the translation?");
-    EXPECT_EQ(testing::readFile(out), kOldOutputOfI);
+    EXPECT_EQ(test::readFile(out), kOldOutputOfI);
     EXPECT_FALSE(QFile::exists(dir.filePath("a\\OLDSTYLE.TMP")));
 }
 
@@ -166,7 +166,7 @@ TEST_F(JobTest, SecondJobOpensWhereTheFirstFileWasAndYesStartsTheViewer) {
                                   "box Done! 4  Translation is in the file " + out +
                                       "\rDo you wish to to view the translation?",
                                   std::string("paint"), "start WINWORD.EXE " + out + " 3"}));
-    EXPECT_EQ(testing::readFile(out), kOldOutputOfI);
+    EXPECT_EQ(test::readFile(out), kOldOutputOfI);
     ASSERT_EQ(backend.directories.size(), 2u);
     EXPECT_EQ(backend.directories[1], dir.path());
 }
@@ -184,7 +184,7 @@ TEST_F(JobTest, ModernJobSendsNoRepaintAndWritesTheDisclaimerFirst) {
     const std::string opening =
         "\r\n        Please be aware that the following may, or may not, be\r\n"
         "        offensive to some readers.\r\n\r\n";
-    EXPECT_EQ(testing::readFile(out).substr(0, opening.size()), opening);
+    EXPECT_EQ(test::readFile(out).substr(0, opening.size()), opening);
     EXPECT_FALSE(backend.wrongOwner);
 }
 
@@ -244,7 +244,7 @@ TEST_F(JobTest, AFileDroppedOnAConvertButtonIsTranslatedInItsStyle) {
         EXPECT_THAT(backend.log, ElementsAreArray(log));
         EXPECT_TRUE(QFile::exists(dir.filePath(c.output)));
     }
-    EXPECT_EQ(testing::readFile(path("OLDSTYLE.TMP")), kOldOutputOfI);
+    EXPECT_EQ(test::readFile(path("OLDSTYLE.TMP")), kOldOutputOfI);
     EXPECT_FALSE(backend.wrongOwner);
 }
 
@@ -261,8 +261,8 @@ TEST_F(JobTest, SeveralDroppedFilesAreConsecutiveJobsAsIfChosenOneByOne) {
     const std::unique_ptr<QMimeData> data(urls({url("one/a.txt"), url("two/b.txt")}));
     EXPECT_EQ(dragAndDrop(button(kIdOldFashioned), *data).action, Qt::CopyAction);
     const std::vector<std::string> dropLog = backend.log;
-    const std::string first = testing::readFile(path("one/OLDSTYLE.TMP"));
-    const std::string second = testing::readFile(path("two/OLDSTYLE.TMP"));
+    const std::string first = test::readFile(path("one/OLDSTYLE.TMP"));
+    const std::string second = test::readFile(path("two/OLDSTYLE.TMP"));
 
     startApp({});
     backend.log.clear();
@@ -278,8 +278,8 @@ TEST_F(JobTest, SeveralDroppedFilesAreConsecutiveJobsAsIfChosenOneByOne) {
     EXPECT_THAT(dropLog,
                 ElementsAreArray({std::string("paint"), doneBox(path("one/OLDSTYLE.TMP")),
                                   std::string("paint"), doneBox(path("two/OLDSTYLE.TMP"))}));
-    EXPECT_EQ(testing::readFile(path("one/OLDSTYLE.TMP")), first);
-    EXPECT_EQ(testing::readFile(path("two/OLDSTYLE.TMP")), second);
+    EXPECT_EQ(test::readFile(path("one/OLDSTYLE.TMP")), first);
+    EXPECT_EQ(test::readFile(path("two/OLDSTYLE.TMP")), second);
     EXPECT_NE(first, second);  // the second job went on with the run's random state
 }
 
@@ -377,4 +377,4 @@ TEST_F(JobTest, EscapeForgetsTheWaitingFilesAndOnlyThen) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -22,7 +22,7 @@
 #include "tests/app/slow_job.h"
 #include "tests/support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::ElementsAre;
@@ -79,7 +79,7 @@ protected:
     // they do not finish, the reads are let through and the job cancelled, so that a
     // failing test still ends.
     void clickAndRun(int id, std::deque<std::function<bool()>> steps) {
-        testing::Steps run(std::move(steps));
+        test::Steps run(std::move(steps));
         bool ended = false;
         QTimer::singleShot(0, dialog, [&] {
             QTest::mouseClick(dialog->control(id, ControlKind::pushButton), Qt::LeftButton);
@@ -98,8 +98,8 @@ protected:
     QProgressDialog* progress() { return dialog->jobRunner().progressDialog(); }
 
     QTemporaryDir dir;
-    testing::ScriptedBackend backend;
-    testing::SlowFiles slow;
+    test::ScriptedBackend backend;
+    test::SlowFiles slow;
     std::unique_ptr<TranslatorApp> app;
     MainDialog* dialog = nullptr;
 };
@@ -167,13 +167,13 @@ TEST_F(LongJobTest, TheWindowLivesTheBarMovesAndCancelLeavesTheRunAsItWas) {
     backend.files = {input()};
     backend.answers = {MessageBoxAnswer::no};
     clickAndRun(kIdOldFashioned, {});
-    const std::string afterCancel = testing::readFile(dir.filePath("OLDSTYLE.TMP").toStdString());
+    const std::string afterCancel = test::readFile(dir.filePath("OLDSTYLE.TMP").toStdString());
     ASSERT_TRUE(QFile::remove(dir.filePath("OLDSTYLE.TMP")));
     start(nullptr);
     backend.files = {input()};
     backend.answers = {MessageBoxAnswer::no};
     clickAndRun(kIdOldFashioned, {});
-    EXPECT_TRUE(testing::readFile(dir.filePath("OLDSTYLE.TMP").toStdString()) == afterCancel);
+    EXPECT_TRUE(test::readFile(dir.filePath("OLDSTYLE.TMP").toStdString()) == afterCancel);
     EXPECT_GT(afterCancel.size(), 100000u);
 }
 
@@ -231,4 +231,4 @@ TEST_F(LongJobTest, TheProgressDialogIsReadable) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -10,7 +10,7 @@
 #include "app/controls/message_box.h"
 #include "job/user_side.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using Button = QMessageBox::StandardButton;
@@ -93,4 +93,4 @@ TEST(MessageBox, ReturnsTheButtonPressed) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

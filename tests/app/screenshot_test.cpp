@@ -27,7 +27,7 @@
 #include "tests/app/scripted_backend.h"
 #include "tests/app/slow_job.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // The accessibility events of the whole program (class of the object, event) while a test
@@ -59,16 +59,16 @@ protected:
     // What the display shows of the window, after it has had time to paint.
     QImage shot(QWidget* window, const char* name) {
         QTest::qWait(200);
-        const QImage image = window->screen()
-                                 ->grabWindow(window->winId())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
+        QImage image = window->screen()
+                           ->grabWindow(window->winId())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(image.save(artifacts + QChar('/') + QLatin1String(name)));
         return image;
     }
 
     QString artifacts;
-    testing::ScriptedBackend backend;
+    test::ScriptedBackend backend;
     std::unique_ptr<TranslatorApp> app;
     MainDialog* dialog = nullptr;
 };
@@ -104,7 +104,7 @@ TEST_F(Screenshot, ADropTarget) {
 // The progress dialog of a long job over the dialog, and what assistive technology hears
 // when it shows.
 TEST_F(Screenshot, AProgressDialog) {
-    testing::SlowFiles slow;
+    test::SlowFiles slow;
     start(&slow);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -120,7 +120,7 @@ TEST_F(Screenshot, AProgressDialog) {
     const bool listening = QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000);
 
     auto progress = [this] { return dialog->jobRunner().progressDialog(); };
-    testing::Steps steps({
+    test::Steps steps({
         [&] {
             if (progress() == nullptr || !progress()->isVisible()) return false;
             slow.allow(20);
@@ -167,4 +167,4 @@ TEST_F(Screenshot, QtsOwnFileDialog) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

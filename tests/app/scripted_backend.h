@@ -13,7 +13,10 @@
 
 #include "app/desktop_backend.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
+
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 class ScriptedBackend : public DesktopBackend {
 public:
@@ -71,4 +74,4 @@ private:
     }
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -15,7 +15,10 @@
 
 #include "platform/raw_files.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
+
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 // The real files, but each read gives at most 4 KiB and waits until the test allows it.
 class SlowFiles : public PosixRawFiles {
@@ -76,4 +79,4 @@ private:
     QTimer timer_;
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -6,7 +6,7 @@
 #include "app/translator_app.h"
 #include "tests/app/scripted_backend.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using ::testing::ElementsAre;
@@ -42,7 +42,7 @@ TEST(BundledResources, PictureAndIconLoad) {
 }
 
 TEST(FailureReport, MissingResourcesShowTheOwnerlessBoxAndEndWithZero) {
-    testing::ScriptedBackend backend;
+    test::ScriptedBackend backend;
     AppOptions options;
     options.resourcePrefix = ":/nothing-bundled-here";
     options.backend = &backend;
@@ -54,4 +54,4 @@ TEST(FailureReport, MissingResourcesShowTheOwnerlessBoxAndEndWithZero) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

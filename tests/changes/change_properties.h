@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 // The output rebuilt from the input's text outside the changes and the output's text
 // inside them.
@@ -77,4 +77,4 @@ std::string changeFault(std::string_view input, std::string_view output,
     return {};
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

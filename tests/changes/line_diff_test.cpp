@@ -9,7 +9,7 @@
 #include "changes/line_diff.h"
 #include "changes/word_insertions.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // A change as a reader sees it: the output's text, the input's text it stands for, and
@@ -82,7 +82,7 @@ TEST(LineDiff, MarksWhatChangedAndTellsHow) {
             local.back().inputOffset -= 100;
         }
         EXPECT_EQ(seen, c.expected) << "input: " << c.input;
-        EXPECT_EQ(testing::changeFault(c.input, c.output, local), "") << "input: " << c.input;
+        EXPECT_EQ(test::changeFault(c.input, c.output, local), "") << "input: " << c.input;
     }
 }
 
@@ -107,9 +107,9 @@ TEST(LineDiff, SplitsOffTheStylesInsertions) {
                             c.input.substr(change.inputOffset, change.inputLength), change.kind});
         }
         EXPECT_EQ(seen, c.expected) << "input: " << c.input;
-        EXPECT_EQ(testing::changeFault(c.input, c.output, changes), "") << "input: " << c.input;
+        EXPECT_EQ(test::changeFault(c.input, c.output, changes), "") << "input: " << c.input;
     }
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

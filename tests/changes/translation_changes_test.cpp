@@ -16,10 +16,10 @@
 #include "support/in_memory_run.h"
 #include "support/test_texts.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::InMemoryRun;
+using test::InMemoryRun;
 using Translator = void (*)(RunState&);
 
 struct Marked {
@@ -45,9 +45,9 @@ std::string textOf(const std::string& text, std::size_t offset, std::size_t leng
 // Generated lines, and what they lack: lines longer than 255 characters (read in pieces),
 // a last line without its end, and a Ctrl-Z with text after it.
 std::string corpusText(std::uint32_t seed) {
-    std::string text = testing::generatedText(seed, 120);
-    text += testing::repeated("It was a bad day and you have often said so. ", 14) + "\r\n";
-    text += testing::repeated("x", 300) + "\n\tthe end! Really? Yes.";
+    std::string text = test::generatedText(seed, 120);
+    text += test::repeated("It was a bad day and you have often said so. ", 14) + "\r\n";
+    text += test::repeated("x", 300) + "\n\tthe end! Really? Yes.";
     if (seed % 2 == 0) text += "\x1a and what follows the Ctrl-Z";
     return text;
 }
@@ -66,7 +66,7 @@ TEST(TranslationChanges, RebuildTheOutputAndLeaveItAsItIs) {
                 const Marked result = translateMarked(marked, input, translator);
                 ASSERT_EQ(result.output, plain.translate(input, translator))
                     << "seed " << seed << ", buffer " << bufferSize;
-                EXPECT_EQ(testing::changeFault(input, result.output, result.changes), "")
+                EXPECT_EQ(test::changeFault(input, result.output, result.changes), "")
                     << "seed " << seed << ", buffer " << bufferSize;
             }
         }
@@ -92,7 +92,7 @@ TEST(TranslationChanges, SettleTheOutputInOrderAsItIsWritten) {
     const std::string output = run.translate(input, &modernTranslator);
     finder.finish();
     EXPECT_EQ(settledOutput, output);
-    EXPECT_EQ(testing::changeFault(input, output, settledChanges), "");
+    EXPECT_EQ(test::changeFault(input, output, settledChanges), "");
 }
 
 // Lines the translator writes of its own are inserted lines, placed in the input where
@@ -107,7 +107,7 @@ TEST(TranslationChanges, AddedLinesAreInsertedLinesWhereTheyStand) {
         if (c.kind == SpanKind::insertedLine) lines.push_back(c);
     }
     ASSERT_EQ(lines.size(), 3u);
-    const std::string disclaimer = testing::crlfLines({"", kDisclaimer[0], kDisclaimer[1], ""});
+    const std::string disclaimer = test::crlfLines({"", kDisclaimer[0], kDisclaimer[1], ""});
     EXPECT_EQ(lines[0], (ChangeSpan{0, disclaimer.size(), 0, 0, SpanKind::insertedLine}));
     EXPECT_EQ(lines[1].inputOffset, input.find("\r\n\r\n") + 2);
     EXPECT_EQ(textOf(modern.output, lines[1].outputOffset + lines[1].outputLength, 2), "\r\n");
@@ -179,4 +179,4 @@ TEST(TranslationChanges, WordsAreTaggedAsReplacedOrInserted) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "job/translation_job.h"
 #include "job/user_side.h"
 #include "modern/modern_translator.h"
@@ -33,9 +33,7 @@
 #include "support/temp_dir.h"
 #include "verbalix/version.h"
 
-extern char** environ;
-
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,14 +44,14 @@ const std::string kBlessed = "\r\n\r\n\r\nMay God bless thee\r\n\r\n\r\n";
 const std::string kUnblessed = "\r\n\r\n";
 const std::string kBlessedLf = "\n\n\nMay God bless thee\n\n\n";
 
-using testing::readFile;
-using testing::ScriptedUserSide;
-using testing::writeFile;
+using test::readFile;
+using test::ScriptedUserSide;
+using test::writeFile;
 
 // For a run's stdoutTo: the program starts with its standard output closed.
 const std::string kClosed = "<closed>";
 
-using Outcome = testing::ProgramOutcome;
+using Outcome = test::ProgramOutcome;
 
 class CliTest : public ::testing::Test {
 protected:
@@ -77,18 +75,18 @@ protected:
     Outcome run(const std::vector<std::string>& args, const std::string& stdinFrom = "/dev/null",
                 const std::string& stdoutTo = {}, int stdoutFd = -1) {
         const bool closed = stdoutTo == kClosed;
-        Outcome outcome = testing::runProgram(VERBALIX_CLI, args,
-                                              {.directory = work_,
-                                               .stdinPath = inWork(stdinFrom).string(),
-                                               .stdoutPath = closed ? std::string() : stdoutTo,
-                                               .stdoutFd = stdoutFd,
-                                               .stdoutClosed = closed,
-                                               .environment = environment_});
+        Outcome outcome = test::runProgram(VERBALIX_CLI, args,
+                                           {.directory = work_,
+                                            .stdinPath = inWork(stdinFrom).string(),
+                                            .stdoutPath = closed ? std::string() : stdoutTo,
+                                            .stdoutFd = stdoutFd,
+                                            .stdoutClosed = closed,
+                                            .environment = environment_});
         EXPECT_NE(outcome.exitCode, -1) << "verbalix-cli did not start";
         return outcome;
     }
 
-    testing::TempDir temp_{"cli"};
+    test::TempDir temp_{"cli"};
     fs::path root_ = temp_.path();
     fs::path work_;
     std::vector<std::string> environment_;  // empty: the test's own
@@ -135,7 +133,7 @@ struct CaseName {
         return row.param.name;
     }
 };
-constexpr CaseName caseName;
+constexpr CaseName kCaseName;
 
 const std::string kUsage = "verbalix-cli: ";
 const std::string kNoSpace = "Input/Output error (No space left on device)\n";
@@ -209,7 +207,7 @@ TEST_P(CliMessageTest, ExitCodeAndMessages) {
     EXPECT_TRUE(matches(c.errMatch, outcome.err, c.err)) << "stderr: " << outcome.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliMessageTest, ::testing::ValuesIn(kMessageCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliMessageTest, ::testing::ValuesIn(kMessageCases), kCaseName);
 
 TEST_F(CliTest, OutputThatIsTheInputIsRefusedAndTheInputKept) {
     const std::string text = "It was here.\r\n";
@@ -236,7 +234,7 @@ TEST_F(CliTest, ViewWithNoViewerProgramReportsTheChain) {
 TEST_F(CliTest, BrokenPipeEndsQuietly) {
     // Enough text that the output fills more than one 64 KiB buffer.
     std::string big;
-    while (big.size() < 300 * 1024) big += readFile(VERBALIX_SAMPLE);
+    while (big.size() < std::size_t{300} * 1024) big += readFile(VERBALIX_SAMPLE);
     writeFile(work_ / "big.txt", big);
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
@@ -385,7 +383,7 @@ TEST_P(CliStreamingTest, EachLineIsAnsweredBeforeTheInputEnds) {
     EXPECT_EQ(out, whole.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CliStreamingTest, ::testing::ValuesIn(kStreamingCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Styles, CliStreamingTest, ::testing::ValuesIn(kStreamingCases), kCaseName);
 
 // ---------------------------------------------------------------------------------------
 // Empty inputs, whose whole output follows from the closing draw: from state 0 the draws
@@ -442,7 +440,8 @@ TEST_P(CliEmptyInputTest, Output) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliEmptyInputTest, ::testing::ValuesIn(kEmptyInputCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, CliEmptyInputTest, ::testing::ValuesIn(kEmptyInputCases),
+                         kCaseName);
 
 // ---------------------------------------------------------------------------------------
 // A real text: every way of naming input and output gives the same bytes, and a run of
@@ -564,7 +563,7 @@ TEST_P(CliTextTest, SeedSetsTheStartingState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CliTextTest, ::testing::ValuesIn(kStyles), caseName);
+INSTANTIATE_TEST_SUITE_P(Styles, CliTextTest, ::testing::ValuesIn(kStyles), kCaseName);
 
 // An empty input in modern style draws only randomBelow(4) for the closing remark, right
 // after reseeding from the clock: state = second << 24 | hundredths << 16 | hour << 8 |
@@ -608,7 +607,7 @@ TEST_P(CliClockTest, ClockChoosesTheClosingRemark) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, CliClockTest, ::testing::ValuesIn(kClockCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Clocks, CliClockTest, ::testing::ValuesIn(kClockCases), kCaseName);
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -15,7 +15,7 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,22 +140,21 @@ std::string withoutSgr(const std::string& text) {
 class ColorCli : public ::testing::Test {
 protected:
     ColorCli() : dir_("color-cli") {
-        std::string text = testing::readFile(VERBALIX_SAMPLE);
+        std::string text = test::readFile(VERBALIX_SAMPLE);
         text += "Then\tyou have a bald cat!\nEnd. Bad news\n\nlast line";
-        testing::writeFile(dir_.path() / "in.txt", text);
+        test::writeFile(dir_.path() / "in.txt", text);
     }
 
-    testing::ProgramOutcome run(const std::vector<std::string>& args,
-                                const std::vector<std::string>& environment = {},
-                                int stdoutFd = -1) {
-        return testing::runProgram(VERBALIX_CLI, args,
-                                   {.directory = dir_.path(),
-                                    .stdinPath = (dir_.path() / "in.txt").string(),
-                                    .stdoutFd = stdoutFd,
-                                    .environment = environment});
+    test::ProgramOutcome run(const std::vector<std::string>& args,
+                             const std::vector<std::string>& environment = {}, int stdoutFd = -1) {
+        return test::runProgram(VERBALIX_CLI, args,
+                                {.directory = dir_.path(),
+                                 .stdinPath = (dir_.path() / "in.txt").string(),
+                                 .stdoutFd = stdoutFd,
+                                 .environment = environment});
     }
 
-    testing::TempDir dir_;
+    test::TempDir dir_;
 };
 
 // Always coloured: take the colours away and the bytes are the translation's, in both
@@ -169,8 +168,8 @@ TEST_F(ColorCli, ColoursAreAllThatAlwaysAdds) {
           std::vector<std::string>{"modern", "--clock", "00:00:00.00", "-o", "-", "in.txt"}}) {
         std::vector<std::string> colored = base;
         colored.push_back("--color=always");
-        const testing::ProgramOutcome plain = run(base);
-        const testing::ProgramOutcome marked = run(colored);
+        const test::ProgramOutcome plain = run(base);
+        const test::ProgramOutcome marked = run(colored);
         ASSERT_EQ(plain.exitCode, 0) << plain.err;
         ASSERT_EQ(marked.exitCode, 0) << marked.err;
         EXPECT_EQ(withoutSgr(marked.out), plain.out) << base[0];
@@ -207,12 +206,12 @@ TEST_F(ColorCli, AutoColoursATerminalOnly) {
         int terminal = -1;
         ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
         // A short text: the terminal's buffer holds all of it until the program ends.
-        testing::writeFile(dir_.path() / "short.txt", "It was late.\nThen he went\n");
-        testing::ProgramSetup setup{.directory = dir_.path(),
-                                    .stdinPath = (dir_.path() / "short.txt").string(),
-                                    .stdoutFd = terminal,
-                                    .environment = c.environment};
-        const testing::ProgramOutcome outcome = testing::runProgram(VERBALIX_CLI, c.args, setup);
+        test::writeFile(dir_.path() / "short.txt", "It was late.\nThen he went\n");
+        test::ProgramSetup setup{.directory = dir_.path(),
+                                 .stdinPath = (dir_.path() / "short.txt").string(),
+                                 .stdoutFd = terminal,
+                                 .environment = c.environment};
+        const test::ProgramOutcome outcome = test::runProgram(VERBALIX_CLI, c.args, setup);
         close(terminal);
         std::string shown;
         char buffer[4096];
@@ -227,24 +226,24 @@ TEST_F(ColorCli, AutoColoursATerminalOnly) {
     }
 
     // Colours are written by the program itself, and still never into the input.
-    const std::string input = testing::readFile(dir_.path() / "in.txt");
+    const std::string input = test::readFile(dir_.path() / "in.txt");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"old", "--color=always"},
           std::vector<std::string>{"old", "--color=always", "-o", "-", "in.txt"}}) {
         const int appended = ::open((dir_.path() / "in.txt").c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(appended, 0);
-        const testing::ProgramOutcome refused = run(args, {}, appended);
+        const test::ProgramOutcome refused = run(args, {}, appended);
         close(appended);
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err, "verbalix-cli: " + std::string(args.size() == 2 ? "-" : "in.txt") +
                                    ": Cannot open output file (input file is output file)\n");
-        EXPECT_EQ(testing::readFile(dir_.path() / "in.txt"), input);
+        EXPECT_EQ(test::readFile(dir_.path() / "in.txt"), input);
     }
 
-    const testing::ProgramOutcome job = run({"old", "--color=always", "in.txt"});
+    const test::ProgramOutcome job = run({"old", "--color=always", "in.txt"});
     EXPECT_EQ(job.exitCode, 0) << job.err;
-    EXPECT_EQ(testing::readFile(dir_.path() / "OLDSTYLE.TMP").find('\x1b'), std::string::npos);
+    EXPECT_EQ(test::readFile(dir_.path() / "OLDSTYLE.TMP").find('\x1b'), std::string::npos);
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -4,7 +4,10 @@
 #include "text/characters.h"
 #include "text/line_string.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
+
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 LineMaker::LineMaker(std::uint32_t seed) : random_(seed), words_(oldFashionedVocabulary()) {
     for (std::string& word : modernVocabulary()) words_.push_back(std::move(word));
@@ -27,7 +30,8 @@ std::string LineMaker::next() {
         const int shape = pick(10);
         if (shape == 2 && word.size() > 1) {
             // A phrase cut short, which a replacement after it may complete.
-            word.resize(static_cast<std::size_t>(1 + pick(static_cast<int>(word.size()) - 1)));
+            const int length = 1 + pick(static_cast<int>(word.size()) - 1);
+            word.resize(static_cast<std::size_t>(length));
         } else if (shape == 0) {
             for (char& c : word)
                 c = static_cast<char>(upperCaseLetter(static_cast<unsigned char>(c)));
@@ -54,4 +58,4 @@ std::string generatedText(std::uint32_t seed, int lines) {
     return text;
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

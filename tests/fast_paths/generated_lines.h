@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 // The texts of each style's tables (the two styles' headers cannot meet in one file).
 std::vector<std::string> oldFashionedVocabulary();
@@ -31,4 +31,4 @@ private:
 // Lines as a text file holds them: each ended by CR LF, LF or a lone CR.
 std::string generatedText(std::uint32_t seed, int lines);
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "generated_lines.h"
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "platform/clock.h"
 #include "reference_line_reader.h"
 #include "support/fake_memory.h"
 #include "support/memory_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // With noteTabs, the reader that also tells whether a piece may hold a tab; a piece it
@@ -25,8 +25,8 @@ namespace {
 std::vector<reference::Piece> readPieces(const std::string& data, std::size_t bufferSize,
                                          bool noteTabs = false, bool sources = false,
                                          std::size_t* sourced = nullptr) {
-    testing::MemoryFiles files;
-    testing::FakeMemory memory;
+    test::MemoryFiles files;
+    test::FakeMemory memory;
     SettableClock clock{TimeOfDay{}};
     RunState state({files, memory, clock}, RunOptions{bufferSize, false, 0});
     files.files["in"] = data;
@@ -88,7 +88,7 @@ TEST(LineReader, TakesTheLinesACharacterByCharacterReaderTakes) {
                                     std::string(254, 'x') + " yz\n",
                                     std::string(600, 't'),
                                     std::string(254, 'x') + "\xe2\x82\xac" + std::string(9, 'y')};
-    inputs.push_back(testing::generatedText(8, 300));
+    inputs.push_back(test::generatedText(8, 300));
     for (int i = 0; i < 400; ++i) inputs.push_back(randomData(random));
     for (const std::string& data : inputs) {
         const std::vector<reference::Piece> expected = reference::referencePieces(data);
@@ -118,8 +118,8 @@ TEST(LineReader, TellsWhereEveryPieceOfABufferLies) {
 // The usual line, read in one run, is looked at: a tab anywhere before its end (and only
 // there) says it may hold one.
 TEST(LineReader, TellsWhichUsualLinesHoldNoTab) {
-    testing::MemoryFiles files;
-    testing::FakeMemory memory;
+    test::MemoryFiles files;
+    test::FakeMemory memory;
     SettableClock clock{TimeOfDay{}};
     RunState state({files, memory, clock}, RunOptions{65536, false, 0});
     const std::string longWithTab = std::string(70, 'x') + "\t" + std::string(100, 'y');
@@ -136,4 +136,4 @@ TEST(LineReader, TellsWhichUsualLinesHoldNoTab) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

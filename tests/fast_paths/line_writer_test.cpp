@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "platform/clock.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
 #include "text/block_copy.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::FaultyFiles;
+using test::FaultyFiles;
 
 enum class Kind { line, piece, text };
 struct Write {
@@ -41,10 +41,10 @@ struct Outcome {
 template <int W>
 Outcome run(const std::vector<Write>& writes, std::size_t bufferSize, bool lf, bool fast,
             int failWrite) {
-    testing::MemoryFiles disk;
+    test::MemoryFiles disk;
     FaultyFiles files(disk);
     if (failWrite > 0) files.failCall(FaultyFiles::Call::write, failWrite, ENOSPC);
-    testing::FakeMemory memory;
+    test::FakeMemory memory;
     SettableClock clock{TimeOfDay{}};
     RunState state({files, memory, clock}, RunOptions{bufferSize, lf, 0});
     openForWriting(state, state.outputText, "out");
@@ -114,4 +114,4 @@ TEST(LineWriter, GivesTheBytesWritesAndOutcomesOfPlainWrites) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -11,10 +11,10 @@
 #include "modern/modern_translator.h"
 #include "reference_modern_lines.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::LineMaker;
+using test::LineMaker;
 
 constexpr int kLines = 20000;
 
@@ -98,4 +98,4 @@ TEST(FastModernLine, LeadingBlanksCountUpToTheLimit) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

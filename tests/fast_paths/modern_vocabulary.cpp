@@ -3,7 +3,10 @@
 #include "modern/modern_line.h"
 #include "modern/word_list.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
+
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 std::vector<std::string> modernVocabulary() {
     std::vector<std::string> words;
@@ -22,4 +25,4 @@ std::vector<std::string> modernVocabulary() {
     return words;
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -10,10 +10,10 @@
 #include "oldstyle/old_fashioned_line.h"
 #include "reference_old_lines.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::LineMaker;
+using test::LineMaker;
 
 constexpr int kLines = 20000;
 
@@ -49,4 +49,4 @@ TEST(FastOldFashionedLine, SameBytesAndDrawsAsTheStraightforwardAlgorithm) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -3,7 +3,10 @@
 #include "oldstyle/phrase_table.h"
 #include "oldstyle/word_list.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
+
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 std::vector<std::string> oldFashionedVocabulary() {
     std::vector<std::string> words;
@@ -19,4 +22,4 @@ std::vector<std::string> oldFashionedVocabulary() {
     return words;
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

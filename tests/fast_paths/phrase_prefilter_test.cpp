@@ -22,7 +22,7 @@
 #include "text/line_string.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // Bits: 0 "ab", 1 "abc", 2 "b c", 3 "zzzzz", 4 "" (never marked).
@@ -259,4 +259,4 @@ TEST(PhrasePrefilter, MarksFromTheBlocksMapAreThoseOfTheLine) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

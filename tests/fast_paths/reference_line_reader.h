@@ -12,7 +12,7 @@
 
 #include "text/line_string.h"
 
-namespace verbalix::reference {
+namespace verbalix::detail::reference {
 
 constexpr char kCr = 13;
 constexpr char kLf = 10;
@@ -73,4 +73,4 @@ inline std::vector<Piece> referencePieces(const std::string& data) {
     return pieces;
 }
 
-}  // namespace verbalix::reference
+}  // namespace verbalix::detail::reference

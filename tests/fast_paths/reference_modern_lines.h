@@ -19,7 +19,7 @@
 #include "text/line_string.h"
 #include "text/random_source.h"
 
-namespace verbalix::reference {
+namespace verbalix::detail::reference {
 
 inline void expandTabs(ModernLine& line) {
     const int length = line.length();
@@ -93,4 +93,4 @@ inline void modernWords(ModernLine& line, const ModernWordTable& words, RandomSo
     }
 }
 
-}  // namespace verbalix::reference
+}  // namespace verbalix::detail::reference

@@ -19,7 +19,7 @@
 #include "text/line_string.h"
 #include "text/random_source.h"
 
-namespace verbalix::reference {
+namespace verbalix::detail::reference {
 
 inline void replaceAt(OldFashionedLine& line, int position, int count, std::string_view text) {
     deleteRange(line, position, count);
@@ -92,4 +92,4 @@ inline void oldLine(OldFashionedLine& line, const OldFashionedWordTable& table,
     previousLineBlank = isBlankLine(line.view());
 }
 
-}  // namespace verbalix::reference
+}  // namespace verbalix::detail::reference

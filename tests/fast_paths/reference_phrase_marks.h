@@ -10,7 +10,7 @@
 
 #include "text/phrase_prefilter.h"
 
-namespace verbalix::reference {
+namespace verbalix::detail::reference {
 
 // Phrase k is marked when its key stands at some position in [from, to).
 inline PhrasePrefilter::Mask plainMarks(std::span<const std::string_view> phrases,
@@ -27,4 +27,4 @@ inline PhrasePrefilter::Mask plainMarks(std::span<const std::string_view> phrase
     return found;
 }
 
-}  // namespace verbalix::reference
+}  // namespace verbalix::detail::reference

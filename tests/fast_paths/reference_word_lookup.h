@@ -10,7 +10,7 @@
 #include "text/characters.h"
 #include "text/word_table.h"
 
-namespace verbalix::reference {
+namespace verbalix::detail::reference {
 
 // Binary search over entries 1..n for an equal key: the entry number, or 0. n must lie
 // within 1..count(); any other n gives 0 rather than reading an empty entry.
@@ -33,4 +33,4 @@ int lookup(const WordTable<KeyWidth, ReplacementWidth>& table, std::string_view 
     return compareText(table.key(lo).view(), key) == 0 ? lo : 0;
 }
 
-}  // namespace verbalix::reference
+}  // namespace verbalix::detail::reference

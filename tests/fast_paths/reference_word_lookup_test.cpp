@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using Table = WordTable<30, 30>;
@@ -66,4 +66,4 @@ TEST(ReferenceWordLookup, SearchesOnlyTheEntriesThatExist) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

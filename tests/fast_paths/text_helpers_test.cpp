@@ -18,7 +18,7 @@
 #include "text/short_replace.h"
 #include "text/word_runs.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr std::string_view kAlphabet = "aAzZ'@[`{ \t.!-\x80\xc1\xe1";
@@ -246,4 +246,4 @@ TEST(ReplaceShortRange, EqualsDeleteThenInsertAtEveryPlaceAndWidth) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,7 +16,7 @@
 #include "text/characters.h"
 #include "text/word_table.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // Small lists whose binary-search results follow by hand from the midpoints.
@@ -196,4 +196,4 @@ TEST(WordIndex, ModernListAnswersAsItsBinarySearch) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

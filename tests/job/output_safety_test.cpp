@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "job/translation_job.h"
@@ -17,13 +15,13 @@
 #include "support/scripted_user_side.h"
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FakeMemory;
+using test::ScriptedUserSide;
 using ::testing::ElementsAre;
-using testing::FakeMemory;
-using testing::ScriptedUserSide;
 
 void copyTranslator(RunState& state) {
     state.outOfMemory = false;
@@ -38,22 +36,14 @@ void copyTranslator(RunState& state) {
 
 const TranslationStyle kOld{"OLDSTYLE.TMP", copyTranslator, true};
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test::readFile;
+using test::writeFile;
 
 struct OutputSafety : ::testing::Test {
     OutputSafety() {
         input = dir / "LETTER.TXT";
         output = dir / "OLDSTYLE.TMP";
-        write(input, "line\n");
+        writeFile(input, "line\n");
     }
 
     // The calls after the file dialog.
@@ -65,7 +55,7 @@ struct OutputSafety : ::testing::Test {
         return {desktop.calls.begin() + 1, desktop.calls.end()};
     }
 
-    testing::TempDir temp{"safety"};
+    test::TempDir temp{"safety"};
     fs::path dir = temp.path(), input, output;
     PosixRawFiles files;
     FakeMemory memory;
@@ -78,9 +68,9 @@ const std::string kCannotOpen =
     ScriptedUserSide::describeMessageBox("Cannot open output file", "Hello!", 0x30);
 
 TEST_F(OutputSafety, AnOrdinaryOutputIsReplaced) {
-    write(output, "an older translation that is longer\r\n");
+    writeFile(output, "an older translation that is longer\r\n");
     run(input);
-    EXPECT_EQ(contents(output), "line\r\n");
+    EXPECT_EQ(readFile(output), "line\r\n");
     struct stat info {};
     ASSERT_EQ(::lstat(output.c_str(), &info), 0);
     const mode_t mask = ::umask(0);
@@ -90,10 +80,10 @@ TEST_F(OutputSafety, AnOrdinaryOutputIsReplaced) {
 
 TEST_F(OutputSafety, ASymlinkAsOutputIsRefusedAndItsTargetUntouched) {
     const fs::path target = dir / "target.txt";
-    write(target, "keep me");
+    writeFile(target, "keep me");
     fs::create_symlink(target, output);
     EXPECT_THAT(run(input), ElementsAre(kCannotOpen));
-    EXPECT_EQ(contents(target), "keep me");
+    EXPECT_EQ(readFile(target), "keep me");
 
     // A dangling one would create its target.
     fs::remove(output);
@@ -105,21 +95,21 @@ TEST_F(OutputSafety, ASymlinkAsOutputIsRefusedAndItsTargetUntouched) {
 
 TEST_F(OutputSafety, TheInputItselfIsNeverEmptied) {
     // Chosen directly: the output of the style is the input.
-    write(output, "precious\n");
+    writeFile(output, "precious\n");
     EXPECT_THAT(run(output), ElementsAre(kCannotOpen));
-    EXPECT_EQ(contents(output), "precious\n");
+    EXPECT_EQ(readFile(output), "precious\n");
 
     // Reached through a hard link.
     fs::remove(output);
     fs::create_hard_link(input, output);
     desktop.calls.clear();
     EXPECT_THAT(run(input), ElementsAre(kCannotOpen));
-    EXPECT_EQ(contents(input), "line\n");
+    EXPECT_EQ(readFile(input), "line\n");
 
     // Named by the caller under another name.
     desktop.calls.clear();
     EXPECT_THAT(run(input, (dir / "." / "LETTER.TXT").string()), ElementsAre(kCannotOpen));
-    EXPECT_EQ(contents(input), "line\n");
+    EXPECT_EQ(readFile(input), "line\n");
     EXPECT_FALSE(state.ioFailed);
 }
 
@@ -148,4 +138,4 @@ TEST_F(OutputSafety, ADeviceIsAnOutputOnlyWhenTheUserNamedIt) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -16,13 +16,13 @@
 #include "support/memory_files.h"
 #include "support/scripted_user_side.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::MemoryFiles;
-using testing::ScriptedUserSide;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::MemoryFiles;
+using test::ScriptedUserSide;
 using Call = FaultyFiles::Call;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -438,4 +438,4 @@ TEST(DeriveOutputPath, CutsAfterTheLastSlash) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

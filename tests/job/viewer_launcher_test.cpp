@@ -9,12 +9,12 @@
 #include "job/translation_job.h"
 #include "support/scripted_user_side.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
+using test::ScriptedUserSide;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using testing::ScriptedUserSide;
 
 const std::string kPath = "/home/u/my texts/it's \"here\"/OLDSTYLE.TMP";
 
@@ -118,4 +118,4 @@ TEST(ViewerLauncher, ALongPathIsNeverCut) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,10 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using verbalix::testing::readFile;
-using verbalix::testing::runCli;
-using verbalix::testing::TempDir;
-using verbalix::testing::writeFile;
+using verbalix::test::readFile;
+using verbalix::test::runCli;
+using verbalix::test::TempDir;
+using verbalix::test::writeFile;
 
 struct SessionHandle {
     explicit SessionHandle(uint32_t seed = 0) : session(vx_session_new(seed)) {}
@@ -67,7 +68,7 @@ int writeAll(void* context, const char* data, size_t size) {
 // Whole text and stream through C against the program, both styles, LF and a fixed clock.
 TEST(CInterface, SameBytesAsTheProgram) {
     TempDir dir("c-same");
-    const std::string input = verbalix::testing::generatedText();
+    const std::string input = verbalix::test::generatedText();
     const fs::path inputPath = dir.path() / "in.txt";
     writeFile(inputPath, input);
     struct Case {
@@ -237,7 +238,7 @@ TEST(CInterface, TranslationWithChanges) {
                         changes[i].input_length,
                         static_cast<verbalix::ChangeKind>(changes[i].kind)});
     }
-    EXPECT_EQ(verbalix::testing::changeFault(kText, output, seen), "");
+    EXPECT_EQ(verbalix::test::changeFault(kText, output, seen), "");
     ASSERT_GT(count, 0u);
     EXPECT_EQ(changes[0].kind, VX_CHANGE_INSERTED_LINE);  // the empty first line
     vx_free(out);
@@ -264,7 +265,7 @@ TEST(CInterface, BusySessionRefusesEveryCall) {
     const fs::path inputPath = dir.path() / "in.txt";
     writeFile(inputPath, kText);
     // Over a megabyte before its Ctrl-Z, so that the sink is called many times.
-    std::string text = verbalix::testing::generatedText();
+    std::string text = verbalix::test::generatedText();
     text.resize(text.find('\x1a'));
     std::string input;
     while (input.size() < (1u << 20)) input += text;
@@ -310,6 +311,24 @@ TEST(CInterface, BusySessionRefusesEveryCall) {
               VX_OK);
     EXPECT_TRUE(std::string(out, outLen) == inner.text);
     vx_free(out);
+
+    // Two threads on one session without a lock: each call is done or refused at once.
+    std::thread threads[2];
+    int unexpected[2] = {};
+    for (int t = 0; t < 2; ++t) {
+        threads[t] = std::thread([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                char* translated = nullptr;
+                size_t length = 0;
+                const vx_status status = vx_translate(busy.session, VX_STYLE_OLD, text.data(),
+                                                      text.size(), nullptr, &translated, &length);
+                if (status != VX_OK && status != VX_INVALID_ARGUMENT) ++unexpected[t];
+                vx_free(translated);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(unexpected[0] + unexpected[1], 0);
 }
 
 // Short of memory, whatever the limit: vx_session_new gives a session or NULL, never an
@@ -320,7 +339,7 @@ TEST(CInterface, ShortOfMemoryIsNotEnoughMemory) {
     const auto probe = [](std::size_t limit, const std::vector<std::string>& args) {
         std::vector<std::string> all{"--as=" + std::to_string(limit), VERBALIX_MEMORY_PROBE};
         all.insert(all.end(), args.begin(), args.end());
-        return verbalix::testing::runProgram("/usr/bin/prlimit", all);
+        return verbalix::test::runProgram("/usr/bin/prlimit", all);
     };
     // Coarse steps up to the first limit with a session, then every page below it.
     std::size_t enough = 1u << 20;
@@ -337,7 +356,7 @@ TEST(CInterface, ShortOfMemoryIsNotEnoughMemory) {
     }
     EXPECT_GT(nullSessions, 0) << "no limit between the loader and a session was met";
 
-    const auto big = verbalix::testing::runProgram(VERBALIX_MEMORY_PROBE, {"translate", "32"});
+    const auto big = verbalix::test::runProgram(VERBALIX_MEMORY_PROBE, {"translate", "32"});
     EXPECT_EQ(big.exitCode, 0) << big.err;
     EXPECT_EQ(big.out, "3 12 -: Not enough memory\n");
 }
@@ -345,7 +364,7 @@ TEST(CInterface, ShortOfMemoryIsNotEnoughMemory) {
 // A write or read that fails half-way comes back as a failure with its errno, whatever
 // number the callback gave: anything negative from a read is a failure.
 TEST(CInterface, StreamFailureHalfWay) {
-    const std::string input = verbalix::testing::generatedText();
+    const std::string input = verbalix::test::generatedText();
     struct Case {
         const char* name;
         vx_style style;
@@ -446,7 +465,7 @@ int cancelAtN(void* context, uint64_t done, uint64_t total) {
 // A cancelled translation gives nothing and leaves the session as it was, in both forms;
 // the progress reports carry the text's size, or none for a stream.
 TEST(CInterface, CancelledThenRepeatedEqualsUncancelled) {
-    const std::string input = verbalix::testing::generatedText();
+    const std::string input = verbalix::test::generatedText();
     auto translate = [&input](vx_session* session, const vx_options* options, std::string& text) {
         char* out = reinterpret_cast<char*>(1);
         size_t len = 1;

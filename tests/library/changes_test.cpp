@@ -24,12 +24,12 @@ void PrintTo(const Change& c, std::ostream* out) {
 
 namespace {
 
-using testing::TempDir;
-using testing::writeFile;
+using test::TempDir;
+using test::writeFile;
 
 // Two translations in a row in each style, so that the carried state counts too.
 TEST(SessionChanges, SameBytesAndChangesThatRebuildThem) {
-    const std::string texts[] = {testing::readFile(VERBALIX_SAMPLE), testing::generatedText()};
+    const std::string texts[] = {test::readFile(VERBALIX_SAMPLE), test::generatedText()};
     for (const Style style : {Style::oldFashioned, Style::modern}) {
         for (const LineEnd lineEnd : {LineEnd::crLf, LineEnd::lf}) {
             const Options options{lineEnd, ClockTime{8, 15, 0, 0}};
@@ -40,7 +40,7 @@ TEST(SessionChanges, SameBytesAndChangesThatRebuildThem) {
                 const Result<Translation> got = marked.translateWithChanges(style, text, options);
                 ASSERT_TRUE(expected && got);
                 EXPECT_EQ(got->text, *expected);
-                EXPECT_EQ(testing::changeFault(text, got->text, got->changes), "");
+                EXPECT_EQ(test::changeFault(text, got->text, got->changes), "");
                 EXPECT_FALSE(got->changes.empty());
             }
         }
@@ -69,7 +69,7 @@ struct Streamed {
 
 // A filter from a pipe and a file job give what the whole text gives, a stretch at a time.
 TEST(SessionChanges, StreamedAsTheWholeText) {
-    const std::string text = testing::generatedText();
+    const std::string text = test::generatedText();
     const Options options{LineEnd::crLf, ClockTime{23, 59, 59, 99}};
     const Result<Translation> whole = Session(5).translateWithChanges(Style::modern, text, options);
     ASSERT_TRUE(whole);
@@ -106,7 +106,7 @@ TEST(SessionChanges, StreamedAsTheWholeText) {
 // A sink that fails or throws ends the translation as a failing stream does, and the
 // session goes on working; bad arguments and a missing file are refused as elsewhere.
 TEST(SessionChanges, FailuresAreReported) {
-    const std::string text = testing::generatedText();
+    const std::string text = test::generatedText();
     TempDir dir("changes_failures");
     writeFile(dir.path() / "in.txt", text);
     Session session(2);

@@ -10,7 +10,7 @@
 
 #include "support/program_run.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 using CliOutcome = ProgramOutcome;
 
@@ -61,4 +61,4 @@ inline std::string generatedText() {
     return text;
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

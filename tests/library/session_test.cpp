@@ -29,11 +29,11 @@ namespace verbalix {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CliOutcome;
-using testing::readFile;
-using testing::runCli;
-using testing::TempDir;
-using testing::writeFile;
+using test::CliOutcome;
+using test::readFile;
+using test::runCli;
+using test::TempDir;
+using test::writeFile;
 
 enum class Input { sample, generated };
 
@@ -67,7 +67,7 @@ TEST_P(SameBytesAsCli, InEveryForm) {
     TempDir dir("library-same");
     const fs::path inputPath = dir.path() / "input.txt";
     const std::string input =
-        c.input == Input::sample ? readFile(VERBALIX_SAMPLE) : testing::generatedText();
+        c.input == Input::sample ? readFile(VERBALIX_SAMPLE) : test::generatedText();
     writeFile(inputPath, input);
     const CliOutcome cli = runCli(cliArgs(c), dir.path(), inputPath.string());
     ASSERT_EQ(cli.exitCode, 0) << cli.err;
@@ -193,7 +193,7 @@ TEST(Session, ThreeTranslationsMatchThreeFilesOfOneRun) {
 
 // Sessions share nothing: translated side by side in threads, each gives what it gives alone.
 TEST(Session, SessionsInTwoThreadsAreIndependent) {
-    const std::string input = testing::generatedText();
+    const std::string input = test::generatedText();
     const Options options{LineEnd::crLf, ClockTime{1, 2, 3, 4}};
     const Style styles[2] = {Style::oldFashioned, Style::modern};
     std::string alone[2];
@@ -222,7 +222,7 @@ TEST(Session, BusySessionRefusesEveryCall) {
     TempDir dir("library-busy");
     writeFile(dir.path() / "in.txt", "It was late.\r\n");
     const std::string inputPath = (dir.path() / "in.txt").string();
-    std::string text = testing::generatedText();
+    std::string text = test::generatedText();
     text.resize(text.find('\x1a'));  // the input would end there
     std::string input;
     while (input.size() < (1u << 20)) input += text;
@@ -289,7 +289,7 @@ TEST(Session, BusySessionRefusesEveryCall) {
 // input is empty at least once; the output pipe holds one page, so it is full often.
 TEST(Session, NonBlockingPipesAreWaitedOn) {
     ::signal(SIGPIPE, SIG_IGN);  // a failing job closes its pipes early
-    std::string rest = testing::generatedText();
+    std::string rest = test::generatedText();
     rest.resize(rest.find('\x1a'));
     const std::string first = "It was late.\r\n";
     const std::string expected = *Session().translate(Style::oldFashioned, first + rest);
@@ -334,7 +334,7 @@ TEST(Session, NonBlockingPipesAreWaitedOn) {
         std::string failure;
         if (c.cli) {
             const auto run =
-                testing::runProgram(VERBALIX_CLI, {"old"}, {.stdinFd = in[0], .stdoutFd = out[1]});
+                test::runProgram(VERBALIX_CLI, {"old"}, {.stdinFd = in[0], .stdoutFd = out[1]});
             if (run.exitCode != 0) failure = run.err;
         } else {
             const Status status =
@@ -534,7 +534,8 @@ TEST(Session, InvalidArgumentsAreRefused) {
     std::ostringstream out;
     const Source source = [](char*, std::size_t) -> std::ptrdiff_t { return 0; };
     const Sink sink = [](const char*, std::size_t) { return 0; };
-    for (Session* s : {&moved, &session}) {
+    // The moved-from session is used on purpose: it must refuse every call.
+    for (Session* s : {&moved, &session}) {  // NOLINT(bugprone-use-after-move)
         const Style style = s == &moved ? bad : Style::oldFashioned;
         EXPECT_EQ(s->translate(style, kText).error().code, ErrorCode::invalidArgument);
         EXPECT_EQ(s->translate(style, source, sink).error().code, ErrorCode::invalidArgument);
@@ -564,7 +565,7 @@ TEST(Session, InvalidArgumentsAreRefused) {
 // and the session goes on working. Any negative count from a source is a failure, EIO when
 // it is no errno; ENOMEM is a shortage of memory.
 TEST(Session, FailingSourceOrSinkIsAnIoError) {
-    const std::string input = testing::generatedText();
+    const std::string input = test::generatedText();
     struct FailCase {
         const char* name;
         int failAfterCalls;  // the calls that succeed first
@@ -573,17 +574,17 @@ TEST(Session, FailingSourceOrSinkIsAnIoError) {
         ErrorCode code;
         int reason;
     };
-    constexpr ErrorCode io = ErrorCode::ioError;
+    constexpr ErrorCode kIo = ErrorCode::ioError;
     for (const FailCase& c : {
-             FailCase{"sink_at_once", 0, true, ENOSPC, io, ENOSPC},
-             FailCase{"sink_half_way", 1, true, EPIPE, io, EPIPE},
-             FailCase{"sink_negative", 1, true, -1, io, EIO},
-             FailCase{"sink_no_errno", 1, true, 1 << 20, io, EIO},
+             FailCase{"sink_at_once", 0, true, ENOSPC, kIo, ENOSPC},
+             FailCase{"sink_half_way", 1, true, EPIPE, kIo, EPIPE},
+             FailCase{"sink_negative", 1, true, -1, kIo, EIO},
+             FailCase{"sink_no_errno", 1, true, 1 << 20, kIo, EIO},
              FailCase{"sink_without_memory", 1, true, ENOMEM, ErrorCode::notEnoughMemory, ENOMEM},
-             FailCase{"source_at_once", 0, false, -EIO, io, EIO},
-             FailCase{"source_half_way", 1, false, -ECONNRESET, io, ECONNRESET},
-             FailCase{"source_minus_2_to_32", 1, false, -4294967296L, io, EIO},
-             FailCase{"source_long_min", 1, false, LONG_MIN, io, EIO},
+             FailCase{"source_at_once", 0, false, -EIO, kIo, EIO},
+             FailCase{"source_half_way", 1, false, -ECONNRESET, kIo, ECONNRESET},
+             FailCase{"source_minus_2_to_32", 1, false, -4294967296L, kIo, EIO},
+             FailCase{"source_long_min", 1, false, LONG_MIN, kIo, EIO},
              FailCase{"source_without_memory", 1, false, -ENOMEM, ErrorCode::notEnoughMemory,
                       ENOMEM},
          }) {
@@ -606,9 +607,9 @@ TEST(Session, FailingSourceOrSinkIsAnIoError) {
         ASSERT_FALSE(status);
         EXPECT_EQ(status.error().code, c.code);
         EXPECT_EQ(status.error().systemError, c.reason);
-        EXPECT_EQ(status.error().message(),
-                  c.code == io ? std::string("Input/Output error (") + std::strerror(c.reason) + ")"
-                               : "Not enough memory");
+        EXPECT_EQ(status.error().message(), c.code == kIo ? std::string("Input/Output error (") +
+                                                                std::strerror(c.reason) + ")"
+                                                          : "Not enough memory");
         EXPECT_TRUE(session.translate(Style::oldFashioned, kText));
     }
 }
@@ -716,7 +717,7 @@ std::vector<std::uint64_t> doneOf(const std::vector<Progress>& seen) {
 // session as it was: what follows is what an uncancelled session gives.
 TEST(Session, CancelledThenRepeatedEqualsUncancelled) {
     TempDir dir("library-cancel");
-    const std::string big = testing::generatedText();  // three refills of the input
+    const std::string big = test::generatedText();  // three refills of the input
     const fs::path bigFile = dir.path() / "big.txt";
     writeFile(bigFile, big);
     // The first text ends inside a paragraph, so the modern caveat state carries over.
@@ -777,7 +778,7 @@ TEST(Session, CancelledThenRepeatedEqualsUncancelled) {
 }
 
 TEST(Session, ExceptionOfTheProgressCallbackCancelsAndComesBack) {
-    const std::string big = testing::generatedText();
+    const std::string big = test::generatedText();
     Session session(4);
     Options options;
     options.progress = [](const Progress& progress) -> Decision {

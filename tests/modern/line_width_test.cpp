@@ -12,15 +12,15 @@
 #include "modern/modern_line.h"
 #include "modern_fixture.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::kKeepFullStop;
-using testing::kTake;
-using testing::LineTables;
-using testing::repeated;
-using testing::rewriteLine;
-using testing::stateFor;
+using test::kKeepFullStop;
+using test::kTake;
+using test::LineTables;
+using test::repeated;
+using test::rewriteLine;
+using test::stateFor;
 
 // --- the cost floor of the phrase pass ------------------------------------------------
 //
@@ -137,7 +137,7 @@ TEST(ModernLineWidth, WorstCaseLinesAreNeverCut) {
     struct Case {
         const char* name;
         std::string input;
-        std::vector<testing::Draw> draws;
+        std::vector<test::Draw> draws;
         std::string expected;
     };
     const std::string oldJoke = "previously recounted humorous narrative";
@@ -158,8 +158,8 @@ TEST(ModernLineWidth, WorstCaseLinesAreNeverCut) {
          std::string(250, 'x') + ". In general, different"},
         {"tabs, phrase and hedge",
          std::string(200, '\t') + "old joke. Bad",
-         {kKeepFullStop, testing::kPass, testing::kPass, testing::kPass, testing::kHedge,
-          testing::hedgeNumber(13)},
+         {kKeepFullStop, test::kPass, test::kPass, test::kPass, test::kHedge,
+          test::hedgeNumber(13)},
          std::string(1600, ' ') + oldJoke + ". Please excuse me.  Different"},
     };
     for (const Case& c : cases) {
@@ -172,4 +172,4 @@ TEST(ModernLineWidth, WorstCaseLinesAreNeverCut) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -12,14 +12,14 @@
 #include "modern/fixed_texts.h"
 #include "modern_fixture.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::crlfLines;
-using testing::ModernRun;
-using testing::repeated;
-using testing::splitCrlfLines;
-using testing::withoutLastBlank;
+using test::crlfLines;
+using test::ModernRun;
+using test::repeated;
+using test::splitCrlfLines;
+using test::withoutLastBlank;
 
 // Without a full stop no sentence starts: the translation of these is fixed.
 constexpr std::string_view kUnit = "the cat has a bald tree ";
@@ -113,4 +113,4 @@ TEST(ModernLongLines, ComeBackAsOneLineOfTranslatedPieces) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

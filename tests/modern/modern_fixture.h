@@ -4,34 +4,30 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "modern/modern_line.h"
 #include "modern/modern_translator.h"
 #include "modern/word_list.h"
+#include "support/draws.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
+#include "support/files.h"
 #include "support/in_memory_run.h"
 #include "support/memory_files.h"
 #include "support/modern_line_tables.h"
 #include "support/test_texts.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
-// A draw a case needs: randomBelow(n) must give a value in [low, high).
-struct Draw {
-    std::uint16_t n;
-    unsigned low;
-    unsigned high;
-};
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 // Shorthands for the chances the translator draws.
 inline constexpr Draw kKeepFullStop{100, 30, 100};  // phrase pass leaves the '.'
@@ -42,48 +38,7 @@ inline constexpr Draw kHedge{100, 0, 60};           // the fourth draw gives a h
 inline constexpr Draw kNoHedge{100, 60, 100};
 inline constexpr Draw hedgeNumber(unsigned k) { return {15, k - 1, k}; }
 
-inline bool drawsMatch(RandomSource random, const std::vector<Draw>& draws) {
-    for (const Draw& draw : draws) {
-        const unsigned value = random.randomBelow(draw.n);
-        if (value < draw.low || value >= draw.high) return false;
-    }
-    return true;
-}
-
-// The smallest state whose next draws are the ones given.
-inline std::uint32_t stateFor(const std::vector<Draw>& draws) {
-    for (std::uint32_t state = 0;; ++state) {
-        if (drawsMatch(RandomSource(state), draws)) return state;
-    }
-}
-
-inline std::uint32_t clockState(const TimeOfDay& time) {
-    RandomSource random;
-    random.randomizeFromClock(time);
-    return random.state();
-}
-
-// A time of day from which a modern translation draws the numbers given.
-inline TimeOfDay clockFor(const std::vector<Draw>& draws) {
-    for (int minute = 0; minute < 60; ++minute) {
-        for (int second = 0; second < 60; ++second) {
-            for (int hundredths = 0; hundredths < 100; ++hundredths) {
-                const TimeOfDay time{12, minute, second, hundredths};
-                if (drawsMatch(RandomSource(clockState(time)), draws)) return time;
-            }
-        }
-    }
-    return {};
-}
-
-// The state after `count` more draws of any kind: every draw advances it the same way.
-inline std::uint32_t advanced(std::uint32_t state, int count) {
-    RandomSource random(state);
-    for (int i = 0; i < count; ++i) random.randomBelow(1);
-    return random.state();
-}
-
-using LineTables = testing::ModernLineTables;
+using LineTables = test::ModernLineTables;
 
 // One line through tab expansion, the phrase pass and the word scan.
 inline std::string rewriteLine(const LineTables& tables, std::string_view input,
@@ -93,13 +48,6 @@ inline std::string rewriteLine(const LineTables& tables, std::string_view input,
     modernPhrasePass(*line, tables.phrases, random);
     modernWordScan(*line, tables.words, random, previousLineBlank);
     return line->str();
-}
-
-inline std::string dataFile(const std::string& name) {
-    std::ifstream in(std::string(VERBALIX_TEST_DATA) + "/modern/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A run of the program over in-memory files whose translations are modern by default.
@@ -113,4 +61,4 @@ struct ModernRun : InMemoryRun {
     }
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

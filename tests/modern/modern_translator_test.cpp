@@ -10,28 +10,19 @@
 #include "modern_fixture.h"
 #include "oldstyle/old_fashioned_translator.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::advanced;
-using testing::clockState;
-using testing::crlfLines;
-using testing::dataFile;
-using testing::FaultyFiles;
-using testing::ModernRun;
-using testing::stateFor;
+using test::advanced;
+using test::clockState;
+using test::crlfLines;
+using test::FaultyFiles;
+using test::ModernRun;
+using test::splitCrlfLines;
+using test::stateFor;
+using test::testData;
 
 const TimeOfDay kNoon34{12, 34, 56, 78};  // state 0x384E0C22
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2) {
-        lines.push_back(text.substr(from, at - from));
-    }
-    if (from < text.size()) lines.push_back(text.substr(from) + "<no line end>");
-    return lines;
-}
 
 // --- whole translations against files derived by hand ------------------------------
 
@@ -54,9 +45,9 @@ class ModernGolden : public ::testing::TestWithParam<std::tuple<GoldenCase, std:
 TEST_P(ModernGolden, MatchesTheHandTranslation) {
     const auto& [golden, bufferSize] = GetParam();
     const std::string name = golden.name;
-    const std::string input = name == "empty" ? std::string() : dataFile(name + ".txt");
+    const std::string input = name == "empty" ? std::string() : testData("modern/" + name + ".txt");
     ModernRun run(golden.time, bufferSize);
-    EXPECT_EQ(run.translate(input), dataFile(name + ".out"));
+    EXPECT_EQ(run.translate(input), testData("modern/" + name + ".out"));
     EXPECT_FALSE(run.state.outOfMemory);
     EXPECT_FALSE(run.state.ioFailed);
     EXPECT_EQ(run.state.random.state(), advanced(clockState(golden.time), golden.draws));
@@ -99,7 +90,8 @@ TEST(ModernCaveat, IndentedAsTheLastNonBlankLineAfterTabExpansion) {
     };
     for (const Case& c : cases) {
         ModernRun run(kNoon34);
-        const auto lines = splitLines(run.translate(crlfLines({std::string(c.lead) + "x y", ""})));
+        const auto lines =
+            splitCrlfLines(run.translate(crlfLines({std::string(c.lead) + "x y", ""})));
         ASSERT_GE(lines.size(), 7u);
         EXPECT_EQ(lines[5], expectedCaveat(kNoon34, c.indent)) << '"' << c.lead << '"';
         EXPECT_EQ(lines[6], "");
@@ -109,7 +101,7 @@ TEST(ModernCaveat, IndentedAsTheLastNonBlankLineAfterTabExpansion) {
 TEST(ModernCaveat, ParagraphStateCarriesOverToTheNextModernTranslation) {
     ModernRun run(kNoon34);
     // The first translation after start-up: blank lines at the top get no caveat.
-    auto lines = splitLines(run.translate(crlfLines({"", "", "Text"})));
+    auto lines = splitCrlfLines(run.translate(crlfLines({"", "", "Text"})));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 8),
               (std::vector<std::string>{"", "", "Text", ""}));
@@ -124,7 +116,7 @@ TEST(ModernCaveat, ParagraphStateCarriesOverToTheNextModernTranslation) {
     RandomSource replay(clockState(kNoon34));
     replay.randomBelow(100);
     const std::string caveat = "   " + std::string(kCaveatSentences[replay.randomBelow(61)]);
-    lines = splitLines(run.translate(crlfLines({"", "More"})));
+    lines = splitCrlfLines(run.translate(crlfLines({"", "More"})));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 8),
               (std::vector<std::string>{caveat, "", "More", ""}));
@@ -155,7 +147,7 @@ TEST(ModernCaveat, OldFashionedJobInBetweenKeepsParagraphStateAndContinuesTheDra
     RandomSource replay(clockState(kNoon34));
     replay.randomBelow(100);
     const std::string caveat = "   " + std::string(kCaveatSentences[replay.randomBelow(61)]);
-    const auto lines = splitLines(run.translate(crlfLines({"", "More"})));
+    const auto lines = splitCrlfLines(run.translate(crlfLines({"", "More"})));
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[4], caveat);
 }
@@ -169,7 +161,7 @@ std::vector<std::string> closingLines(const ClosingRemarkList& remarks, int numb
         stateFor({{4, static_cast<unsigned>(number - 1), static_cast<unsigned>(number)}}));
     writeClosingRemark(run.state, remarks);
     closeText(run.state, run.state.outputText);
-    return splitLines(run.disk.files["out"]);
+    return splitCrlfLines(run.disk.files["out"]);
 }
 
 TEST(ModernClosingRemark, WrappedAtSixtyFiveBehindEightBlanks) {
@@ -238,14 +230,14 @@ TEST(ModernFailures, AFailedReadEndsTheLoopAndTheClosingRemarkIsStillWritten) {
     // With a one-byte buffer the second read falls inside the first line.
     ModernRun run(kNoon34, 1);
     run.faulty.failCall(FaultyFiles::Call::read, 2, EIO);
-    EXPECT_EQ(run.translate(crlfLines({"ab", "cd"})), dataFile("empty.out"));
+    EXPECT_EQ(run.translate(crlfLines({"ab", "cd"})), testData("modern/empty.out"));
     EXPECT_TRUE(run.state.ioFailed);
 
     // A read that fails in the second piece of a long line: the first piece, written
     // already, still ends as a line before the closing block's empty line.
     ModernRun longLine(kNoon34, 1);
     longLine.faulty.failCall(FaultyFiles::Call::read, 300, EIO);
-    const auto lines = splitLines(longLine.translate(std::string(400, 'x')));
+    const auto lines = splitCrlfLines(longLine.translate(std::string(400, 'x')));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[4], std::string(255, 'x'));
     EXPECT_EQ(lines[5], "");
@@ -255,9 +247,9 @@ TEST(ModernFailures, AFailedReadEndsTheLoopAndTheClosingRemarkIsStillWritten) {
     // Already failed on entry: no line is read at all.
     ModernRun failed(kNoon34);
     failed.state.ioFailed = true;
-    EXPECT_EQ(failed.translate(crlfLines({"ab", "cd"})), dataFile("empty.out"));
+    EXPECT_EQ(failed.translate(crlfLines({"ab", "cd"})), testData("modern/empty.out"));
     EXPECT_EQ(failed.faulty.calls(FaultyFiles::Call::read), 0);
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -8,14 +8,14 @@
 
 #include "modern_fixture.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::Draw;
-using testing::kKeepFullStop;
-using testing::kMakeQuestion;
-using testing::LineTables;
-using testing::stateFor;
+using test::Draw;
+using test::kKeepFullStop;
+using test::kMakeQuestion;
+using test::LineTables;
+using test::stateFor;
 
 std::string phrasePass(const LineTables& tables, const std::string& input, Draw draw) {
     RandomSource random(stateFor({draw}));
@@ -105,4 +105,4 @@ TEST(ModernPhraseTable, FilledInRowOrderAndIgnoresRowsBeyondItsCapacity) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -8,10 +8,10 @@
 #include "modern/word_list_index.h"
 #include "modern_fixture.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::LineTables;
+using test::LineTables;
 
 // The repeated keys find the row that the sequence of midpoints hits first; every other
 // key finds its own row, so the fill order is the one the search needs.
@@ -70,4 +70,4 @@ TEST(ModernWordList, LookupsOfScannedWords) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

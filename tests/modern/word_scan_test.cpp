@@ -8,18 +8,18 @@
 #include "modern/modern_translator.h"
 #include "modern_fixture.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::Draw;
-using testing::hedgeNumber;
-using testing::kHedge;
-using testing::kKeepFullStop;
-using testing::kPass;
-using testing::kTake;
-using testing::LineTables;
-using testing::rewriteLine;
-using testing::stateFor;
+using test::Draw;
+using test::hedgeNumber;
+using test::kHedge;
+using test::kKeepFullStop;
+using test::kPass;
+using test::kTake;
+using test::LineTables;
+using test::rewriteLine;
+using test::stateFor;
 
 struct ScanCase {
     const char* input;
@@ -85,7 +85,7 @@ TEST(ModernLineRewrite, SampleLines) {
         RandomSource random(seed);
         EXPECT_EQ(rewriteLine(tables, c.input, random, c.previousLineBlank), c.expected) << c.input;
         // Every draw the case names, and no other, was taken.
-        EXPECT_EQ(random.state(), testing::advanced(seed, static_cast<int>(c.draws.size())))
+        EXPECT_EQ(random.state(), test::advanced(seed, static_cast<int>(c.draws.size())))
             << c.input;
     }
 }
@@ -109,4 +109,4 @@ TEST(ModernTabs, EveryTabBecomesEightBlanks) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -7,36 +7,18 @@
 
 #include "oldstyle/fixed_texts.h"
 #include "oldstyle/old_fashioned_line.h"
+#include "support/draws.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-// From state 0 the generator gives, for randomBelow(100):
-//   0, 3, 86, 20, 27, 67, 31, 16, 37, 42, 8, 47, 7, 84, 5, 29, 91, 36, 77, 32, ...
-// A case either starts after k of these draws, or forces its first draw through
-// stateBefore(), which inverts one step of the generator.
-std::uint32_t afterDraws(int k) {
-    RandomSource random(0);
-    for (int i = 0; i < k; ++i) random.randomBelow(100);
-    return random.state();
-}
+using test::advanced;
+using test::afterDraws;
+using test::stateBefore;
 
-// The state whose next randomBelow(100) is r: the next state's high half h is the least
-// with h * 100 / 65536 = r, and one step back is (next - 1) times the multiplier's inverse.
-std::uint32_t stateBefore(unsigned r) {
-    const std::uint32_t multiplier = 134775813u;
-    std::uint32_t inverse = multiplier;
-    for (int i = 0; i < 5; ++i) inverse *= 2u - multiplier * inverse;
-    const std::uint32_t high = (r * 65536u + 99u) / 100u;
-    return ((high << 16) - 1u) * inverse;
-}
-
-std::uint32_t advanced(std::uint32_t state, int draws) {
-    RandomSource random(state);
-    for (int i = 0; i < draws; ++i) random.randomBelow(100);
-    return random.state();
-}
+// A case either starts after k draws from state 0 (afterDraws), or forces its first draw
+// through stateBefore(), which inverts one step of the generator.
 
 class LineTranslation : public ::testing::Test {
 protected:
@@ -179,4 +161,4 @@ TEST_F(LineTranslation, LongGrowthLosesNothing) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "oldstyle/old_fashioned_translator.h"
+#include "support/draws.h"
 #include "support/in_memory_run.h"
 #include "support/test_texts.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::crlfLines;
-using testing::repeated;
-using testing::withoutLastBlank;
+using test::crlfLines;
+using test::repeated;
+using test::withoutLastBlank;
 
 // One word in five is replaced by one word: every word takes exactly one draw.
 constexpr std::string_view kUnit = "the dog has a bone ";
@@ -39,17 +40,14 @@ const std::string kX510(510, 'x');
 const std::string kUtf8 = repeated("\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e", 40);  // no blank
 
 // The smallest start state from which each (k, bound) holds: the k-th draw of
-// randomBelow(100) is below bound.
+// randomBelow(100) is below bound; the pairs in the order of k.
 std::uint32_t seedWithDraws(const std::vector<std::pair<int, unsigned>>& draws) {
-    for (std::uint32_t seed = 0;; ++seed) {
-        bool all = true;
-        for (const auto& [k, bound] : draws) {
-            RandomSource random(seed);
-            for (int i = 1; i < k; ++i) random.randomBelow(100);
-            all = all && random.randomBelow(100) < bound;
-        }
-        if (all) return seed;
+    std::vector<test::Draw> sequence;
+    for (const auto& [k, bound] : draws) {
+        sequence.resize(static_cast<std::size_t>(k - 1), test::kAnyDraw);
+        sequence.push_back({100, 0, bound});
     }
+    return test::stateFor(sequence);
 }
 
 // The draw of "My Brethren, " for the first word of the line after the paragraph, were
@@ -113,7 +111,7 @@ TEST(OldFashionedLongLines, ComeBackAsOneLineOfTranslatedPieces) {
     for (const LongLineCase& c : kCases) {
         for (std::size_t bufferSize : {1, 2, 128, 65536}) {
             SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
-            testing::InMemoryRun run({}, bufferSize);
+            test::InMemoryRun run({}, bufferSize);
             run.state.random.setState(c.seed);
             EXPECT_EQ(bodyOf(run.translate(c.input, &oldFashionedTranslator)), crlfLines(c.lines));
             EXPECT_FALSE(run.state.ioFailed);
@@ -122,4 +120,4 @@ TEST(OldFashionedLongLines, ComeBackAsOneLineOfTranslatedPieces) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -5,42 +5,31 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "job/text_file.h"
+#include "io/text_file.h"
+#include "support/draws.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
+#include "support/files.h"
 #include "support/in_memory_run.h"
 #include "support/memory_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::MemoryFiles;
+using test::afterDraws;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::MemoryFiles;
+using test::testData;
 using Call = FaultyFiles::Call;
-
-std::string readData(const std::string& name) {
-    std::ifstream file(std::string(VERBALIX_TEST_DATA) + "/oldstyle/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-std::uint32_t afterDraws(int k) {
-    RandomSource random(0);
-    for (int i = 0; i < k; ++i) random.randomBelow(100);
-    return random.state();
-}
 
 // The word list's one block, kept from a translation that got it to the end of the run.
 constexpr int kTableBlocks = 1;
 
 // One program run over in-memory files: open both, translate, close both.
-struct Translation : testing::InMemoryRun {
+struct Translation : test::InMemoryRun {
     explicit Translation(std::size_t bufferSize) : InMemoryRun({}, bufferSize) {}
 
     std::string translate(const std::string& input) {
@@ -66,7 +55,7 @@ TEST(OldFashionedTranslator, MatchesTheGoldenFilesAtEveryBufferSize) {
         for (std::size_t bufferSize : {std::size_t{1}, std::size_t{65536}}) {
             SCOPED_TRACE(std::string(c.input) + (c.lfInput ? " LF" : "") + " buffer " +
                          std::to_string(bufferSize));
-            std::string input = readData(c.input);
+            std::string input = testData(std::string("oldstyle/") + c.input);
             ASSERT_FALSE(input.empty());
             if (c.lfInput) {
                 for (auto at = input.find('\r'); at != std::string::npos; at = input.find('\r')) {
@@ -74,7 +63,7 @@ TEST(OldFashionedTranslator, MatchesTheGoldenFilesAtEveryBufferSize) {
                 }
             }
             Translation run(bufferSize);
-            EXPECT_EQ(run.translate(input), readData(c.expected));
+            EXPECT_EQ(run.translate(input), testData(std::string("oldstyle/") + c.expected));
             EXPECT_FALSE(run.state.ioFailed);
             EXPECT_FALSE(run.state.outOfMemory);
             EXPECT_EQ(run.state.random.state(), afterDraws(c.draws));
@@ -157,4 +146,4 @@ TEST(OldFashionedTranslator, StopsAtTheFirstFailure) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

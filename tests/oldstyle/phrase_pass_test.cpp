@@ -6,10 +6,10 @@
 #include "oldstyle/old_fashioned_line.h"
 #include "support/test_texts.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::repeated;
+using test::repeated;
 
 struct PhraseCase {
     const char* name;
@@ -66,4 +66,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhrasePass, ::testing::ValuesIn(kPhraseCases),
                          });
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

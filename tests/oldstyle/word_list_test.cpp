@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 struct EthCase {
@@ -103,4 +103,4 @@ TEST_F(BuiltWordList, MissesWordsThatAreNoKeys) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -95,7 +95,8 @@ unshare --net sh -c 'ip link set lo up 2>/dev/null; exec "$@"' sh \
     su builder -c 'cd ~/build/src && dpkg-buildpackage -us -uc -b' >>"$log" 2>&1 || status=$?
 step "dpkg-buildpackage exit status $status"
 # A test that skips here but not on a developer's machine points to a missing Build-Depends.
-grep -E '^[0-9]+% tests passed|\*\*\*Skipped|Not Run' "$log" | tee -a "$log" || true
+summary=$(grep -E '^[0-9]+% tests passed|\*\*\*Skipped|Not Run' "$log" || true)
+echo "$summary" | tee -a "$log"
 [ "$status" = 0 ] || { tail -n 60 "$log"; exit 1; }
 cp "$root"/home/builder/build/*.deb "$root"/home/builder/build/*.changes \
     "$root"/home/builder/build/*.buildinfo "$work"/

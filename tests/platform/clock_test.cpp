@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 TEST(SystemClock, GivesEachPartOfTheTimeOfDayInItsRange) {
@@ -20,4 +20,4 @@ TEST(SystemClock, GivesEachPartOfTheTimeOfDayInItsRange) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

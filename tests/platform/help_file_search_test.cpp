@@ -14,7 +14,7 @@
 #include "platform/self_path.h"
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,7 +35,7 @@ struct HelpSearch : ::testing::Test {
     }
     std::string in(const char* relative) const { return (root / relative).string() + "/"; }
 
-    testing::TempDir temp{"help"};
+    test::TempDir temp{"help"};
     fs::path root = temp.path();
     std::string exe;
     HelpSearchEnvironment env;
@@ -90,4 +90,4 @@ TEST(OwnExecutablePath, NamesThisProgramInFull) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

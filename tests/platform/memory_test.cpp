@@ -11,7 +11,7 @@
 
 #include "support/fake_memory.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // In a child process, so that the limit stays there: with the limit at what counts against
@@ -58,7 +58,7 @@ TEST(SystemMemory, GivesAndTakesBlocks) {
 }
 
 TEST(HeapBlock, IsEmptyWhenRefusedAndReleasedWhenDone) {
-    testing::FakeMemory memory;
+    test::FakeMemory memory;
     memory.refuseAllocation(2);
     {
         HeapBlock<int> first(memory, 10);
@@ -74,4 +74,4 @@ TEST(HeapBlock, IsEmptyWhenRefusedAndReleasedWhenDone) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -10,7 +10,7 @@
 
 #include "platform/memory.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr std::string_view kMessage = "test: Not enough memory\n";
@@ -74,4 +74,4 @@ TEST(ExitOnLackOfMemoryDeathTest, MemoryAllocateStillAnswersNoBlock) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

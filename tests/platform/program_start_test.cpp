@@ -18,7 +18,7 @@
 
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,9 +57,9 @@ std::vector<Child> childrenAfterTheyEnd() {
 }
 
 // A file in dir with the given text and permissions.
-fs::path fileIn(const testing::TempDir& dir, const char* name, const char* text, fs::perms perms) {
-    const fs::path at = dir.path() / name;
-    testing::writeFile(at, text);
+fs::path fileIn(const test::TempDir& dir, const char* name, const char* text, fs::perms perms) {
+    fs::path at = dir.path() / name;
+    test::writeFile(at, text);
     fs::permissions(at, perms);
     return at;
 }
@@ -70,7 +70,7 @@ bool isOtherFailure(StartResult result) {
 }
 
 TEST(StartProgram, GivesTheOldResultsForEachKindOfName) {
-    testing::TempDir dir{"start"};
+    test::TempDir dir{"start"};
     const auto exec = fs::perms::owner_all;
     const fs::path plain = fileIn(dir, "plain", "just text\n", fs::perms::owner_read);
     const fs::path garbage = fileIn(dir, "garbage", "\x01\x02 not a program\n", exec);
@@ -110,7 +110,7 @@ TEST(StartProgram, StartsFromPathAndLeavesNoZombie) {
 }
 
 TEST(StartProgram, LooksNamesUpOnPathExactly) {
-    testing::TempDir dir{"start"};
+    test::TempDir dir{"start"};
     fileIn(dir, "WINWORD.EXE", "#!/bin/sh\nexit 0\n", fs::perms::owner_all);
     fileIn(dir, "WRITE.EXE", "#!/bin/sh\nexit 0\n", fs::perms::owner_read);  // not runnable
     const char* saved = std::getenv("PATH");
@@ -125,15 +125,15 @@ TEST(StartProgram, LooksNamesUpOnPathExactly) {
 }
 
 TEST(StartProgram, PassesEachArgumentUnchangedWithoutAShell) {
-    testing::TempDir dir{"start"};
+    test::TempDir dir{"start"};
     const std::string argument = "/a dir/it's \"quoted\" $HOME `x` ; *";
     const fs::path out = dir.path() / "out";
     ASSERT_EQ(startProgram({"sh", "-c", "printf %s \"$1\" > \"$2\"", "sh", argument, out.string()},
                            kShowNormal),
               StartResult::started);
     ASSERT_TRUE(childrenAfterTheyEnd().empty());
-    EXPECT_EQ(testing::readFile(out), argument);
+    EXPECT_EQ(test::readFile(out), argument);
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

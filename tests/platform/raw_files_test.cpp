@@ -17,12 +17,12 @@
 
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::writeFile;
+using test::readFile;
+using test::writeFile;
 
 struct RawFilesTest : ::testing::Test {
     RawFilesTest() { std::ofstream(dir / "in.txt") << "input text"; }
@@ -34,7 +34,7 @@ struct RawFilesTest : ::testing::Test {
         return handle >= 0 ? 0 : handle;
     }
 
-    testing::TempDir temp{"raw"};
+    test::TempDir temp{"raw"};
     fs::path dir = temp.path();
     PosixRawFiles files;
 };
@@ -227,4 +227,4 @@ TEST_F(RawFilesTest, WritesWholeBlocksAndReportsTheSystemsErrors) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

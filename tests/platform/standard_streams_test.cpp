@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 // What a child with the given standard streams closed finds after holding them: a bit
@@ -68,4 +68,4 @@ TEST(HoldClosedStandardStreams, NoFileTakesAClosedStreamAndTheStreamStaysUnusabl
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

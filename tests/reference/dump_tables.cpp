@@ -13,7 +13,7 @@
 #include "tests/reference/json_text.h"
 #include "tests/reference/old_tables_json.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 void appendModernTablesJson(std::string& out) {
@@ -62,12 +62,12 @@ void appendModernTablesJson(std::string& out) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail
 
 int main() {
     std::string json = "{";
-    verbalix::appendOldTablesJson(json);
-    verbalix::appendModernTablesJson(json);
+    verbalix::detail::appendOldTablesJson(json);
+    verbalix::detail::appendModernTablesJson(json);
     json += "}\n";
     std::fwrite(json.data(), 1, json.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 inline void appendJsonText(std::string& out, std::string_view text) {
     out += '"';
@@ -60,4 +60,4 @@ void appendJsonPairs(std::string& out, int n, First first, Second second) {
     out += ']';
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -11,7 +11,7 @@
 #include "oldstyle/word_list.h"
 #include "tests/reference/json_text.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 void appendOldTablesJson(std::string& out) {
     appendJsonName(out, "old");
@@ -56,4 +56,4 @@ void appendOldTablesJson(std::string& out) {
     out += '}';
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 void appendOldTablesJson(std::string& out);
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -24,14 +24,12 @@
 
 #include "support/temp_dir.h"
 
-extern char** environ;
-
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::writeFile;
+using test::readFile;
+using test::writeFile;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -169,7 +167,7 @@ LimitScan scanLimits(const fs::path& dir, int resource, rlim_t step) {
 
 TEST(MemoryLimits, EveryLimitEndsInAMessageNeverInAnAbort) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory does not fit such limits";
-    testing::TempDir temp{"limits"};
+    test::TempDir temp{"limits"};
     writeFile(temp.path() / "in.txt", kInput);
     struct Case {
         const char* name;
@@ -265,7 +263,7 @@ const Row kRows[] = {
     {"FileSizeLimitWithAFileToFollow",
      [](const fs::path& dir) {
          std::string big;
-         while (big.size() < 64 * 1024) big += "It was a cold night, and you have my word.\r\n";
+         while (big.size() < std::size_t{64} * 1024) big += "It was a cold night, and you have my word.\r\n";
          writeFile(dir / "big.txt", big);
          fs::create_directory(dir / "d");
          writeFile(dir / "d" / "in.txt", kInput);
@@ -338,7 +336,7 @@ class DataLossCli : public ::testing::TestWithParam<Row> {};
 
 TEST_P(DataLossCli, IsRefusedOrDoneSafely) {
     const Row& row = GetParam();
-    testing::TempDir temp{"data-loss"};
+    test::TempDir temp{"data-loss"};
     const fs::path& dir = temp.path();
     Start start = row.start;
     if (row.shortage != Shortage::none) {
@@ -364,4 +362,4 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) { return info.par
 INSTANTIATE_TEST_SUITE_P(Rows, DataLossCli, ::testing::ValuesIn(kRows), rowName);
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

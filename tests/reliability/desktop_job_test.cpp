@@ -28,15 +28,15 @@
 #include "support/scripted_user_side.h"
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::ScriptedUserSide;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::ScriptedUserSide;
 using Call = FaultyFiles::Call;
-using testing::readFile;
+using test::readFile;
 
 const std::string kText = "It was a cold night.\r\nYou have my word!\r\n";
 
@@ -60,7 +60,7 @@ public:
     }
     StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override {
         ScriptedUserSide::startProgram(argv, showCommand);
-        const StartResult result = verbalix::startProgram(argv, showCommand);
+        const StartResult result = verbalix::detail::startProgram(argv, showCommand);
         results.emplace_back(argv[0], result);
         return result;
     }
@@ -89,7 +89,7 @@ struct DesktopJob : ::testing::Test {
 
     void run(const TranslationStyle& style) { translationJob(style, desktop, state); }
 
-    testing::TempDir temp{"desktop"};
+    test::TempDir temp{"desktop"};
     fs::path root = temp.path(), texts, input;
     std::string savedPath;
     fs::path savedDirectory;
@@ -240,4 +240,4 @@ TEST_F(DesktopJob, ViewerGetsAPathWithBlanksAndQuotesAsOneArgument) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -19,13 +19,13 @@
 #include "support/memory_files.h"
 #include "support/scripted_user_side.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::MemoryFiles;
-using testing::ScriptedUserSide;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::MemoryFiles;
+using test::ScriptedUserSide;
 using Call = FaultyFiles::Call;
 
 // A few lines with every kind of line end, words both translators replace, a sentence
@@ -294,4 +294,4 @@ INSTANTIATE_TEST_SUITE_P(Styles, MemorySweep, ::testing::ValuesIn(kStyles),
                          [](const auto& instance) { return styleName(instance.param); });
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

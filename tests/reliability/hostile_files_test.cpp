@@ -14,23 +14,23 @@
 #include <string>
 #include <utility>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "platform/raw_files.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
 #include "support/temp_dir.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::MemoryFiles;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::MemoryFiles;
 using Call = FaultyFiles::Call;
-using testing::readFile;
+using test::readFile;
 
 struct HostileFiles : ::testing::Test {
     HostileFiles() { std::ofstream(dir / "text.txt") << "text"; }
@@ -42,7 +42,7 @@ struct HostileFiles : ::testing::Test {
         return handle >= 0 ? 0 : handle;
     }
 
-    testing::TempDir temp{"hostile"};
+    test::TempDir temp{"hostile"};
     fs::path dir = temp.path();
     PosixRawFiles files;
 };
@@ -181,4 +181,4 @@ TEST(FailedOutput, NothingLandsAfterALostBlock) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

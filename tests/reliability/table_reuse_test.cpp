@@ -5,19 +5,19 @@
 
 #include <string>
 
-#include "job/run_state.h"
-#include "job/text_file.h"
+#include "io/run_state.h"
+#include "io/text_file.h"
 #include "modern/modern_translator.h"
 #include "oldstyle/old_fashioned_translator.h"
 #include "support/fake_memory.h"
 #include "support/in_memory_run.h"
 #include "support/memory_files.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::FaultyFiles;
-using testing::InMemoryRun;
+using test::FaultyFiles;
+using test::InMemoryRun;
 
 const TimeOfDay kClock{12, 34, 56, 78};
 
@@ -109,8 +109,8 @@ TEST(TableReuse, ARefusedFirstFillKeepsNothingAndTheNextTranslationFillsAgain) {
 }
 
 TEST(TableReuse, TheEndOfTheRunGivesEveryBlockBack) {
-    testing::MemoryFiles disk;
-    testing::FakeMemory memory;
+    test::MemoryFiles disk;
+    test::FakeMemory memory;
     SettableClock clock(kClock);
     {
         RunState state({disk, memory, clock});
@@ -132,4 +132,4 @@ TEST(TableReuse, TheEndOfTheRunGivesEveryBlockBack) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

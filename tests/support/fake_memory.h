@@ -8,7 +8,10 @@
 
 #include "platform/memory.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
+
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 class FakeMemory : public Memory {
 public:
@@ -41,4 +44,4 @@ private:
     int held_ = 0;
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -10,7 +10,10 @@
 
 #include "platform/raw_files.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
+
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 class FaultyFiles : public RawFiles {
 public:
@@ -72,4 +75,4 @@ private:
     std::map<int, std::size_t> shortWrites_;
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -9,7 +9,10 @@
 
 #include "platform/raw_files.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
+
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 class MemoryFiles : public RawFiles {
 public:
@@ -71,4 +74,4 @@ private:
     int next_ = 3;
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

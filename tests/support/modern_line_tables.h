@@ -8,7 +8,10 @@
 #include "modern/modern_line.h"
 #include "modern/word_list.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
+
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 struct ModernLineTables {
     ModernLineTables() {
@@ -23,4 +26,4 @@ struct ModernLineTables {
     ModernPhraseTable phrases{phraseStorage};
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 struct ProgramOutcome {
     int exitCode = -1;  // 128 + signal number when killed by a signal; -1: not started
@@ -87,4 +87,4 @@ inline ProgramOutcome runProgram(const std::string& program, const std::vector<s
     return outcome;
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -20,7 +20,10 @@
 #include "job/user_side.h"
 #include "platform/program_start.h"
 
-namespace verbalix::testing {
+namespace verbalix::test {
+
+// The kit is built on the core's own names.
+using namespace verbalix::detail;
 
 class ScriptedUserSide : public UserSide {
 public:
@@ -79,4 +82,4 @@ public:
     }
 };
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

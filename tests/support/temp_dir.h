@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Real files for tests that need the file system itself: a new directory per test,
-// removed with all it holds when the test ends, and whole-file reads and writes.
+// removed with all it holds when the test ends.
 #pragma once
 
 #include <stdlib.h>  // mkdtemp
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 #include <system_error>
 
-namespace verbalix::testing {
+#include "files.h"
+
+namespace verbalix::test {
 
 class TempDir {
 public:
@@ -35,16 +34,4 @@ private:
     std::filesystem::path path_;
 };
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Makes the file's directory first when it is missing.
-inline void writeFile(const std::filesystem::path& path, std::string_view text) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace verbalix::testing {
+namespace verbalix::test {
 
 inline std::string repeated(std::string_view piece, int times) {
     std::string text;
@@ -44,4 +44,4 @@ inline std::vector<std::string> splitCrlfLines(const std::string& text) {
     return lines;
 }
 
-}  // namespace verbalix::testing
+}  // namespace verbalix::test

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 TEST(Characters, CaseChangesOnlyTouchAsciiLetters) {
@@ -19,9 +19,9 @@ TEST(Characters, CaseChangesOnlyTouchAsciiLetters) {
 }
 
 TEST(Characters, UpperCaseTextKeepsLengthAndOtherBytes) {
-    const std::string in = std::string("abc XYZ 09'-\x80\xE9\xFF", 16) + std::string(1, '\0') + "z";
+    const std::string in = std::string("abc XYZ 09'-\x80\xE9\xFF") + std::string(2, '\0') + "z";
     const Line out = upperCaseText(in);
-    EXPECT_EQ(out.view(), std::string("ABC XYZ 09'-\x80\xE9\xFF", 16) + std::string(1, '\0') + "Z");
+    EXPECT_EQ(out.view(), std::string("ABC XYZ 09'-\x80\xE9\xFF") + std::string(2, '\0') + "Z");
     EXPECT_EQ(upperCaseText("").length(), 0);
 }
 
@@ -50,4 +50,4 @@ TEST(Characters, RepeatChar) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

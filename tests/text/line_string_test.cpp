@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 struct RangeCase {
@@ -126,4 +126,4 @@ TEST(LineString, CharAtOutsideTheTextHoldsNoCharacter) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 std::vector<unsigned> draws(RandomSource& random, int count, std::uint16_t n) {
@@ -49,4 +49,4 @@ TEST(RandomSource, EveryDrawAdvancesTheStateAndScalesItsHighHalf) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 using Table = WordTable<30, 30>;
@@ -53,4 +53,4 @@ TEST(WordTable, NeverWritesPastItsCapacity) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -42,12 +42,12 @@
     worker: null,
     ready: false,
     outputNames: [],
-    canMarkChanges: false,
+    canMarkChanges: null,  // whether the translator reports changes, once it is loaded
     // The next translation starts a new run from the seed (with Continue on, only after
     // the seed was typed or the translator restarted).
     restart: true,
     file: null,  // { file, utf8 } while a chosen or dropped file is the input
-    output: null,  // { bytes, style, text, changes, input }
+    output: null,  // { bytes, style, text, changes, input, changesAsked }
     running: null,  // { id, style, focusBack, source (the file, or null), clock (the real one read) }
     nextId: 1,
     downloadUrl: '',
@@ -288,11 +288,13 @@
     }
     const id = page.nextId++;
     const showProgress = size > kProgressThreshold;
+    // The worker knows whether its translator can give them; the page may not yet.
+    const changesAsked = size <= kChangesLimit;
     page.running = { id, style, focusBack: document.activeElement, source: page.file,
-                     clock: realClock ? clock : null };
+                     clock: realClock ? clock : null, changesAsked };
     page.worker.postMessage(
       { type: 'translate', id, style, input, lf: $('lf').checked, clock, progress: showProgress,
-        changes: page.canMarkChanges && size <= kChangesLimit },
+        changes: changesAsked },
       transfer);
     progressBar.value = 0;
     progressBar.max = Math.max(size, 1);
@@ -321,7 +323,7 @@
   }
 
   function onTranslated(message) {
-    const { style, source, clock } = page.running;
+    const { style, source, clock, changesAsked } = page.running;
     endRunning();
     if (message.status === kStatusCancelled) {
       setStatus('Cancelled. The run goes on as it was before that translation.');
@@ -333,7 +335,7 @@
     // The module's own time, for whoever measures its speed.
     performance.mark('verbalix-translated', { detail: { ms: message.ms } });
     showOutput({ bytes, style, text: null, changes: message.changes || null,
-                 input: message.input ? new Uint8Array(message.input) : null });
+                 input: message.input ? new Uint8Array(message.input) : null, changesAsked });
     const what = `${kStyles[style].name} style: ${formatBytes(bytes.length)}`;
     if (!message.message) setStatus(`Translated into the ${what}.`);
     else setStatus(bytes.length > 0 ? `${message.message} (${what} written)` : `${message.message}.`);
@@ -392,7 +394,7 @@
     $('edit-file').disabled = !!page.running;
     $('copy').disabled = !page.output;
     $('download').disabled = !page.output;
-    changesSwitch.disabled = !page.canMarkChanges;
+    changesSwitch.disabled = page.canMarkChanges === false;
   }
 
   // ---- the changes ----
@@ -449,7 +451,7 @@
   function renderSummary() {
     const summary = $('summary');
     const output = page.output;
-    if (page.ready && !page.canMarkChanges) {
+    if (page.canMarkChanges === false) {
       summary.textContent = 'Changes are not available: this translator does not report them.';
       return;
     }
@@ -458,8 +460,8 @@
       return;
     }
     if (!output.changes) {
-      summary.textContent = output.bytes.length > 0 && page.canMarkChanges
-        ? `Changes are marked in texts up to ${formatBytes(kChangesLimit)}.` : '';
+      // Asked for and not given: the translation failed.
+      summary.textContent = output.changesAsked ? '' : `Changes are marked in texts up to ${formatBytes(kChangesLimit)}.`;
       return;
     }
     const counts = countChanges(output);

@@ -16,10 +16,37 @@ const rebuilt = (parts) => ({
   input: parts.map((p) => (p.kind === null ? p.text : p.was)).join(''),
 });
 
+// The page hears that its translator is loaded only after its first request, as when a
+// button is pressed as soon as it works.
+function holdReady(page) {
+  return page.evaluateOnNewDocument(() => {
+    const RealWorker = window.Worker;
+    window.Worker = class extends RealWorker {
+      postMessage(message, transfer) {
+        super.postMessage(message, transfer);
+        if (message.type !== 'translate') return;
+        this.asked = true;
+        if (this.held) setTimeout(this.held, 0);
+      }
+      set onmessage(handler) {
+        super.onmessage = (event) => {
+          if (event.data.type === 'ready' && !this.asked) this.held = () => handler(event);
+          else handler(event);
+        };
+      }
+    };
+  });
+}
+
 test('the unmarked text with the marks rebuilds the output, and with what they replaced the input', async (t) => {
   const dir = s.temporaryDirectory(t);
   const browser = await s.launchBrowser(t);
-  const page = await s.openPage(browser);
+  const page = await s.openPage(browser, s.pageFileUrl(), undefined, holdReady);
+  // The first translation, asked for before the page knows what its translator can do,
+  // has its marks too.
+  await s.replaceValue(page, '#input', 'It was late. You have been there.');
+  await s.convert(page, 'old');
+  assert.ok((await s.markedOutput(page)).some((p) => p.kind !== null), 'the first translation has no marks');
   const texts = {
     sample: s.sampleText(),
     generated: s.generatedLines(400),

@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "job/run_state.h"
+#include "io/run_state.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 enum class LineOrigin {
     translated,  // the translation of the input read since the last translated stretch
@@ -45,4 +45,4 @@ inline void reportStretch(RunState& state, LineOrigin origin) {
     }
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

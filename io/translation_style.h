@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 struct RunState;
 
@@ -14,4 +14,4 @@ struct TranslationStyle {
     bool repaintBeforeTranslating;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -24,7 +24,7 @@
 #include "text/key_start_map.h"
 #include "text/line_string.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 struct RunState;
 
@@ -194,4 +194,4 @@ void writeLineAndEnd(RunState& state, LineString<W>& line) {
                     static_cast<std::size_t>(W));
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // A translator's own filled tables; only that translator knows what is inside.
 class FilledTables {
@@ -25,4 +25,4 @@ struct TableSlots {
     std::unique_ptr<FilledTables> modern;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

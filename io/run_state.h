@@ -11,14 +11,14 @@
 #include <string>
 #include <string_view>
 
-#include "job/filled_tables.h"
-#include "job/text_file.h"
+#include "io/filled_tables.h"
+#include "io/text_file.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/raw_files.h"
 #include "text/random_source.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 
 // The outside world as the core sees it.
 struct Services {
@@ -36,7 +36,7 @@ public:
     virtual bool goOn(std::uint64_t done, std::optional<std::uint64_t> total) = 0;
 };
 
-inline constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+inline constexpr std::size_t kDefaultBufferSize = std::size_t{64} * 1024;
 
 class LineOriginObserver;
 
@@ -81,7 +81,7 @@ struct RunState {
     bool paragraphOpen = false;
     int paragraphIndent = 8;
 
-    // Told where each stretch of output came from (job/line_origins.h), when set.
+    // Told where each stretch of output came from (io/line_origins.h), when set.
     LineOriginObserver* lineOrigins = nullptr;
 
     // Each translator's filled tables, kept from its first translation to the end of the
@@ -89,4 +89,4 @@ struct RunState {
     TableSlots tables;
 };
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

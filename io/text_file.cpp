@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "job/text_file.h"
+#include "io/text_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "job/line_origins.h"
-#include "job/run_state.h"
+#include "io/line_origins.h"
+#include "io/run_state.h"
 #include "platform/raw_files.h"
 #include "text/block_copy.h"
 
@@ -16,7 +16,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 constexpr char kCarriageReturn = 13;
@@ -504,4 +504,4 @@ void writeLineAndEnd(RunState& state, char* text, std::size_t length, std::size_
     recordIoOutcome(state);
 }
 
-}  // namespace verbalix
+}  // namespace verbalix::detail

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "job/text_file.h"
+#include "io/text_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "job/run_state.h"
+#include "io/run_state.h"
 #include "support/fake_memory.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
 #include "support/test_texts.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
-using testing::repeated;
+using test::repeated;
 
-using testing::FakeMemory;
-using testing::FaultyFiles;
-using testing::MemoryFiles;
+using test::FakeMemory;
+using test::FaultyFiles;
+using test::MemoryFiles;
 using Call = FaultyFiles::Call;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -460,4 +460,4 @@ TEST(TextFile, AFailedWriteBeforeWaitingIsReportedAndNothingMoreIsRead) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail
