@@ -18,9 +18,9 @@ namespace {
 std::string multiBufferText() {
     std::string text;
     for (int part = 0; text.size() < 200000; ++part) {
-        text += testing::generatedText(static_cast<std::uint32_t>(part), 300);
+        text += test::generatedText(static_cast<std::uint32_t>(part), 300);
         // A paragraph of several pieces, and a line that runs into the next part.
-        for (int i = 0; i < 40; ++i) text += testing::LineMaker(part).next() + ' ';
+        for (int i = 0; i < 40; ++i) text += test::LineMaker(part).next() + ' ';
         text += "\r\n";
     }
     return text;
@@ -28,11 +28,11 @@ std::string multiBufferText() {
 
 TEST(BufferKeyStarts, GiveTheBytesOfTheLinesOwnSearchAtEveryBufferSize) {
     const std::string input = multiBufferText();
-    for (auto* translator : {&oldFashionedTranslator, &modernTranslator}) {
-        testing::InMemoryRun reference({}, 2);
+    for (auto* translator : {&detail::oldFashionedTranslator, &detail::modernTranslator}) {
+        test::InMemoryRun reference({}, 2);
         const std::string expected = reference.translate(input, translator);
         for (const std::size_t bufferSize : {1, 128, 1000, 4096, 65536}) {
-            testing::InMemoryRun run({}, bufferSize);
+            test::InMemoryRun run({}, bufferSize);
             ASSERT_EQ(run.translate(input, translator), expected) << "buffer " << bufferSize;
         }
     }
