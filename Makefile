@@ -82,6 +82,7 @@ LINT := $(BUILD)/lint
 lint: setup
 	cmake -S . -B $(LINT) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 	    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	cmake --build $(LINT) --target verbalix_app_autogen app_tests_autogen fake_portal_autogen
 	run-clang-tidy-14 -p $(LINT) -quiet -j $(JOBS) \
 	    '^$(CURDIR)/(text|platform|io|job|oldstyle|modern|changes|library|cli|app|tests|fuzz|bench)/'
 	clang-tidy-14 --quiet $(filter web/%.cpp,$(SOURCES)) -- \

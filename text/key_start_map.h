@@ -94,7 +94,7 @@ private:
         }
         if (base < end) {
             // The block's last steps read from a copy, so that nothing past it is read.
-            char tail[2 * 64 + kReach] = {};
+            char tail[std::size_t{2} * 64 + kReach] = {};
             std::memcpy(tail, block_ + base, size_ - base);
             for (std::size_t t = 0; base < end; base += 64, t += 64) {
                 words_[base / 64] = candidates_->startsIn64(tail + t);

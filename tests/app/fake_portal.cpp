@@ -55,8 +55,9 @@ public:
     uint version() const { return 4; }
 
 public slots:
-    QDBusObjectPath OpenFile(const QString& parent, const QString& title,
-                             const QVariantMap& options) {
+    // The portal's method, named as D-Bus calls it.
+    QDBusObjectPath OpenFile(  // NOLINT(readability-identifier-naming)
+        const QString& parent, const QString& title, const QVariantMap& options) {
         QFile out(record_);
         if (out.open(QIODevice::WriteOnly | QIODevice::Text)) {
             QStringList lines = {

@@ -182,7 +182,7 @@ protected:
         portal.kill();
         portal.waitForFinished();
     }
-    void startPortal(QStringList arguments) {
+    void startPortal(const QStringList& arguments) {
         portal.start(fake, arguments);
         ASSERT_TRUE(portal.waitForReadyRead(10000)) << portal.readAllStandardError().toStdString();
         ASSERT_EQ(portal.readAllStandardOutput(), "ready\n");

@@ -53,10 +53,10 @@ TEST(Color, WhenItColours) {
 // Which span gets which colour, in a stretch that starts within the output; line ends
 // stay uncoloured.
 TEST(Color, EachKindInItsColour) {
-    const std::string R(kReplacedColor);
-    const std::string W(kInsertedWordColor);
-    const std::string L(kInsertedLineColor);
-    const std::string E(kColorEnd);
+    const std::string replaced(kReplacedColor);
+    const std::string word(kInsertedWordColor);
+    const std::string line(kInsertedLineColor);
+    const std::string end(kColorEnd);
     struct Case {
         std::string output;
         std::vector<Change> changes;  // offsets from 100, where the stretch starts
@@ -64,20 +64,22 @@ TEST(Color, EachKindInItsColour) {
     };
     const Case cases[] = {
         {"plain\r\n", {}, "plain\r\n"},
-        {"'Twas late.\r\n", {{100, 5, 0, 6, ChangeKind::replaced}}, R + "'Twas" + E + " late.\r\n"},
+        {"'Twas late.\r\n",
+         {{100, 5, 0, 6, ChangeKind::replaced}},
+         replaced + "'Twas" + end + " late.\r\n"},
         {"no. Amen!  I went\r\n",
          {{104, 7, 3, 0, ChangeKind::insertedWord}},
-         "no. " + W + "Amen!  " + E + "I went\r\n"},
+         "no. " + word + "Amen!  " + end + "I went\r\n"},
         {"Verily, then\r\n",
          {{100, 8, 0, 0, ChangeKind::insertedWord}, {108, 4, 0, 4, ChangeKind::replaced}},
-         W + "Verily, " + E + R + "then" + E + "\r\n"},
+         word + "Verily, " + end + replaced + "then" + end + "\r\n"},
         {"x\r\n\r\nCaveat.\r\n",
          {{103, 2, 2, 0, ChangeKind::insertedLine}, {105, 9, 2, 0, ChangeKind::insertedLine}},
-         "x\r\n\r\n" + L + "Caveat." + E + "\r\n"},
+         "x\r\n\r\n" + line + "Caveat." + end + "\r\n"},
         {"a\r\nb\n", {{101, 2, 1, 1, ChangeKind::replaced}}, "a\r\nb\n"},
         {"two\r\nlines\r\n",
          {{100, 12, 0, 0, ChangeKind::insertedLine}},
-         L + "two" + E + "\r\n" + L + "lines" + E + "\r\n"},
+         line + "two" + end + "\r\n" + line + "lines" + end + "\r\n"},
     };
     for (const Case& c : cases) {
         std::string colored = "before|";

@@ -12,7 +12,7 @@
 #include "oldstyle/old_fashioned_translator.h"
 #include "support/in_memory_run.h"
 
-namespace verbalix {
+namespace verbalix::detail {
 namespace {
 
 std::string multiBufferText() {
@@ -39,4 +39,4 @@ TEST(BufferKeyStarts, GiveTheBytesOfTheLinesOwnSearchAtEveryBufferSize) {
 }
 
 }  // namespace
-}  // namespace verbalix
+}  // namespace verbalix::detail
