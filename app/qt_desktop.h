@@ -22,8 +22,8 @@ public:
     MessageBoxAnswer messageBox(std::string_view text, std::string_view caption,
                                 unsigned style) override;
     void repaint() override;
-    // The hourglass over the whole program; the job blocks the event loop meanwhile, so
-    // no input is taken until the cursor is restored.
+    // The hourglass over the whole program; the job runner takes no user input meanwhile
+    // (app/job_runner.h), until the cursor is restored or the progress dialog shows.
     void setWaitCursor() override;
     void restoreCursor() override;
     StartResult startProgram(const std::vector<std::string>& argv, int showCommand) override;
