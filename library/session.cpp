@@ -334,6 +334,20 @@ Session::~Session() = default;
 Session::Session(Session&& other) noexcept = default;
 Session& Session::operator=(Session&& other) noexcept = default;
 
+namespace {
+
+// A source that gives text from its front, consuming what it gives.
+Source sourceOf(std::string_view& text) {
+    return [&text](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        const std::size_t taken = std::min(size, text.size());
+        std::memcpy(buffer, text.data(), taken);
+        text.remove_prefix(taken);
+        return static_cast<std::ptrdiff_t>(taken);
+    };
+}
+
+}  // namespace
+
 Result<std::string> Session::translate(Style style, std::string_view text, const Options& options) {
     const State::Call call(state_.get());
     if (!call) return call.refusal();
@@ -345,12 +359,7 @@ Result<std::string> Session::translate(Style style, std::string_view text, const
         const std::size_t expected = text.size() + text.size() / 8;
         if (expected < state_->run.services.memory.largestFreeBlock()) output.reserve(expected);
     }
-    const Source source = [&text](char* buffer, std::size_t size) -> std::ptrdiff_t {
-        const std::size_t taken = std::min(size, text.size());
-        std::memcpy(buffer, text.data(), taken);
-        text.remove_prefix(taken);
-        return static_cast<std::ptrdiff_t>(taken);
-    };
+    const Source source = sourceOf(text);
     // The text's own sink: a string that cannot grow is a shortage, not the caller's
     // exception.
     const Sink sink = [&output](const char* data, std::size_t size) {
@@ -401,12 +410,7 @@ Result<Translation> Session::translateWithChanges(Style style, std::string_view 
     if (!call) return call.refusal();
     Translation translation;
     const std::size_t size = text.size();
-    const Source source = [&text](char* buffer, std::size_t room) -> std::ptrdiff_t {
-        const std::size_t taken = std::min(room, text.size());
-        std::memcpy(buffer, text.data(), taken);
-        text.remove_prefix(taken);
-        return static_cast<std::ptrdiff_t>(taken);
-    };
+    const Source source = sourceOf(text);
     // As translate's own sink: a translation that cannot grow is a shortage.
     const ChangeSink sink = [&translation](std::string_view output,
                                            std::span<const Change> changes) {
