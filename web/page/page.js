@@ -16,7 +16,6 @@
     { id: 'convert-old', name: 'old-fashioned' },
     { id: 'convert-modern', name: 'modern' },
   ];
-  const kStatusCancelled = 3;
   const kCtrlZ = 26;
   const kSettingsKey = 'verbalix-settings';
   const kTextKey = 'verbalix-text';
@@ -50,6 +49,8 @@
     output: null,  // { bytes, style, text, changes, input, changesAsked }
     running: null,  // { id, style, focusBack, source (the file, or null), clock (the real one read) }
     nextId: 1,
+    // The download's blob: URL, made when Download is first pressed: a copy of the
+    // translation that many conversions never need.
     downloadUrl: '',
     theme: null,  // 'light' or 'dark' when chosen here, else the system's
   };
@@ -282,6 +283,7 @@
     const realClock = clock === -1 && style === 1;
     if (realClock) clock = localClockNow();
     const { input, size, transfer } = inputForWorker();
+    const clockText = clock === -1 ? null : formatClock(clock);
     if (page.restart || !continueSwitch.checked) {
       page.worker.postMessage({ type: 'newRun', seed });
       page.restart = false;
@@ -293,7 +295,7 @@
     page.running = { id, style, focusBack: document.activeElement, source: page.file,
                      clock: realClock ? clock : null, changesAsked };
     page.worker.postMessage(
-      { type: 'translate', id, style, input, lf: $('lf').checked, clock, progress: showProgress,
+      { type: 'translate', id, style, input, lf: $('lf').checked, clock: clockText, progress: showProgress,
         changes: changesAsked },
       transfer);
     progressBar.value = 0;
@@ -325,7 +327,7 @@
   function onTranslated(message) {
     const { style, source, clock, changesAsked } = page.running;
     endRunning();
-    if (message.status === kStatusCancelled) {
+    if (message.code === 'cancelled') {
       setStatus('Cancelled. The run goes on as it was before that translation.');
       return;
     }
@@ -371,13 +373,13 @@
 
   function showOutput(output) {
     if (page.downloadUrl) URL.revokeObjectURL(page.downloadUrl);
+    page.downloadUrl = '';
     page.output = output;
     renderOutput();
     $('output-status').textContent = output.bytes.length > kShownBytes
       ? `The first ${formatBytes(kShownBytes)} of ${formatBytes(output.bytes.length)} are shown; ` +
         'Copy and Download take all of it.'
       : '';
-    page.downloadUrl = URL.createObjectURL(new Blob([output.bytes], { type: 'application/octet-stream' }));
     $('download').title = `Save as ${page.outputNames[output.style]}`;
     updateControls();
   }
@@ -640,6 +642,9 @@
 
   function downloadOutput() {
     if (!page.output) return;
+    if (!page.downloadUrl) {
+      page.downloadUrl = URL.createObjectURL(new Blob([page.output.bytes], { type: 'application/octet-stream' }));
+    }
     const link = document.createElement('a');
     link.href = page.downloadUrl;
     link.download = page.outputNames[page.output.style];
