@@ -9,11 +9,10 @@
 // Worker to page: {type: 'ready', outputNames, changes (whether changes are reported)},
 // {type: 'progress', id, done, total},
 // {type: 'done', id, code ('ok' or the error's code), message (the error's, else ''),
-//  output (ArrayBuffer), ms (the translation's own time), inputLength, endAt (the first
-//  Ctrl-Z, -1 for none), hasNul (a NUL before it), and when changes were asked for and
-//  the translation succeeded: changes ([{outputOffset, outputLength, inputOffset,
-//  inputLength, kind}], byte offsets) and input (ArrayBuffer, the bytes the input offsets
-//  count in)},
+//  output (ArrayBuffer), ms (the translation's own time), input (ArrayBuffer, the bytes
+//  read, given back for the page to look into), and when changes were asked for and the
+//  translation succeeded, changes ([{outputOffset, outputLength, inputOffset,
+//  inputLength, kind}], byte offsets into output and input)},
 // {type: 'failed', reason}.
 import { createSession, STYLES, VerbalixError } from 'verbalix';
 import { loadBinding } from './binding.js';
@@ -37,17 +36,11 @@ async function readInput(input) {
   return new Uint8Array(input instanceof Blob ? await input.arrayBuffer() : input);
 }
 
-// The reader stops at the first Ctrl-Z; the page tells what that leaves out.
-function describeInput(input) {
-  const endAt = input.indexOf(26);
-  const read = endAt < 0 ? input : input.subarray(0, endAt);
-  return { inputLength: input.length, endAt, hasNul: read.includes(0) };
-}
-
 function answer(request, code, output = null, extra = {}) {
   const bytes = output ?? new Uint8Array(0);
   const message = code === 'ok' ? '' : binding.message(code);
-  // The translation is a Uint8Array of its own buffer: it moves to the page, uncopied.
+  // The translation is a Uint8Array of its own buffer: it moves to the page, uncopied, as
+  // the input does.
   const transfer = [bytes.buffer];
   if (extra.input) transfer.push(extra.input);
   postMessage({ type: 'done', id: request.id, code, message, output: bytes.buffer, ms: 0, ...extra },
@@ -99,10 +92,8 @@ async function translate(request) {
       code = error.code;
     }
     const ms = performance.now() - start;
-    const extra = { ms, ...describeInput(input) };
     // A failure gives no list, and the page shows no marks.
-    if (changes) Object.assign(extra, { changes, input: input.buffer });
-    answer(request, code, output, extra);
+    answer(request, code, output, { ms, input: input.buffer, ...(changes ? { changes } : {}) });
   } finally {
     running = null;
   }

@@ -8,6 +8,11 @@
   const kProgressThreshold = 1000000;
   // The input and output areas show at most this many bytes of a text.
   const kShownBytes = 256 * 1024;
+  // The shown translation is laid out in blocks of about this many characters, each cut
+  // after a line end, and the browser lays out only the blocks near the view: a long text
+  // is on screen without waiting for all of its lines.
+  const kBlockChars = 8192;
+  const kLineHeightEm = 1.45;
   // Above this input size the changes are not asked for: finding them and handing their
   // list over would take several times as long as the translation (15 MB: 4.6 s with
   // them, 0.5 s without; 4 MB: 1.8 s).
@@ -331,19 +336,39 @@
       setStatus('Cancelled. The run goes on as it was before that translation.');
       return;
     }
-    // What the worker found in the whole file, which the preview may not show.
-    if (source && source === page.file) showInputNotices(source.utf8, message.inputLength, message.endAt, message.hasNul);
     const bytes = new Uint8Array(message.output);
+    const input = message.input ? new Uint8Array(message.input) : null;
+    // What the whole file holds, which the preview may not show: looked for once the
+    // translation is on screen.
+    if (source && source === page.file && input) {
+      afterNextFrame(() => {
+        if (source !== page.file) return;
+        const scan = scanBytes(input, input.length, true);
+        showInputNotices(source.utf8, scan.length, scan.endAt, scan.hasNul);
+      });
+    }
     // The module's own time, for whoever measures its speed.
     performance.mark('verbalix-translated', { detail: { ms: message.ms } });
-    showOutput({ bytes, style, text: null, changes: message.changes || null,
-                 input: message.input ? new Uint8Array(message.input) : null, changesAsked });
+    const changes = message.changes || null;
+    showOutput({ bytes, style, text: null, changes, input: changes && input, changesAsked });
     const what = `${kStyles[style].name} style: ${formatBytes(bytes.length)}`;
     if (!message.message) setStatus(`Translated into the ${what}.`);
     else setStatus(bytes.length > 0 ? `${message.message} (${what} written)` : `${message.message}.`);
     showClockUsed(clock);
     outputArea.dataset.translation = String(message.id);
     bringIntoView(outputPane);
+  }
+
+  // Runs fn once the browser has drawn the next frame.
+  function afterNextFrame(fn) {
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        fn();
+      };
+      channel.port2.postMessage(null);
+    });
   }
 
   function showClockUsed(clock) {
@@ -409,15 +434,15 @@
     const bytes = output.bytes;
     const shownEnd = Math.min(bytes.length, kShownBytes);
     if (!changesSwitch.checked || !output.changes || !output.input) {
-      outputArea.textContent = decoder.decode(shownPart(bytes));
+      outputArea.replaceChildren(...inBlocks([decoder.decode(shownPart(bytes))]));
       renderSummary();
       return;
     }
-    const parts = document.createDocumentFragment();
+    const parts = [];
     let at = 0;
     for (const change of output.changes) {
       if (change.outputOffset >= shownEnd) break;
-      if (change.outputOffset > at) parts.append(decoder.decode(bytes.subarray(at, change.outputOffset)));
+      if (change.outputOffset > at) parts.push(decoder.decode(bytes.subarray(at, change.outputOffset)));
       const end = Math.min(change.outputOffset + change.outputLength, shownEnd);
       const mark = document.createElement('mark');
       mark.className = `change ${change.kind}`;
@@ -425,14 +450,64 @@
         output.input.subarray(change.inputOffset, change.inputOffset + change.inputLength));
       mark.tabIndex = -1;
       mark.textContent = decoder.decode(bytes.subarray(change.outputOffset, end));
-      parts.append(mark);
+      parts.push(mark);
       at = end;
     }
-    if (at < shownEnd) parts.append(decoder.decode(bytes.subarray(at, shownEnd)));
-    const first = parts.querySelector('mark');
+    if (at < shownEnd) parts.push(decoder.decode(bytes.subarray(at, shownEnd)));
+    const first = parts.find((part) => typeof part !== 'string');
     if (first) first.tabIndex = 0;
-    outputArea.replaceChildren(parts);
+    outputArea.replaceChildren(...inBlocks(parts));
     renderSummary();
+  }
+
+  // The parts of the shown output (strings, and marks, which are never cut) in blocks of
+  // about kBlockChars. A block ends with a line end, so it looks, reads and copies as the
+  // text does in one piece; each is sized by its lines until it is laid out.
+  function inBlocks(parts) {
+    const blocks = [];
+    let block = null;
+    let size = 0;
+    let lines = 0;
+    const add = (part, length, lineEnds) => {
+      if (!block) {
+        block = document.createElement('span');
+        block.className = 'block';
+        blocks.push(block);
+      }
+      block.append(part);
+      size += length;
+      lines += lineEnds;
+    };
+    const close = () => {
+      block.style.containIntrinsicBlockSize = `auto ${Math.max(lines, 1) * kLineHeightEm}em`;
+      block = null;
+      size = 0;
+      lines = 0;
+    };
+    for (const part of parts) {
+      if (typeof part !== 'string') {
+        add(part, part.textContent.length, countLineEnds(part.textContent));
+        continue;
+      }
+      let text = part;
+      for (;;) {
+        const cut = text.indexOf('\n', Math.max(0, kBlockChars - size - 1));
+        if (cut < 0) break;
+        const head = text.slice(0, cut + 1);
+        add(head, head.length, countLineEnds(head));
+        close();
+        text = text.slice(cut + 1);
+      }
+      if (text) add(text, text.length, countLineEnds(text));
+    }
+    if (block) close();
+    return blocks;
+  }
+
+  function countLineEnds(text) {
+    let n = 0;
+    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) n += 1;
+    return n;
   }
 
   function countChanges(output) {
