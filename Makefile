@@ -17,7 +17,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
 	desktop-file-utils appstream xdg-utils dbus-daemon man-db groff-base dpkg-dev file time \
 	clang-format-14 clang-tidy-14 filters fortunes fortunes-min jargon-text bc python3 bash-completion debhelper lintian \
-	blhc dh-python debootstrap emscripten chromium nodejs node-typescript
+	blhc dh-python debootstrap emscripten chromium nodejs node-typescript zsh fish
 
 .PHONY: all setup build asan web npm format format-check lint test demo bench web-bench npm-bench fuzz install package \
 	package-check package-test package-chroot clean
