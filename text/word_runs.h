@@ -7,6 +7,7 @@
 // as the plain loop over kWordCharacters.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -252,13 +253,17 @@ public:
 private:
     static constexpr int kNone = -(1 << 30);
 
-    // The masks for the 64 positions from `at` (0-based); the line holds W >= at + 64.
+    // The masks for the 64 positions from `at` (0-based), which lies before the line's end;
+    // the line holds W >= at + 64.
     void fill(const LineString<W>& line, int at) {
         const char* text = line.data();
         base_ = at;
         words_ = bitsOf(text + at, [](const char* b) { return word_runs_detail::wordBits(b); });
-        const int size = line.length();
-        if (size - at < 64) words_ &= (std::uint64_t{1} << (size - at)) - 1;
+        // The bits past the length cleared without a branch: where the line ends within
+        // the mask is different from line to line. The caller's at < size keeps the
+        // shift within 0..63.
+        const int left = std::min(line.length() - at, 64);
+        words_ &= ~std::uint64_t{0} >> (64 - left);
         // Bit k: the character at at + k - 3; none stands before the text.
         if (at >= 3) {
             ends_ = bitsOf(text + at - 3, sentenceEndBits);
