@@ -17,7 +17,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 	xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core \
 	desktop-file-utils appstream xdg-utils dbus-daemon man-db groff-base dpkg-dev file time \
 	clang-format-14 clang-tidy-14 filters fortunes fortunes-min jargon-text bc python3 bash-completion debhelper lintian \
-	blhc dh-python debootstrap emscripten chromium nodejs node-typescript
+	blhc dh-python debootstrap emscripten chromium nodejs node-typescript zsh fish
 
 .PHONY: all setup build asan web npm format format-check lint test demo bench web-bench npm-bench fuzz install package \
 	package-check package-test package-chroot clean
@@ -76,8 +76,8 @@ format:
 	$(CLANG_FORMAT) -i $(SOURCES)
 
 # clang-tidy (.clang-tidy) over every folder, from the compile commands of a clang build.
-# The web page's C++ compiles only for the browser: it is checked against the host's
-# headers with emscripten's own beside them.
+# The WebAssembly module's C++ (js/) compiles only for the browser: it is checked against
+# the host's headers with emscripten's own beside them.
 LINT := $(BUILD)/lint
 lint: setup
 	cmake -S . -B $(LINT) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
@@ -85,7 +85,7 @@ lint: setup
 	cmake --build $(LINT) --target verbalix_app_autogen app_tests_autogen fake_portal_autogen
 	run-clang-tidy-14 -p $(LINT) -quiet -j $(JOBS) \
 	    '^$(CURDIR)/(text|platform|io|job|oldstyle|modern|changes|library|cli|app|tests|fuzz|bench)/'
-	clang-tidy-14 --quiet $(filter web/%.cpp,$(SOURCES)) -- \
+	clang-tidy-14 --quiet $(filter js/%.cpp,$(SOURCES)) -- \
 	    -std=c++20 -I$(LINT)/include-roots/text -I$(LINT)/include-roots/platform \
 	    -I$(LINT)/include-roots/io -I$(LINT)/include-roots/job -I$(LINT)/include-roots/oldstyle \
 	    -I$(LINT)/include-roots/modern -I$(LINT)/include-roots/changes -I$(LINT)/generated \

@@ -161,22 +161,22 @@ done
 
 echo
 echo "start-up, one-line file (ms per run, median of $startup_rounds runs started alternately;"
-echo "above true: median of the per-round differences against /bin/true):"
+echo "above empty C++: median of the per-round differences against bench/startup_floor, an"
+echo "empty C++ program linked as verbalix-cli is: what loading and binding libstdc++ costs):"
 printf 'One line of text.\r\n' > "$work/one.txt"
-"$startup_timer" "$startup_rounds" "$work/one.txt" -- /bin/true -- "${old[@]}" -- "${modern[@]}" \
-    -- "$jive" -- "$startup_floor" > "$work/startup"
-# One line per command in the order given: median and above-true microseconds, the command.
-# "empty C++" is bench/startup_floor: what loading and binding libstdc++ costs any program.
-for name in old modern true jive "empty C++"; do
+"$startup_timer" "$startup_rounds" "$work/one.txt" -- "$startup_floor" -- "${old[@]}" \
+    -- "${modern[@]}" -- /bin/true -- "$jive" > "$work/startup"
+# One line per command in the order given: median and above-floor microseconds, the command.
+for name in old modern "empty C++" true jive; do
     case $name in
-        true) line=1 ;;
+        "empty C++") line=1 ;;
         old) line=2 ;;
         modern) line=3 ;;
-        jive) line=4 ;;
-        "empty C++") line=5 ;;
+        true) line=4 ;;
+        jive) line=5 ;;
     esac
     read -r median above _ < <(sed -n "${line}p" "$work/startup")
-    printf '  %-9s %8.3f   above true %7.3f\n' "$name" "$(echo "$median / 1000" | bc -l)" \
+    printf '  %-9s %8.3f   above empty C++ %7.3f\n' "$name" "$(echo "$median / 1000" | bc -l)" \
         "$(echo "$above / 1000" | bc -l)"
 done
 

@@ -2,6 +2,7 @@
 // The changes of whole translations, as the translators report their lines.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,27 @@ TEST(TranslationChanges, SettleTheOutputInOrderAsItIsWritten) {
     finder.finish();
     EXPECT_EQ(settledOutput, output);
     EXPECT_EQ(test::changeFault(input, output, settledChanges), "");
+}
+
+// Memory that runs out while changes are settled stops the finder, and only the finder:
+// it says so, settles nothing more, and the translation goes on to the same bytes.
+TEST(TranslationChanges, AShortageOfMemoryStopsTheFinderAndSparesTheTranslation) {
+    const std::string input = corpusText(4);
+    InMemoryRun plain(TimeOfDay{}, 7);
+    const std::string expected = plain.translate(input, &oldFashionedTranslator);
+    for (const int failingCall : {1, 3}) {
+        InMemoryRun run(TimeOfDay{}, 7);
+        int calls = 0;
+        ChangeFinder finder([&](std::string_view, std::span<const ChangeSpan>) {
+            if (++calls == failingCall) throw std::bad_alloc();
+        });
+        run.state.lineOrigins = &finder;
+        EXPECT_EQ(run.translate(input, &oldFashionedTranslator), expected)
+            << "failing call " << failingCall;
+        finder.finish();
+        EXPECT_TRUE(finder.failed());
+        EXPECT_EQ(calls, failingCall);
+    }
 }
 
 // Lines the translator writes of its own are inserted lines, placed in the input where
