@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The coloured translation onto standard output. It is the one part of verbalix-cli that
+// needs the change finder, so it is built as a plug-in of its own and loaded only by a
+// run that colours: the diff library sets up the C++ streams and locales when it is
+// loaded, which every other run would pay for at start-up.
+#pragma once
+
+#include <verbalix/verbalix.hpp>
+
+#include "cli/cli_options.h"
+
+// The plug-in's file, relative to the directory of verbalix-cli (the build tree keeps
+// the installed layout), and its one entry.
+#define VERBALIX_COLORED_OUTPUT_PLUGIN "$ORIGIN/" VERBALIX_CLI_PLUGIN_DIR "/colored-output.so"
+#define VERBALIX_COLORED_OUTPUT_ENTRY "verbalix_cli_colored_translation"
+
+extern "C" {
+
+// Translates stdin, or the one FILE, to stdout with each change in its colour; the job's
+// failure in status. Both sides are built from these sources in one build, so the C++
+// types may cross.
+using VerbalixColoredTranslation = void(const verbalix::detail::CliOptions& options,
+                                        verbalix::Status& status);
+
+[[gnu::visibility("default")]] VerbalixColoredTranslation verbalix_cli_colored_translation;
+}
