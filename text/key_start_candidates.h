@@ -12,7 +12,7 @@
 // only decide how many other positions it tests as well.
 //
 // The byte shuffle of 32 bytes needs AVX2, which the baseline x86-64 target lacks:
-// available() asks the processor, and callers take another path where it says no.
+// available() asks the C library, and callers take another path where it says no.
 #pragma once
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define VERBALIX_KEY_CANDIDATES 1
 #include <immintrin.h>
+#include <sys/platform/x86.h>
 #define VERBALIX_AVX2 [[gnu::target("avx2")]]
 #else
 #define VERBALIX_KEY_CANDIDATES 0
@@ -103,10 +104,12 @@ public:
         }
     }
 
-    // Whether this processor can run startsIn64().
+    // Whether this processor can run startsIn64(), as glibc's loader found out already:
+    // __builtin_cpu_supports would link libgcc's own probe, which runs at every start, and
+    // its CPUID instructions each leave a virtual machine for microseconds.
     static bool available() {
 #if VERBALIX_KEY_CANDIDATES
-        return __builtin_cpu_supports("avx2");
+        return CPU_FEATURE_ACTIVE(AVX2);
 #else
         return false;
 #endif
