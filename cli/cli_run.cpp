@@ -13,6 +13,7 @@
 
 #include "cli/color.h"
 #include "cli/colored_output.h"
+#include "platform/self_path.h"
 
 namespace verbalix::detail {
 namespace {
@@ -21,17 +22,28 @@ constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 constexpr std::string_view kStandardName = "-";
 
-// Only a run that colours loads the plug-in, and so the change finder. It is looked for
-// only beside this program, never on a path from the environment. A broken installation
-// ends the run before anything is read or written.
+// The plug-in's file, at the same place relative to this program in the build tree as
+// installed; empty when the program's own path cannot be read. Never a path from the
+// environment or the working directory.
+std::string coloredOutputPlugin() {
+    std::string path = ownExecutablePath();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    path.erase(slash + 1);
+    return path.append(VERBALIX_CLI_PLUGIN_DIR "/" VERBALIX_COLORED_OUTPUT_PLUGIN);
+}
+
+// Only a run that colours loads the plug-in, and so the change finder. A broken
+// installation ends the run before anything is read or written.
 ExitStatus runColored(const CliOptions& options) {
-    void* plugin = ::dlopen(VERBALIX_COLORED_OUTPUT_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    const std::string file = coloredOutputPlugin();
+    void* plugin = file.empty() ? nullptr : ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     auto* translate = plugin == nullptr ? nullptr
                                         : reinterpret_cast<VerbalixColoredTranslation*>(
                                               ::dlsym(plugin, VERBALIX_COLORED_OUTPUT_ENTRY));
     if (translate == nullptr) {
         std::string message = "verbalix-cli: cannot colour the output: ";
-        const char* reason = ::dlerror();
+        const char* reason = file.empty() ? "own path unknown" : ::dlerror();
         message.append(reason != nullptr ? reason : "no entry").push_back('\n');
         std::fwrite(message.data(), 1, message.size(), stderr);
         return ExitStatus::failure;

@@ -9,9 +9,9 @@
 
 #include "cli/cli_options.h"
 
-// The plug-in's file, relative to the directory of verbalix-cli (the build tree keeps
-// the installed layout), and its one entry.
-#define VERBALIX_COLORED_OUTPUT_PLUGIN "$ORIGIN/" VERBALIX_CLI_PLUGIN_DIR "/colored-output.so"
+// The plug-in's file name, in VERBALIX_CLI_PLUGIN_DIR relative to the directory of
+// verbalix-cli (the build tree keeps the installed layout), and its one entry.
+#define VERBALIX_COLORED_OUTPUT_PLUGIN "colored-output.so"
 #define VERBALIX_COLORED_OUTPUT_ENTRY "verbalix_cli_colored_translation"
 
 extern "C" {
