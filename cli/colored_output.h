@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The coloured translation onto standard output. It is the one part of verbalix-cli that
 // needs the change finder, so it is built as a plug-in of its own and loaded only by a
-// run that colours: the diff library sets up the C++ streams and locales when it is
-// loaded, which every other run would pay for at start-up.
+// run that colours: linked into the program, the diff library would have the C++ streams
+// and their locale set up at every start.
 #pragma once
 
 #include <verbalix/verbalix.hpp>

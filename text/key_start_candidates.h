@@ -24,7 +24,10 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define VERBALIX_KEY_CANDIDATES 1
 #include <immintrin.h>
+// clang cannot read glibc 2.36's header as C++ (it spells bool _Bool).
+#if !defined(__clang__)
 #include <sys/platform/x86.h>
+#endif
 #define VERBALIX_AVX2 [[gnu::target("avx2")]]
 #else
 #define VERBALIX_KEY_CANDIDATES 0
@@ -105,11 +108,13 @@ public:
     }
 
     // Whether this processor can run startsIn64(), as glibc's loader found out already:
-    // __builtin_cpu_supports would link libgcc's own probe, which runs at every start, and
-    // its CPUID instructions each leave a virtual machine for microseconds.
+    // __builtin_cpu_supports links libgcc's own probe, which runs at every start, and its
+    // CPUID instructions each leave a virtual machine for microseconds.
     static bool available() {
-#if VERBALIX_KEY_CANDIDATES
+#if VERBALIX_KEY_CANDIDATES && !defined(__clang__)
         return CPU_FEATURE_ACTIVE(AVX2);
+#elif VERBALIX_KEY_CANDIDATES
+        return __builtin_cpu_supports("avx2");
 #else
         return false;
 #endif
