@@ -76,8 +76,8 @@ format:
 	$(CLANG_FORMAT) -i $(SOURCES)
 
 # clang-tidy (.clang-tidy) over every folder, from the compile commands of a clang build.
-# The web page's C++ compiles only for the browser: it is checked against the host's
-# headers with emscripten's own beside them.
+# The WebAssembly module's C++ (js/) compiles only for the browser: it is checked against
+# the host's headers with emscripten's own beside them.
 LINT := $(BUILD)/lint
 lint: setup
 	cmake -S . -B $(LINT) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
@@ -85,7 +85,7 @@ lint: setup
 	cmake --build $(LINT) --target verbalix_app_autogen app_tests_autogen fake_portal_autogen
 	run-clang-tidy-14 -p $(LINT) -quiet -j $(JOBS) \
 	    '^$(CURDIR)/(text|platform|io|job|oldstyle|modern|changes|library|cli|app|tests|fuzz|bench)/'
-	clang-tidy-14 --quiet $(filter web/%.cpp,$(SOURCES)) -- \
+	clang-tidy-14 --quiet $(filter js/%.cpp,$(SOURCES)) -- \
 	    -std=c++20 -I$(LINT)/include-roots/text -I$(LINT)/include-roots/platform \
 	    -I$(LINT)/include-roots/io -I$(LINT)/include-roots/job -I$(LINT)/include-roots/oldstyle \
 	    -I$(LINT)/include-roots/modern -I$(LINT)/include-roots/changes -I$(LINT)/generated \

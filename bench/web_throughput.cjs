@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The web page's speed in Debian's headless Chromium against verbalix-cli's on the same
-// files: MB/s of both styles on the benchmark corpus, of the module's translation call
-// in the worker and of the whole round trip from the click on a convert button to the
-// output shown, against verbalix-cli reading the file and writing to /dev/null (medians
-// of ROUNDS runs, each verbalix-cli run right before its page run); the time from opening the
-// page from disk until its buttons work and until its module is loaded, and its size.
+// files: MB/s of both styles on the benchmark corpus, of the translation call in the
+// worker and of the whole round trip from the click on a convert button to the
+// translation on screen and Download ready, against verbalix-cli reading the file and writing
+// to /dev/null (medians of ROUNDS runs, each verbalix-cli run right before its page run);
+// then how long the press on Download takes (the page makes the file's Blob then); the
+// time from opening the page from disk until its buttons work and until its module is
+// loaded, and its size.
 //
 //   node bench/web_throughput.cjs PAGE CLI CORPUS_DIR [ROUNDS]
 //
-// puppeteer-core must be reachable (NODE_PATH); `make web-bench` sets everything up.
+// puppeteer-core must be reachable (NODE_PATH); `make web-bench` sets everything up. Pin
+// it to cores of its own (taskset -c): Chromium and verbalix-cli inherit them.
 'use strict';
 
 const { spawnSync } = require('node:child_process');
@@ -59,6 +62,9 @@ async function launch() {
 
 async function openReady(browser) {
   const page = await browser.newPage();
+  // The download is looked at here, never saved.
+  const session = await page.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'deny' });
   // Only for the checksum below, which reads the download back; the page itself may not.
   await page.setBypassCSP(true);
   // The download's address, which the page keeps to itself.
@@ -85,8 +91,10 @@ async function loadMs(browser) {
   return ms;
 }
 
-// One translation of file in the page: milliseconds from the click to the output, and
-// the output's checksum (taken in the page, so that 100 MB need not cross over).
+// One translation of file in the page: milliseconds from the click to the first frame
+// drawn with the output shown and Download ready (the frame after the status line says
+// so: its layout of the shown text counts), those of the press on Download, and the output's checksum (taken
+// in the page from the download, so that 100 MB need not cross over).
 async function webRun(page, style, file) {
   const field = await page.$('#file');
   await field.uploadFile(file);
@@ -96,10 +104,14 @@ async function webRun(page, style, file) {
     const status = document.getElementById('status');
     const done = new Promise((resolve) => {
       new MutationObserver((_, observer) => {
-        if (/^Translated|error/i.test(status.textContent)) {
-          observer.disconnect();
-          resolve(performance.now());
-        }
+        if (!/^Translated|error/i.test(status.textContent)) return;
+        observer.disconnect();
+        // A task queued from the next frame's callback runs once that frame is drawn.
+        requestAnimationFrame(() => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => resolve(performance.now());
+          channel.port2.postMessage(null);
+        });
       }).observe(status, { childList: true, characterData: true, subtree: true });
     });
     const start = performance.now();
@@ -107,10 +119,13 @@ async function webRun(page, style, file) {
     const end = await done;
     const marks = performance.getEntriesByName('verbalix-translated');
     const moduleMs = marks[marks.length - 1].detail.ms;
+    const pressed = performance.now();
+    document.getElementById('download').click();
+    const downloadMs = performance.now() - pressed;
     const blob = await (await fetch(window.verbalixOutputUrl)).arrayBuffer();
     const digest = await crypto.subtle.digest('SHA-256', blob);
     const hex = [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
-    return { ms: end - start, moduleMs, sha256: hex, status: status.textContent };
+    return { ms: end - start, moduleMs, downloadMs, sha256: hex, status: status.textContent };
   }, style.button);
 }
 
@@ -128,9 +143,10 @@ async function webRun(page, style, file) {
                 `median of ${ms.length} ${median(ms).toFixed(0)} ms, max ${Math.max(...ms).toFixed(0)} ms`);
   }
 
-  // web: from the click to the output shown; module: the translation call in the worker
-  // (input in the module's memory, output out of it).
-  console.log('style  input            native MB/s  module MB/s  ratio  page MB/s  ratio  output');
+  // module: the translation call in the worker (input in the module's memory, output out
+  // of it); page: from the click to the output shown and Download ready; then the press
+  // on Download.
+  console.log('style  input            native MB/s  module MB/s  ratio  page MB/s  ratio  Download ms  output');
   for (const style of kStyles) {
     for (const file of files) {
       const bytes = fs.statSync(file).size;
@@ -138,6 +154,7 @@ async function webRun(page, style, file) {
       const native = [];
       const web = [];
       const module = [];
+      const download = [];
       let same = true;
       // Each round is the first job of a run from the seed (the page's Continue is off), as
       // each verbalix-cli call is.
@@ -153,6 +170,7 @@ async function webRun(page, style, file) {
         const result = await webRun(page, style, file);
         web.push(result.ms);
         module.push(result.moduleMs);
+        download.push(result.downloadMs);
         same = same && result.sha256 === expected;
       }
       await page.close();
@@ -161,7 +179,8 @@ async function webRun(page, style, file) {
       const w = mbps(bytes, median(web));
       console.log(`${style.name.padEnd(6)} ${path.basename(file).padEnd(16)} ${n.toFixed(1).padStart(11)} ` +
                   `${m.toFixed(1).padStart(12)} ${(m / n).toFixed(2).padStart(6)} ` +
-                  `${w.toFixed(1).padStart(10)} ${(w / n).toFixed(2).padStart(6)}  ` +
+                  `${w.toFixed(1).padStart(10)} ${(w / n).toFixed(2).padStart(6)} ` +
+                  `${median(download).toFixed(1).padStart(12)}  ` +
                   `${same ? 'same as verbalix-cli' : 'DIFFERS'}`);
       if (!same) process.exitCode = 1;
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The one file that knows the WebAssembly module's exports (web/web_api.h): sessions,
-// one translation, the status numbers and their messages. verbalix.js builds the public
+// The one file that knows the WebAssembly module's exports (web_api.h): sessions, one
+// translation, the status numbers and their messages, the styles' file names. verbalix.js builds the public
 // interface on what this gives.
 import createVerbalixModule from './verbalix_module.js';
 import wasmBase64 from './verbalix_wasm.js';
@@ -40,11 +40,15 @@ function wasmBinary() {
 
 export function loadBinding() {
   if (!loading) {
-    const settings = { onTranslationProgress, wasmBinary: wasmBinary() };
+    // With the bytes given, the file's address is never used; without locateFile the
+    // loader would make one from import.meta.url, which fails where that is a blob: URL.
+    const settings = { onTranslationProgress, wasmBinary: wasmBinary(), locateFile: (name) => name };
     loading = createVerbalixModule(settings).then((vx) => ({
       newSession: (seed) => vx._vxweb_session_new(seed >>> 0),
       freeSession: (handle) => vx._vxweb_session_free(handle),
       message: (code) => vx.UTF8ToString(vx._vxweb_strerror(kCodes.indexOf(code))),
+      // The file the desktop program writes a style's translation to.
+      outputName: (style) => vx.UTF8ToString(vx._vxweb_output_name(kStyles[style])),
       translate: (handle, style, bytes, lf, clockHundredths, progress, withChanges) =>
         translate(vx, handle, style, bytes, lf, clockHundredths, progress, withChanges),
       exclusive,

@@ -4,8 +4,9 @@
 beside it that let a browser install it when it is served over http(s).
 
 The template gets the style sheet and the page script inline (allowed by their hashes in
-the Content-Security-Policy), the worker's source (the module's loader, the module
-itself in base64 and the worker script) in a script element that is never run as such,
+the Content-Security-Policy), the worker's source in a script element that is never run
+as such (the worker script linked with the npm package's modules into one module script:
+the package, the WebAssembly module's loader and the module itself in base64),
 the drawings as inline SVG, and the dialog's own texts, read from its template so that
 the page and the desktop program say the same. Beside it go the web app manifest, with
 the icon inline, and the service worker that keeps these files for offline use.
@@ -14,6 +15,7 @@ the icon inline, and the service worker that keeps these files for offline use.
 import argparse
 import base64
 import hashlib
+import itertools
 import json
 import pathlib
 import re
@@ -72,20 +74,75 @@ def escape_attribute(text):
     return text.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;")
 
 
+IMPORT = re.compile(r"^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+'([^']+)';[ \t]*$", re.M)
+EXPORT_DECLARATION = re.compile(r"^export\s+((?:async\s+)?(?:function\*?|class|const|let|var)\s+(\w+))", re.M)
+EXPORT_DEFAULT = re.compile(r"^export\s+default\s+(\w+);[ \t]*$", re.M)
+
+
+def link_modules(entry, modules, strings):
+    """The entry module and the ES modules it imports, by specifier, as one classic script:
+    a worker made from a blob: URL has no folder to resolve imports in, and a page opened
+    from disk cannot start a module worker at all. Each module runs in a function of its
+    own, in import order, strict as modules are, and returns its exports. import.meta.url
+    becomes self.location.href, which in a worker's one script is the same address.
+    strings are modules whose one export is their default, a string. Only the plain forms
+    that these modules use are understood; any other import or export stops the build."""
+    linked = {}  # specifier -> variable that holds the module's exports
+    parts = []
+    variables = (f"vxModule{n}" for n in itertools.count())
+
+    def link(text, name):
+        imports = []
+        for default, named, specifier in IMPORT.findall(text):
+            if specifier not in linked:
+                if specifier in strings:
+                    linked[specifier] = next(variables)
+                    parts.append(f"const {linked[specifier]} = {{ default: {json.dumps(strings[specifier])} }};")
+                elif specifier in modules:
+                    linked[specifier] = None  # being linked: an import back to it is a cycle
+                    linked[specifier] = link(modules[specifier], specifier)
+                else:
+                    sys.exit(f"assemble_page: {name} imports {specifier!r}, which is not given")
+            if linked[specifier] is None:
+                sys.exit(f"assemble_page: {name} and {specifier!r} import each other")
+            bound = f"default: {default}" if default else re.sub(r"\s+as\s+", ": ", named.strip())
+            imports.append(f"const {{ {bound} }} = {linked[specifier]};")
+        body = IMPORT.sub("", text)
+        exports = EXPORT_DECLARATION.findall(body)
+        body = EXPORT_DECLARATION.sub(r"\1", body)
+        defaults = EXPORT_DEFAULT.findall(body)
+        body = EXPORT_DEFAULT.sub("", body).replace("import.meta.url", "self.location.href")
+        for leftover in (r"^\s*(import|export)\b", r"[;}]\s*(import|export)\s", r"\bimport\s*[(.]"):
+            if re.search(leftover, body, re.M):
+                sys.exit(f"assemble_page: {name} has an import or export that cannot be linked")
+        names = [f"{exported}: {exported}" for _, exported in exports]
+        names += [f"default: {value}" for value in defaults]
+        variable = next(variables)
+        parts.append("\n".join([f"const {variable} = (() => {{", *imports, body,
+                                f"return {{ {', '.join(names)} }};", "})();"]))
+        return variable
+
+    link(entry, "the worker")
+    return "\n".join(["'use strict';", *parts])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    for name in ("template", "style", "script", "loader", "wasm", "worker", "service-worker",
+    for name in ("template", "style", "script", "worker", "wasm-module", "service-worker",
                  "dialog", "version-header", "icon", "picture", "face-old", "face-modern",
                  "output"):
         parser.add_argument("--" + name, required=True)
+    # SPECIFIER=FILE: what the worker's and the modules' imports name.
+    parser.add_argument("--module", action="append", default=[])
     args = parser.parse_args()
 
-    worker = "\n".join([
-        read(args.loader),
-        "const kVerbalixWasmBase64 = '"
-        + base64.b64encode(pathlib.Path(args.wasm).read_bytes()).decode() + "';",
-        read(args.worker),
-    ])
+    modules = {}
+    for given in args.module:
+        specifier, _, path = given.partition("=")
+        modules[specifier] = read(path)
+    specifier, _, path = args.wasm_module.partition("=")
+    wasm = base64.b64encode(pathlib.Path(path).read_bytes()).decode()
+    worker = link_modules(read(args.worker), modules, {specifier: wasm})
     # Inside a script element these would end it early or change how it is parsed.
     for marker in ("</script", "<!--"):
         if marker in worker.lower():

@@ -8,6 +8,11 @@
   const kProgressThreshold = 1000000;
   // The input and output areas show at most this many bytes of a text.
   const kShownBytes = 256 * 1024;
+  // The shown translation is laid out in blocks of about this many characters, each cut
+  // after a line end, and the browser lays out only the blocks near the view: a long text
+  // is on screen without waiting for all of its lines.
+  const kBlockChars = 8192;
+  const kLineHeightEm = 1.45;
   // Above this input size the changes are not asked for: finding them and handing their
   // list over would take several times as long as the translation (15 MB: 4.6 s with
   // them, 0.5 s without; 4 MB: 1.8 s).
@@ -16,7 +21,6 @@
     { id: 'convert-old', name: 'old-fashioned' },
     { id: 'convert-modern', name: 'modern' },
   ];
-  const kStatusCancelled = 3;
   const kCtrlZ = 26;
   const kSettingsKey = 'verbalix-settings';
   const kTextKey = 'verbalix-text';
@@ -50,6 +54,8 @@
     output: null,  // { bytes, style, text, changes, input, changesAsked }
     running: null,  // { id, style, focusBack, source (the file, or null), clock (the real one read) }
     nextId: 1,
+    // The download's blob: URL, made when Download is first pressed: a copy of the
+    // translation that many conversions never need.
     downloadUrl: '',
     theme: null,  // 'light' or 'dark' when chosen here, else the system's
   };
@@ -282,6 +288,7 @@
     const realClock = clock === -1 && style === 1;
     if (realClock) clock = localClockNow();
     const { input, size, transfer } = inputForWorker();
+    const clockText = clock === -1 ? null : formatClock(clock);
     if (page.restart || !continueSwitch.checked) {
       page.worker.postMessage({ type: 'newRun', seed });
       page.restart = false;
@@ -293,7 +300,7 @@
     page.running = { id, style, focusBack: document.activeElement, source: page.file,
                      clock: realClock ? clock : null, changesAsked };
     page.worker.postMessage(
-      { type: 'translate', id, style, input, lf: $('lf').checked, clock, progress: showProgress,
+      { type: 'translate', id, style, input, lf: $('lf').checked, clock: clockText, progress: showProgress,
         changes: changesAsked },
       transfer);
     progressBar.value = 0;
@@ -325,23 +332,43 @@
   function onTranslated(message) {
     const { style, source, clock, changesAsked } = page.running;
     endRunning();
-    if (message.status === kStatusCancelled) {
+    if (message.code === 'cancelled') {
       setStatus('Cancelled. The run goes on as it was before that translation.');
       return;
     }
-    // What the worker found in the whole file, which the preview may not show.
-    if (source && source === page.file) showInputNotices(source.utf8, message.inputLength, message.endAt, message.hasNul);
     const bytes = new Uint8Array(message.output);
+    const input = message.input ? new Uint8Array(message.input) : null;
+    // What the whole file holds, which the preview may not show: looked for once the
+    // translation is on screen.
+    if (source && source === page.file && input) {
+      afterNextFrame(() => {
+        if (source !== page.file) return;
+        const scan = scanBytes(input, input.length, true);
+        showInputNotices(source.utf8, scan.length, scan.endAt, scan.hasNul);
+      });
+    }
     // The module's own time, for whoever measures its speed.
     performance.mark('verbalix-translated', { detail: { ms: message.ms } });
-    showOutput({ bytes, style, text: null, changes: message.changes || null,
-                 input: message.input ? new Uint8Array(message.input) : null, changesAsked });
+    const changes = message.changes || null;
+    showOutput({ bytes, style, text: null, changes, input: changes && input, changesAsked });
     const what = `${kStyles[style].name} style: ${formatBytes(bytes.length)}`;
     if (!message.message) setStatus(`Translated into the ${what}.`);
     else setStatus(bytes.length > 0 ? `${message.message} (${what} written)` : `${message.message}.`);
     showClockUsed(clock);
     outputArea.dataset.translation = String(message.id);
     bringIntoView(outputPane);
+  }
+
+  // Runs fn once the browser has drawn the next frame.
+  function afterNextFrame(fn) {
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        fn();
+      };
+      channel.port2.postMessage(null);
+    });
   }
 
   function showClockUsed(clock) {
@@ -371,13 +398,13 @@
 
   function showOutput(output) {
     if (page.downloadUrl) URL.revokeObjectURL(page.downloadUrl);
+    page.downloadUrl = '';
     page.output = output;
     renderOutput();
     $('output-status').textContent = output.bytes.length > kShownBytes
       ? `The first ${formatBytes(kShownBytes)} of ${formatBytes(output.bytes.length)} are shown; ` +
         'Copy and Download take all of it.'
       : '';
-    page.downloadUrl = URL.createObjectURL(new Blob([output.bytes], { type: 'application/octet-stream' }));
     $('download').title = `Save as ${page.outputNames[output.style]}`;
     updateControls();
   }
@@ -407,15 +434,15 @@
     const bytes = output.bytes;
     const shownEnd = Math.min(bytes.length, kShownBytes);
     if (!changesSwitch.checked || !output.changes || !output.input) {
-      outputArea.textContent = decoder.decode(shownPart(bytes));
+      outputArea.replaceChildren(...inBlocks([decoder.decode(shownPart(bytes))]));
       renderSummary();
       return;
     }
-    const parts = document.createDocumentFragment();
+    const parts = [];
     let at = 0;
     for (const change of output.changes) {
       if (change.outputOffset >= shownEnd) break;
-      if (change.outputOffset > at) parts.append(decoder.decode(bytes.subarray(at, change.outputOffset)));
+      if (change.outputOffset > at) parts.push(decoder.decode(bytes.subarray(at, change.outputOffset)));
       const end = Math.min(change.outputOffset + change.outputLength, shownEnd);
       const mark = document.createElement('mark');
       mark.className = `change ${change.kind}`;
@@ -423,14 +450,64 @@
         output.input.subarray(change.inputOffset, change.inputOffset + change.inputLength));
       mark.tabIndex = -1;
       mark.textContent = decoder.decode(bytes.subarray(change.outputOffset, end));
-      parts.append(mark);
+      parts.push(mark);
       at = end;
     }
-    if (at < shownEnd) parts.append(decoder.decode(bytes.subarray(at, shownEnd)));
-    const first = parts.querySelector('mark');
+    if (at < shownEnd) parts.push(decoder.decode(bytes.subarray(at, shownEnd)));
+    const first = parts.find((part) => typeof part !== 'string');
     if (first) first.tabIndex = 0;
-    outputArea.replaceChildren(parts);
+    outputArea.replaceChildren(...inBlocks(parts));
     renderSummary();
+  }
+
+  // The parts of the shown output (strings, and marks, which are never cut) in blocks of
+  // about kBlockChars. A block ends with a line end, so it looks, reads and copies as the
+  // text does in one piece; each is sized by its lines until it is laid out.
+  function inBlocks(parts) {
+    const blocks = [];
+    let block = null;
+    let size = 0;
+    let lines = 0;
+    const add = (part, length, lineEnds) => {
+      if (!block) {
+        block = document.createElement('span');
+        block.className = 'block';
+        blocks.push(block);
+      }
+      block.append(part);
+      size += length;
+      lines += lineEnds;
+    };
+    const close = () => {
+      block.style.containIntrinsicBlockSize = `auto ${Math.max(lines, 1) * kLineHeightEm}em`;
+      block = null;
+      size = 0;
+      lines = 0;
+    };
+    for (const part of parts) {
+      if (typeof part !== 'string') {
+        add(part, part.textContent.length, countLineEnds(part.textContent));
+        continue;
+      }
+      let text = part;
+      for (;;) {
+        const cut = text.indexOf('\n', Math.max(0, kBlockChars - size - 1));
+        if (cut < 0) break;
+        const head = text.slice(0, cut + 1);
+        add(head, head.length, countLineEnds(head));
+        close();
+        text = text.slice(cut + 1);
+      }
+      if (text) add(text, text.length, countLineEnds(text));
+    }
+    if (block) close();
+    return blocks;
+  }
+
+  function countLineEnds(text) {
+    let n = 0;
+    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) n += 1;
+    return n;
   }
 
   function countChanges(output) {
@@ -640,6 +717,9 @@
 
   function downloadOutput() {
     if (!page.output) return;
+    if (!page.downloadUrl) {
+      page.downloadUrl = URL.createObjectURL(new Blob([page.output.bytes], { type: 'application/octet-stream' }));
+    }
     const link = document.createElement('a');
     link.href = page.downloadUrl;
     link.download = page.outputNames[page.output.style];

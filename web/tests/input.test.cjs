@@ -121,7 +121,7 @@ test('a file from the picker, a file gone before it is read, a dropped file, no 
     assert.ok((await download(page)).bytes.equals(reference), `binary file, ${style}`);
   }
   const ctrlZ = binary.indexOf(26);
-  assert.deepEqual(await notices(page), [
+  assert.deepEqual(await noticesAfterTranslation(page), [
     'This file is not UTF-8 text: the preview shows its bytes as Windows-1252 characters. ' +
       'It is translated byte for byte all the same.',
     `The text ends at the Ctrl-Z, as in the desktop program; ${(binary.length - ctrlZ - 1).toLocaleString('en-US')} ` +
@@ -132,6 +132,14 @@ test('a file from the picker, a file gone before it is read, a dropped file, no 
 });
 
 const notices = (page) => page.$$eval('#input-notice:not([hidden]) p', (ps) => ps.map((p) => p.textContent));
+// The notices once the page has looked into the whole input of the translation just done,
+// which it does after the frame that shows the translation.
+async function noticesAfterTranslation(page) {
+  await page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  }));
+  return notices(page);
+}
 
 test('a loaded file is not replaced by a keystroke', async (t) => {
   const dir = s.temporaryDirectory(t);
@@ -193,7 +201,7 @@ test('the Ctrl-Z notice, for a file, for a file whose Ctrl-Z is beyond the previ
     await s.chooseFile(page, dir, row.name, row.bytes);
     assert.deepEqual(await notices(page), row.before, `${row.name} when loaded`);
     await s.convert(page, 'old');
-    assert.deepEqual(await notices(page), row.after || row.before, `${row.name} when translated`);
+    assert.deepEqual(await noticesAfterTranslation(page), row.after || row.before, `${row.name} when translated`);
     assert.ok((await download(page)).bytes.equals(s.cli(dir, 'old', [row.bytes])[0]), row.name);
   }
   assert.match(await page.$eval('#input', (e) => e.value), /^Caf\u00e9 owner/);

@@ -179,11 +179,22 @@ async function shownOutput(page) {
 }
 
 // The output area as the page marks it: [{ text, was, kind }] in order, with was and kind
-// null for the unmarked stretches.
+// null for the unmarked stretches, whichever of the area's blocks they are in.
 function markedOutput(page) {
-  return page.$eval('#output', (area) => [...area.childNodes].map((node) => (node.nodeType === Node.TEXT_NODE
-    ? { text: node.data, was: null, kind: null }
-    : { text: node.textContent, was: node.dataset.was, kind: node.classList[1] })));
+  return page.$eval('#output', (area) => {
+    const parts = [];
+    for (const node of [...area.children].flatMap((block) => [...block.childNodes])) {
+      const last = parts[parts.length - 1];
+      if (node.nodeType !== Node.TEXT_NODE) {
+        parts.push({ text: node.textContent, was: node.dataset.was, kind: node.classList[1] });
+      } else if (last && last.kind === null) {
+        last.text += node.data;
+      } else {
+        parts.push({ text: node.data, was: null, kind: null });
+      }
+    }
+    return parts;
+  });
 }
 
 // Downloads go to dir under their own names; downloadOutput() clicks Download and

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's C interface over verbalix::Session, as library/c_api.cpp is the C one: it
 // checks pointers, turns its arguments into a Session's, and its outcomes into statuses.
-#include "web/web_api.h"
+#include "js/web_api.h"
 
 #include <emscripten/emscripten.h>
 

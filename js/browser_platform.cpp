@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "web/browser_platform.h"
+#include "js/browser_platform.h"
 
 #include <emscripten/heap.h>
 #include <malloc.h>
