@@ -78,7 +78,7 @@ Status coloredTranslation(const CliOptions& options) {
 }  // namespace
 }  // namespace verbalix::detail
 
-void verbalix_cli_colored_translation(const verbalix::detail::CliOptions& options,
-                                      verbalix::Status& status) {
+void vx_cli_colored_translation(const verbalix::detail::CliOptions& options,
+                                verbalix::Status& status) {
     status = verbalix::detail::coloredTranslation(options);
 }

@@ -12,7 +12,7 @@
 // The plug-in's file name, in VERBALIX_CLI_PLUGIN_DIR relative to the directory of
 // verbalix-cli (the build tree keeps the installed layout), and its one entry.
 #define VERBALIX_COLORED_OUTPUT_PLUGIN "colored-output.so"
-#define VERBALIX_COLORED_OUTPUT_ENTRY "verbalix_cli_colored_translation"
+#define VERBALIX_COLORED_OUTPUT_ENTRY "vx_cli_colored_translation"
 
 extern "C" {
 
@@ -22,5 +22,5 @@ extern "C" {
 using VerbalixColoredTranslation = void(const verbalix::detail::CliOptions& options,
                                         verbalix::Status& status);
 
-[[gnu::visibility("default")]] VerbalixColoredTranslation verbalix_cli_colored_translation;
+[[gnu::visibility("default")]] VerbalixColoredTranslation vx_cli_colored_translation;
 }
