@@ -282,7 +282,7 @@ void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource
         } else {
             const bool isI = size == 1 && upperCaseLetter(line[wordStart]) == 'I';
             const auto& replacement = words.replacement(row);
-            modern_rules::replaceWord(line, wordStart, wordEnd, isI, replacement.view(),
+            modern_rules::replaceWord(line, wordStart, wordEnd, isI, replacement,
                                       previousLineBlank);
             wordMask.forget();
             wordStart += replacement.length() - 1;
