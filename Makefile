@@ -119,14 +119,19 @@ demo: build
 bench: build
 	./bench/throughput.sh $(RELEASE)
 
-# The page in headless Chromium against verbalix-cli on the same corpus.
+# The page in headless Chromium against verbalix-cli on the same corpus, of 20 MB and of
+# 100 MB. BENCH_CPUS (such as 8,9) pins Chromium and verbalix-cli alike to those cores.
+BENCH_CPUS ?=
 web-bench: build web
+	./bench/make_corpus.sh $(RELEASE)/corpus-20 20 >/dev/null
 	./bench/make_corpus.sh $(RELEASE)/corpus 100 >/dev/null
 	test -f $(BUILD)/web-node/node_modules/.package-lock.json || \
 	    { mkdir -p $(BUILD)/web-node && cp web/tests/package.json web/tests/package-lock.json $(BUILD)/web-node/ && \
 	      npm ci --no-audit --no-fund --prefix $(BUILD)/web-node; }
-	NODE_PATH=$(abspath $(BUILD)/web-node/node_modules) node bench/web_throughput.cjs \
-	    $(WEB)/index.html $(RELEASE)/cli/verbalix-cli $(RELEASE)/corpus 5
+	for corpus in corpus-20 corpus; do \
+	    NODE_PATH=$(abspath $(BUILD)/web-node/node_modules) $(if $(BENCH_CPUS),taskset -c $(BENCH_CPUS)) \
+	        node bench/web_throughput.cjs $(WEB)/index.html $(RELEASE)/cli/verbalix-cli $(RELEASE)/$$corpus 5 || exit 1; \
+	done
 
 # The npm package in node against verbalix-cli on the same corpus.
 npm-bench: build npm

@@ -14,18 +14,23 @@
 
 #include "app/display_check.h"
 #include "app/translator_app.h"
+#include "job/job_outcome.h"
 #include "platform/out_of_memory.h"
 #include "verbalix/version.h"
 
 namespace {
 
 constexpr char kNoDisplay[] = "verbalix: cannot open display\n";
-constexpr std::string_view kNotEnoughMemory = "verbalix: Not enough memory\n";
+// A shortage anywhere ends with the words a job's shortage is reported with.
+[[noreturn]] void endForLackOfMemory() noexcept {
+    verbalix::detail::exitForLackOfMemory(
+        "verbalix", verbalix::detail::outcomeText(verbalix::detail::Outcome::notEnoughMemory));
+}
 
 // Before any other static object of the program is built, so that a shortage anywhere
 // ends as this message.
 [[gnu::constructor(101)]] void endShortagesWithAMessage() {
-    verbalix::detail::exitOnLackOfMemory<kNotEnoughMemory>();
+    verbalix::detail::exitOnLackOfMemory<endForLackOfMemory>();
 }
 
 // Only while Qt connects to the window system: its failure there is fatal (an abort), so

@@ -3,7 +3,8 @@
 // files: MB/s of both styles on the benchmark corpus, of the translation call in the
 // worker and of the whole round trip from the click on a convert button to the
 // translation on screen and Download ready, against verbalix-cli reading the file and writing
-// to /dev/null (medians of ROUNDS runs, each verbalix-cli run right before its page run);
+// to /dev/null (medians of ROUNDS runs, each verbalix-cli run right before its page run,
+// and the medians of the ratios of those pairs);
 // then how long the press on Download takes (the page makes the file's Blob then); the
 // time from opening the page from disk until its buttons work and until its module is
 // loaded, and its size.
@@ -134,6 +135,7 @@ async function webRun(page, style, file) {
   const browser = await launch();
   const html = fs.readFileSync(pagePath);
   console.log(`page: ${html.length} bytes, ${zlib.gzipSync(html, { level: 9 }).length} bytes gzipped`);
+  console.log(`corpus: ${corpusDir}, ${files.map((file) => fs.statSync(file).size).join(' and ')} bytes`);
 
   const loads = [];
   for (let i = 0; i < 11; i++) loads.push(await loadMs(browser));
@@ -177,9 +179,13 @@ async function webRun(page, style, file) {
       const n = mbps(bytes, median(native));
       const m = mbps(bytes, median(module));
       const w = mbps(bytes, median(web));
+      // Ratios of each page run to the verbalix-cli run right before it: the neighbours'
+      // load changes less between the two than over all the rounds.
+      const moduleRatio = median(native.map((ms, i) => ms / module[i]));
+      const pageRatio = median(native.map((ms, i) => ms / web[i]));
       console.log(`${style.name.padEnd(6)} ${path.basename(file).padEnd(16)} ${n.toFixed(1).padStart(11)} ` +
-                  `${m.toFixed(1).padStart(12)} ${(m / n).toFixed(2).padStart(6)} ` +
-                  `${w.toFixed(1).padStart(10)} ${(w / n).toFixed(2).padStart(6)} ` +
+                  `${m.toFixed(1).padStart(12)} ${moduleRatio.toFixed(2).padStart(6)} ` +
+                  `${w.toFixed(1).padStart(10)} ${pageRatio.toFixed(2).padStart(6)} ` +
                   `${median(download).toFixed(1).padStart(12)}  ` +
                   `${same ? 'same as verbalix-cli' : 'DIFFERS'}`);
       if (!same) process.exitCode = 1;

@@ -34,6 +34,7 @@ struct CliOptions {
     bool filter() const { return files.empty() || (files.size() == 1 && files[0] == "-"); }
     // The translation goes to stdout instead of a file.
     bool toStandardOutput() const { return filter() || outputPath == "-"; }
+    Options translationOptions() const { return {lfLineEnds ? LineEnd::lf : LineEnd::crLf, clock}; }
 };
 
 // "HH:MM:SS.CC" with two digits each and every field in range; nothing else.

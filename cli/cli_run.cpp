@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "cli/cli_run.h"
 
-#include <sys/stat.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "cli/color.h"
+#include "cli/colored_output.h"
+#include "platform/self_path.h"
 
 namespace verbalix::detail {
 namespace {
@@ -20,53 +21,37 @@ constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 constexpr std::string_view kStandardName = "-";
 
-Options translationOptions(const CliOptions& options) {
-    return {options.lfLineEnds ? LineEnd::lf : LineEnd::crLf, options.clock};
+// The plug-in's file, at the same place relative to this program in the build tree as
+// installed; empty when the program's own path cannot be read. Never a path from the
+// environment or the working directory.
+std::string coloredOutputPlugin() {
+    std::string path = ownExecutablePath();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    path.erase(slash + 1);
+    return path.append(VERBALIX_CLI_PLUGIN_DIR "/" VERBALIX_COLORED_OUTPUT_PLUGIN);
 }
 
-// All of text onto a descriptor: 0, or the errno of the write that failed.
-int writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t wrote = ::write(fd, text.data(), text.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return wrote < 0 ? errno : EIO;
-        text.remove_prefix(static_cast<std::size_t>(wrote));
+// Only a run that colours loads the plug-in, and so the change finder. A broken
+// installation ends the run before anything is read or written.
+ExitStatus runColored(const CliOptions& options) {
+    const std::string file = coloredOutputPlugin();
+    void* plugin = file.empty() ? nullptr : ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto* translate = plugin == nullptr ? nullptr
+                                        : reinterpret_cast<VerbalixColoredTranslation*>(
+                                              ::dlsym(plugin, VERBALIX_COLORED_OUTPUT_ENTRY));
+    if (translate == nullptr) {
+        std::string message = "verbalix-cli: cannot colour the output: ";
+        const char* reason = file.empty() ? "own path unknown" : ::dlerror();
+        message.append(reason != nullptr ? reason : "no entry").push_back('\n');
+        std::fwrite(message.data(), 1, message.size(), stderr);
+        return ExitStatus::failure;
     }
-    return 0;
-}
-
-// Standard output with the changes in colour, each block as the translation settles it.
-class ColoredOutput {
-public:
-    ChangeSink sink() {
-        return [this](std::string_view output, std::span<const Change> changes) {
-            colored_.clear();
-            appendColored(output, written_, changes, colored_);
-            written_ += output.size();
-            return writeAll(kStandardOutput, colored_);
-        };
-    }
-
-private:
-    std::string colored_;
-    std::size_t written_ = 0;  // bytes of the translation so far, without the colours
-};
-
-// The coloured translation is written to standard output here, not by the library, so
-// the library's refusal of an output that is the input file (`< a.txt >> a.txt`, which
-// would read its own output back) is made here for it, with the library's words.
-std::optional<Error> inputAsStandardOutput(const CliOptions& options) {
-    struct stat output {};
-    struct stat input {};
-    if (::fstat(kStandardOutput, &output) != 0 || !S_ISREG(output.st_mode)) return std::nullopt;
-    const bool looked = options.filter() ? ::fstat(kStandardInput, &input) == 0
-                                         : ::stat(options.files[0].c_str(), &input) == 0;
-    if (!looked || input.st_dev != output.st_dev || input.st_ino != output.st_ino) {
-        return std::nullopt;
-    }
-    return Error{ErrorCode::cannotOpenOutput,
-                 options.filter() ? std::string(kStandardName) : options.files[0], 0,
-                 "input file is output file"};
+    Status status;
+    translate(options, status);
+    if (status) return ExitStatus::success;
+    reportFailure(status.error().path, status.error());
+    return ExitStatus::failure;
 }
 
 bool colorsStandardOutput(ColorWhen when) {
@@ -83,7 +68,7 @@ void reportFailure(std::string_view path, const Error& error) {
 }
 
 ExitStatus runFileJobs(const CliOptions& options, Session& session) {
-    const Options translation = translationOptions(options);
+    const Options translation = options.translationOptions();
     bool failed = false;
     int stdoutError = 0;
     for (const std::string& file : options.files) {
@@ -117,32 +102,22 @@ ExitStatus runFileJobs(const CliOptions& options, Session& session) {
 }
 
 ExitStatus runToStandardOutput(const CliOptions& options, Session& session) {
-    const Options translation = translationOptions(options);
+    const Options translation = options.translationOptions();
     const Descriptor input(kStandardInput);
     const Descriptor output(kStandardOutput);
-    Status status;
-    if (colorsStandardOutput(options.color)) {
-        if (const std::optional<Error> refused = inputAsStandardOutput(options)) {
-            reportFailure(refused->path, *refused);
-            return ExitStatus::failure;
-        }
-        ColoredOutput colored;
-        status =
-            options.filter()
-                ? session.translateWithChanges(options.style, input, colored.sink(), translation)
-                : session.translateFileWithChanges(options.style, options.files[0], colored.sink(),
-                                                   translation);
-    } else {
-        status = options.filter()
-                     ? session.translate(options.style, input, output, translation)
-                     : session.translateFile(options.style, options.files[0], output, translation);
-    }
+    const Status status =
+        options.filter()
+            ? session.translate(options.style, input, output, translation)
+            : session.translateFile(options.style, options.files[0], output, translation);
     if (status) return ExitStatus::success;
     reportFailure(status.error().path, status.error());
     return ExitStatus::failure;
 }
 
 ExitStatus runCli(const CliOptions& options) {
+    if (options.toStandardOutput() && colorsStandardOutput(options.color)) {
+        return runColored(options);
+    }
     Session session(options.seed);
     if (options.toStandardOutput()) return runToStandardOutput(options, session);
     return runFileJobs(options, session);

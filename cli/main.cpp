@@ -2,7 +2,8 @@
 // verbalix-cli: the translation jobs of the desktop program, from a shell.
 #include <csignal>
 #include <cstdio>
-#include <string_view>
+
+#include <verbalix/verbalix.hpp>
 
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
@@ -11,12 +12,16 @@
 
 namespace {
 
-constexpr std::string_view kNotEnoughMemory = "verbalix-cli: Not enough memory\n";
+// A shortage anywhere in the run ends with the words a job's shortage is reported with.
+[[noreturn]] void endForLackOfMemory() noexcept {
+    verbalix::detail::exitForLackOfMemory(
+        "verbalix-cli", verbalix::errorText(verbalix::ErrorCode::notEnoughMemory));
+}
 
 // Before any static object is built, so that a shortage anywhere in the run ends as the
 // same message.
 [[gnu::constructor(101)]] void endShortagesWithAMessage() {
-    verbalix::detail::exitOnLackOfMemory<kNotEnoughMemory>();
+    verbalix::detail::exitOnLackOfMemory<endForLackOfMemory>();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The C++ interface over the core's translation job, on whatever platform the build
 // supplies (library/session_state.h); the members for paths and descriptors are in
-// session_posix.cpp.
+// session_posix.cpp, those that also give the changes in session_changes.cpp.
 //
 // A session's RunState lives as long as the session, so the random state, ioFailed and
 // the paragraph state carry over between translations exactly as between the FILEs of
@@ -14,12 +14,8 @@
 #include <istream>
 #include <new>
 #include <ostream>
-#include <span>
 #include <string>
-#include <vector>
 
-#include "changes/change_finder.h"
-#include "changes/word_insertions.h"
 #include "job/job_outcome.h"
 #include "library/session_state.h"
 #include "modern/modern_translator.h"
@@ -73,21 +69,6 @@ std::string_view refusalOf(const Options& options) {
     return {};
 }
 
-// The core's spans as the interface gives them.
-static_assert(static_cast<int>(SpanKind::replaced) == static_cast<int>(ChangeKind::replaced) &&
-              static_cast<int>(SpanKind::insertedWord) ==
-                  static_cast<int>(ChangeKind::insertedWord) &&
-              static_cast<int>(SpanKind::insertedLine) ==
-                  static_cast<int>(ChangeKind::insertedLine));
-
-void convertSpans(std::span<const ChangeSpan> spans, std::vector<Change>& changes) {
-    changes.clear();
-    for (const ChangeSpan& span : spans) {
-        changes.push_back({span.outputOffset, span.outputLength, span.inputOffset, span.inputLength,
-                           static_cast<ChangeKind>(span.kind)});
-    }
-}
-
 Error errorOf(const JobOutcome& outcome) {
     Error error{static_cast<ErrorCode>(outcome.failure()), outcome.path, outcome.systemError,
                 outcome.reason()};
@@ -97,6 +78,15 @@ Error errorOf(const JobOutcome& outcome) {
 }
 
 }  // namespace
+
+Source detail::sourceOf(std::string_view& text) {
+    return [&text](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        const std::size_t taken = std::min(size, text.size());
+        std::memcpy(buffer, text.data(), taken);
+        text.remove_prefix(taken);
+        return static_cast<std::ptrdiff_t>(taken);
+    };
+}
 
 Error detail::invalidArgument(std::string reason) {
     // "(Invalid argument)" behind the code would only repeat it.
@@ -272,53 +262,6 @@ Status Session::State::streamed(Style style, const Source& source, const Sink& s
     return {};
 }
 
-Status Session::State::withChanges(Style style, JobFiles where, const Source* source,
-                                   std::optional<std::uint64_t> sourceSize, const ChangeSink& sink,
-                                   const Options& options) {
-    int sinkError = 0;
-    std::exception_ptr sinkThrew;
-    std::vector<Change> changes;
-    const auto settled = [&](std::string_view output, std::span<const ChangeSpan> spans) {
-        if (sinkError != 0) return;
-        try {
-            convertSpans(spans, changes);
-        } catch (const std::bad_alloc&) {
-            sinkError = ENOMEM;
-            return;
-        }
-        try {
-            sinkError = sink(output, changes);
-            if (sinkError < 0) sinkError = EIO;
-        } catch (...) {
-            sinkThrew = std::current_exception();
-            sinkError = EIO;
-        }
-    };
-    ChangeFinder finder(
-        settled, style == Style::modern ? modernWordInsertions() : oldFashionedWordInsertions());
-    // The output reaches the text-file layer's sink as usual and the change finder from
-    // there; a failure of sink shows at the next block.
-    const Sink output = [&sinkError](const char*, std::size_t) { return sinkError; };
-    files.lend(source, &output, sourceSize);
-    where.outputHandle = kSinkHandle;
-    struct Observed {
-        RunState& run;
-        ~Observed() { run.lineOrigins = nullptr; }
-    } observed{run};
-    run.lineOrigins = &finder;
-    Result<std::string> done = job(style, where, options);
-    run.lineOrigins = nullptr;
-    finder.finish();
-    if (sinkThrew) std::rethrow_exception(sinkThrew);
-    if (!done) return done.error();
-    // The finder's own shortage, or the sink's, is named by the code alone.
-    if (finder.failed() || sinkError == ENOMEM) {
-        return Error{ErrorCode::notEnoughMemory, "-", ENOMEM, {}};
-    }
-    if (sinkError != 0) return Error{ErrorCode::ioError, "-", sinkError, systemReason(sinkError)};
-    return {};
-}
-
 Session::Session(std::uint32_t seed) : state_(State::make(seed)) {
     if (!state_) throw std::bad_alloc();
 }
@@ -333,20 +276,6 @@ std::optional<Session> Session::create(std::uint32_t seed) noexcept {
 Session::~Session() = default;
 Session::Session(Session&& other) noexcept = default;
 Session& Session::operator=(Session&& other) noexcept = default;
-
-namespace {
-
-// A source that gives text from its front, consuming what it gives.
-Source sourceOf(std::string_view& text) {
-    return [&text](char* buffer, std::size_t size) -> std::ptrdiff_t {
-        const std::size_t taken = std::min(size, text.size());
-        std::memcpy(buffer, text.data(), taken);
-        text.remove_prefix(taken);
-        return static_cast<std::ptrdiff_t>(taken);
-    };
-}
-
-}  // namespace
 
 Result<std::string> Session::translate(Style style, std::string_view text, const Options& options) {
     const State::Call call(state_.get());
@@ -402,31 +331,6 @@ Status Session::translate(Style style, std::istream& input, std::ostream& output
         if (!output) return Error{ErrorCode::ioError, "-", EIO, systemReason(EIO)};
     }
     return status;
-}
-
-Result<Translation> Session::translateWithChanges(Style style, std::string_view text,
-                                                  const Options& options) {
-    const State::Call call(state_.get());
-    if (!call) return call.refusal();
-    Translation translation;
-    const std::size_t size = text.size();
-    const Source source = sourceOf(text);
-    // As translate's own sink: a translation that cannot grow is a shortage.
-    const ChangeSink sink = [&translation](std::string_view output,
-                                           std::span<const Change> changes) {
-        try {
-            translation.text.append(output);
-            translation.changes.insert(translation.changes.end(), changes.begin(), changes.end());
-        } catch (const std::bad_alloc&) {
-            return ENOMEM;
-        }
-        return 0;
-    };
-    JobFiles where;
-    where.inputHandle = kSourceHandle;
-    Status status = state_->withChanges(style, where, &source, size, sink, options);
-    if (!status) return status.error();
-    return translation;
 }
 
 }  // namespace verbalix

@@ -72,11 +72,6 @@ public:
     }
 };
 
-bool validDescriptor(int fd) { return fd >= 0 && fd < kSourceHandle; }
-
-// The system would read a name only up to a NUL: another file than the one named.
-bool holdsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
-
 }  // namespace
 
 std::unique_ptr<SessionPlatform> detail::makeSessionPlatform(
@@ -120,26 +115,6 @@ Status Session::translateFile(Style style, const std::string& inputPath, Descrip
     Result<std::string> done = state_->job(style, where, options);
     if (!done) return done.error();
     return {};
-}
-
-Status Session::translateWithChanges(Style style, Descriptor input, const ChangeSink& sink,
-                                     const Options& options) {
-    const State::Call call(state_.get());
-    if (!call) return call.refusal();
-    if (!validDescriptor(input.fd) || !sink) return invalidArgument();
-    JobFiles where;
-    where.inputHandle = input.fd;
-    return state_->withChanges(style, where, nullptr, std::nullopt, sink, options);
-}
-
-Status Session::translateFileWithChanges(Style style, const std::string& inputPath,
-                                         const ChangeSink& sink, const Options& options) {
-    const State::Call call(state_.get());
-    if (!call) return call.refusal();
-    if (!sink || holdsNul(inputPath)) return invalidArgument();
-    JobFiles where;
-    where.inputPath = inputPath;
-    return state_->withChanges(style, where, nullptr, std::nullopt, sink, options);
 }
 
 Status openInViewer(const std::string& path) {

@@ -149,4 +149,13 @@ namespace verbalix::detail {
 // A failure the core never sees: a misused call. reason may be empty.
 Error invalidArgument(std::string reason = {});
 
+// A source that gives text from its front, consuming what it gives.
+Source sourceOf(std::string_view& text);
+
+// A descriptor that the caller may lend: not one of the session's own handles.
+inline bool validDescriptor(int fd) { return fd >= 0 && fd < kSourceHandle; }
+
+// The system would read a name only up to a NUL: another file than the one named.
+inline bool holdsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
 }  // namespace verbalix::detail

@@ -292,7 +292,7 @@ VERBALIX_NOT_INLINED_IN_WASM void modernWordScan(ModernLine& line, const ModernW
         } else {
             const bool isI = size == 1 && upperCaseLetter(line[wordStart]) == 'I';
             const auto& replacement = words.replacement(row);
-            modern_rules::replaceWord(line, wordStart, wordEnd, isI, replacement.view(),
+            modern_rules::replaceWord(line, wordStart, wordEnd, isI, replacement,
                                       previousLineBlank);
             wordMask.forget();
             wordStart += replacement.length() - 1;

@@ -68,9 +68,11 @@ inline bool capitalisesI(const ModernLine& line, int wordStart, bool previousLin
 }
 
 // The word at [wordStart, wordEnd) gives way to replacement, which keeps the word's
-// capital (an "I" gets one as capitalisesI says). isI: the word is "I" or "i".
-inline void replaceWord(ModernLine& line, int wordStart, int wordEnd, bool isI,
-                        std::string_view replacement, bool previousLineBlank) {
+// capital (an "I" gets one as capitalisesI says). isI: the word is "I" or "i". The
+// replacement is a text or a table's LineString.
+template <class Text>
+void replaceWord(ModernLine& line, int wordStart, int wordEnd, bool isI, const Text& replacement,
+                 bool previousLineBlank) {
     const bool capital =
         isI ? capitalisesI(line, wordStart, previousLineBlank) : isCapitalLetter(line[wordStart]);
     replaceShortRange(line, wordStart, wordEnd - wordStart, replacement);

@@ -77,70 +77,73 @@ PhrasePrefilter::Mask compound(OldFashionedLine& line, std::string_view fragment
     return kPhraseFilter.rescanChange(line, p - 1, static_cast<int>(replacement.size()));
 }
 
-struct WordScan {
-    OldFashionedLine& line;
-    const OldFashionedWordTable& table;
-    RandomSource& random;
-    OldFashionedScanState& scan;
-    old_fashioned_rules::Word word{1, 2};
+bool replaceUnlessEmpty(OldFashionedLine& line, const old_fashioned_rules::Word& word,
+                        std::string_view text) {
+    if (text.empty()) return false;
+    old_fashioned_rules::replaceWord(line, word, text);
+    return true;
+}
 
-    bool replaceUnlessEmpty(std::string_view text) {
-        if (text.empty()) return false;
-        old_fashioned_rules::replaceWord(line, word, text);
-        return true;
+// The word's replacement, for its draw n and what the index found for it; true when the
+// word gave way to another text.
+bool replaceFound(OldFashionedLine& line, const OldFashionedWordTable& table,
+                  const old_fashioned_rules::Word& word, unsigned n, WordFound found) {
+    if (found.mark() == kThereforeMark && line.charAt(word.end) == ',') {
+        return replaceUnlessEmpty(line, word, old_fashioned_rules::thereforeReplacement(n));
     }
+    if (found.mark() == kYouMark && old_fashioned_rules::youRuleApplies(n)) {
+        return replaceUnlessEmpty(line, word, old_fashioned_rules::youReplacement(n));
+    }
+    if (found.row() == 0) return false;
+    old_fashioned_rules::replaceWord(line, word, table.replacement(found.row()));
+    return true;
+}
 
-    // True when the word gave way to another text.
-    bool replacement() {
+// Every word of the piece: the interjection before it, its draw and its replacement. The
+// cursor is 1-based like the word; the scan goes on while it stands before the line's last
+// character.
+void scanWords(OldFashionedLine& line, const OldFashionedWordTable& table, RandomSource& random,
+               OldFashionedScanState& scan) {
+    // The scan works on copies that no call sees, so that the common word need not store
+    // them: the line's characters are written through char pointers, which may alias
+    // anything reached by reference.
+    RandomSource draws = random;
+    OldFashionedScanState state = scan;
+    bool afterBlankLine = state.previousLineBlank;
+    int cursor = 1;
+    // The words come from masks of the line as it stands; a change forgets them.
+    WordMask<kOldFashionedLineWidth> words;
+    while (cursor < line.length()) {
+        const ScannedWord found = words.next(line, cursor);
+        if (found.start > line.length()) break;
+        old_fashioned_rules::Word word{found.start, found.end};
+        // Without a sentence end before the word and after a line that is not blank, no
+        // case of the interjection holds and it draws nothing.
+        if (found.mayFollowSentenceEnd | afterBlankLine) {
+            old_fashioned_rules::interjection(line, draws, state, word);
+            words.forget();
+        }
+        afterBlankLine = false;
+        state.previousLineBlank = false;
         // Every word draws its number, whatever it turns out to be.
-        const unsigned n = random.randomBelow(100);
+        const unsigned n = draws.randomBelow(100);
         // A scanned word holds word characters only; the index also marks the special
         // words, so the common word, neither key nor special, is told apart by one test.
-        const WordFound found = kOldFashionedWordIndex.lookUpScanned(line.data() + (word.start - 1),
+        const WordFound entry = kOldFashionedWordIndex.lookUpScanned(line.data() + (word.start - 1),
                                                                      word.end - word.start);
-        if (!found.any()) return false;
-        if (found.mark() == kThereforeMark && line.charAt(word.end) == ',') {
-            return replaceUnlessEmpty(old_fashioned_rules::thereforeReplacement(n));
-        }
-        if (found.mark() == kYouMark && old_fashioned_rules::youRuleApplies(n)) {
-            return replaceUnlessEmpty(old_fashioned_rules::youReplacement(n));
-        }
-        if (found.row() == 0) return false;
-        old_fashioned_rules::replaceWord(line, word, table.replacement(found.row()).view());
-        return true;
-    }
-
-    // The cursor is 1-based like the word; the scan goes on while it stands before the
-    // line's last character.
-    void run() {
-        bool afterBlankLine = scan.previousLineBlank;
-        int cursor = word.start;
-        // The words come from masks of the line as it stands; a change forgets them.
-        WordMask<kOldFashionedLineWidth> words;
-        while (cursor < line.length()) {
-            const ScannedWord found = words.next(line, cursor);
-            if (found.start > line.length()) break;
-            word = {found.start, found.end};
-            // Without a sentence end before the word and after a line that is not blank, no
-            // case of the interjection holds and it draws nothing.
-            if (found.mayFollowSentenceEnd | afterBlankLine) {
-                old_fashioned_rules::interjection(line, random, scan, word);
-                words.forget();
-            }
-            afterBlankLine = false;
-            scan.previousLineBlank = false;
-            if (replacement()) {
-                words.forget();
-                // Resume after the first run of word characters, so that the later words
-                // of a multi-word replacement are looked up in turn.
-                cursor = nextWordDelimiter(line, word.start);
-            } else {
-                // The word is still there, a delimiter or the end of the line after it.
-                cursor = word.end;
-            }
+        if (entry.any() && replaceFound(line, table, word, n, entry)) {
+            words.forget();
+            // Resume after the first run of word characters, so that the later words
+            // of a multi-word replacement are looked up in turn.
+            cursor = nextWordDelimiter(line, word.start);
+        } else {
+            // The word is still there, a delimiter or the end of the line after it.
+            cursor = word.end;
         }
     }
-};
+    random = draws;
+    scan = state;
+}
 
 }  // namespace
 
@@ -174,7 +177,7 @@ void translateOldFashionedPiece(OldFashionedLine& piece, const OldFashionedWordT
                                 RandomSource& random, OldFashionedScanState& scan,
                                 KeyStarts starts) {
     oldFashionedPhrasePass(piece, starts);
-    WordScan{piece, table, random, scan}.run();
+    scanWords(piece, table, random, scan);
 }
 
 void translateOldFashionedLine(OldFashionedLine& line, const OldFashionedWordTable& table,

@@ -79,8 +79,10 @@ constexpr std::string_view thereforeReplacement(unsigned n) {
 constexpr bool youRuleApplies(unsigned n) { return n < 70; }
 constexpr std::string_view youReplacement(unsigned n) { return n < 40 ? kYe : std::string_view{}; }
 
-// The word gives way to replacement; only its first letter's capital stays.
-inline void replaceWord(OldFashionedLine& line, const Word& word, std::string_view replacement) {
+// The word gives way to replacement (a text or a table's LineString); only its first
+// letter's capital stays.
+template <class Text>
+void replaceWord(OldFashionedLine& line, const Word& word, const Text& replacement) {
     const bool capital = isCapitalLetter(line.charAt(word.start));
     replaceShortRange(line, word.start, word.end - word.start, replacement);
     if (capital) line.setChar(word.start, upperCaseLetter(line[word.start]));

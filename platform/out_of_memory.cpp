@@ -3,13 +3,26 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>  // __gnu_cxx::__verbose_terminate_handler
+#include <initializer_list>
 
 namespace verbalix::detail {
 
-void exitForLackOfMemory(std::string_view message) noexcept {
+void exitForLackOfMemory(std::string_view program, std::string_view text) noexcept {
+    // On the stack, as one line for one write: there is no memory to be had.
+    char line[256];
+    std::size_t used = 0;
+    for (const std::string_view part :
+         {program, std::string_view(": "), text, std::string_view("\n")}) {
+        const std::size_t taken = std::min(part.size(), sizeof line - used);
+        std::memcpy(line + used, part.data(), taken);
+        used += taken;
+    }
+    std::string_view message(line, used);
     while (!message.empty()) {
         const ssize_t wrote = ::write(STDERR_FILENO, message.data(), message.size());
         if (wrote < 0 && errno == EINTR) continue;

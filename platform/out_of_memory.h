@@ -9,9 +9,10 @@
 
 namespace verbalix::detail {
 
-// Writes message to standard error and ends the process with status 1 at once: nothing
-// is allocated, no destructor runs and no buffered output is written.
-[[noreturn]] void exitForLackOfMemory(std::string_view message) noexcept;
+// Writes "program: text" and a line end to standard error and ends the process with
+// status 1 at once: nothing is allocated, no destructor runs and no buffered output is
+// written.
+[[noreturn]] void exitForLackOfMemory(std::string_view program, std::string_view text) noexcept;
 
 // In a terminate handler: true when std::terminate was called for a std::bad_alloc.
 bool terminatingForBadAlloc() noexcept;
@@ -21,13 +22,14 @@ bool terminatingForBadAlloc() noexcept;
 [[noreturn]] void terminateAsUsual() noexcept;
 
 // From now on a failed operator new (through the new-handler) and a std::bad_alloc that
-// nothing catches end the program with Message. Memory::allocate does not use operator
+// nothing catches end the program through End, which calls exitForLackOfMemory with the
+// program's name and its words for the shortage. Memory::allocate does not use operator
 // new, so the translators still meet their own shortage as a failed memory test.
-template <const std::string_view& Message>
+template <void (*End)() noexcept>
 void exitOnLackOfMemory() {
-    std::set_new_handler([] { exitForLackOfMemory(Message); });
+    std::set_new_handler(End);
     std::set_terminate([] {
-        if (terminatingForBadAlloc()) exitForLackOfMemory(Message);
+        if (terminatingForBadAlloc()) End();
         terminateAsUsual();
     });
 }

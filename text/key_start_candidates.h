@@ -12,7 +12,7 @@
 // only decide how many other positions it tests as well.
 //
 // The byte shuffle of 32 bytes needs AVX2, which the baseline x86-64 target lacks:
-// available() asks the processor, and callers take another path where it says no. A
+// available() asks the C library, and callers take another path where it says no. A
 // WebAssembly build with SIMD (-msimd128) looks up sixteen positions per shuffle instead;
 // the engine that loads such a module has the instructions, so there it always says yes.
 #pragma once
@@ -26,6 +26,10 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define VERBALIX_KEY_CANDIDATES 1
 #include <immintrin.h>
+// clang cannot read glibc 2.36's header as C++ (it spells bool _Bool).
+#if !defined(__clang__)
+#include <sys/platform/x86.h>
+#endif
 #define VERBALIX_AVX2 [[gnu::target("avx2")]]
 #elif defined(__wasm_simd128__)
 #define VERBALIX_KEY_CANDIDATES 1
@@ -109,10 +113,14 @@ public:
         }
     }
 
-    // Whether this processor can run startsIn64().
+    // Whether this processor can run startsIn64(), as glibc's loader found out already:
+    // __builtin_cpu_supports links libgcc's own probe, which runs at every start, and its
+    // CPUID instructions each leave a virtual machine for microseconds.
     static bool available() {
 #if defined(__wasm_simd128__)
         return true;
+#elif VERBALIX_KEY_CANDIDATES && !defined(__clang__)
+        return CPU_FEATURE_ACTIVE(AVX2);
 #elif VERBALIX_KEY_CANDIDATES
         return __builtin_cpu_supports("avx2");
 #else

@@ -61,11 +61,15 @@ public:
 #endif
     }
 
-    // Calls each(p) for every candidate p in [0, length) of the text at `from` in the block,
-    // which cover() has searched; 64 positions a step, each step's bits taken from the two
-    // words they lie in.
-    template <class Each>
-    void forEachStart(std::size_t from, std::size_t length, Each each) const {
+    // The OR of valueAt(p) over every candidate p in [0, length) of the text at `from` in
+    // the block, which cover() has searched; 64 positions a step, each step's bits taken
+    // from the two words they lie in. The first two candidates of a step are taken without
+    // a branch: whether a line holds a candidate is close to a coin toss, and few hold
+    // more than two. Where a step has fewer, valueAt is called at the step's first
+    // position instead and its value dropped, so it must take any position of the text.
+    template <class ValueAt>
+    std::uint64_t orAtStarts(std::size_t from, std::size_t length, ValueAt valueAt) const {
+        std::uint64_t found = 0;
         for (std::size_t done = 0; done < length; done += 64) {
             const std::size_t at = from + done;
             const std::size_t shift = at % 64;
@@ -75,10 +79,15 @@ public:
                                                                 << (63 - shift);
             const std::size_t taken = std::min<std::size_t>(64, length - done);
             bits &= ~std::uint64_t{0} >> (64 - taken);
-            for (; bits != 0; bits &= bits - 1) {
-                each(static_cast<int>(done) + std::countr_zero(bits));
+            const auto step = static_cast<int>(done);
+            for (int first = 0; first < 2; ++first) {
+                const std::uint64_t kept = std::uint64_t{0} - std::uint64_t{bits != 0};
+                found |= valueAt(step + (std::countr_zero(bits) & 63)) & kept;
+                bits &= bits - 1;
             }
+            for (; bits != 0; bits &= bits - 1) found |= valueAt(step + std::countr_zero(bits));
         }
+        return found;
     }
 
 private:

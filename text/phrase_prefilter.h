@@ -117,10 +117,8 @@ public:
         if (W - size < kPadding || padding_ < 0 || !map.built()) return scan(line);
         std::memset(line.data() + size, padding_, kPadding);
         const auto* chars = reinterpret_cast<const unsigned char*>(line.data());
-        Mask found = 0;
-        map.forEachStart(from, static_cast<std::size_t>(size),
-                         [&](int p) { found |= marksAt(chars + p); });
-        return found;
+        return map.orAtStarts(from, static_cast<std::size_t>(size),
+                              [&](int p) { return marksAt(chars + p); });
     }
 
     // The phrases whose key starts at a position in [from, to) (0-based, clamped), and

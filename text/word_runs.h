@@ -7,6 +7,7 @@
 // as the plain loop over kWordCharacters.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -208,13 +209,13 @@ template <int W>
 }
 
 // The words of a line, found from masks of 64 positions: one bit per character for "word
-// character", and one for "a full stop or an exclamation mark three places before". Once
-// a mask is made, each next word comes from counting zeros in it, so finding a word does
-// not wait for the load of the characters behind the word before it. next() gives what
-// nextScannedWord() gives for a word it finds (the same start and end, and whether a
-// sentence end stands two or three places before it, told exactly but where the mask
-// cannot: "may"); past the last word, a start past the length. The masks hold for the line
-// as it stands: after any change to the line, forget() them.
+// character", and one for "a full stop or an exclamation mark three or two places
+// before". Once a mask is made, each next word comes from counting zeros in it, so finding
+// a word does not wait for the load of the characters behind the word before it. next()
+// gives what nextScannedWord() gives for a word it finds (the same start and end, and
+// whether a sentence end stands two or three places before it, told exactly but where the
+// mask cannot: "may"); past the last word, a start past the length. The masks hold for the
+// line as it stands: after any change to the line, forget() them.
 template <int W>
 class WordMask {
 public:
@@ -223,7 +224,8 @@ public:
         int at = from - 1;
         for (;;) {
             if (at >= size) return {size + 1, size + 1, false};
-            if (at < base_ || at >= base_ + 64) {
+            // Outside the mask (also when there is none: base_ lies far before any line).
+            if (static_cast<unsigned>(at - base_) >= 64u) {
                 if (at + 64 > W) {
                     forget();
                     return nextScannedWord(line, at + 1);
@@ -242,8 +244,7 @@ public:
             // A word whose run reaches the mask's end goes on in the line.
             const int end = delimiters != 0 ? base_ + std::countr_zero(delimiters)
                                             : findWordDelimiter(line.data(), base_ + 64, size, W);
-            const bool mayFollow = k >= 63 || ((ends_ >> k) & 3) != 0;
-            return {start + 1, end + 1, mayFollow};
+            return {start + 1, end + 1, ((mayFollow_ >> k) & 1) != 0};
         }
     }
 
@@ -252,19 +253,24 @@ public:
 private:
     static constexpr int kNone = -(1 << 30);
 
-    // The masks for the 64 positions from `at` (0-based); the line holds W >= at + 64.
+    // The masks for the 64 positions from `at` (0-based), which lies before the line's end;
+    // the line holds W >= at + 64.
     void fill(const LineString<W>& line, int at) {
         const char* text = line.data();
         base_ = at;
         words_ = bitsOf(text + at, [](const char* b) { return word_runs_detail::wordBits(b); });
-        const int size = line.length();
-        if (size - at < 64) words_ &= (std::uint64_t{1} << (size - at)) - 1;
-        // Bit k: the character at at + k - 3; none stands before the text.
-        if (at >= 3) {
-            ends_ = bitsOf(text + at - 3, sentenceEndBits);
-        } else {
-            ends_ = bitsOf(text, sentenceEndBits) << (3 - at);
-        }
+        // The bits past the length cleared without a branch: where the line ends within
+        // the mask is different from line to line. The caller's at < size keeps the
+        // shift within 0..63.
+        const int left = std::min(line.length() - at, 64);
+        words_ &= ~std::uint64_t{0} >> (64 - left);
+        // Bit k of ends: the character at at + k - 3 is a sentence end; none stands before
+        // the text, so near its start the bits are read from there and moved up.
+        const int from = std::max(at - 3, 0);
+        const std::uint64_t ends = bitsOf(text + from, sentenceEndBits) << (from - (at - 3));
+        // Bit k: one stands three or two places before at + k. For k = 63 the place two
+        // before is not among the characters read, so the answer is "may".
+        mayFollow_ = ends | ends >> 1 | std::uint64_t{1} << 63;
     }
 
     template <class Bits>
@@ -291,7 +297,7 @@ private:
 
     int base_ = kNone;
     std::uint64_t words_ = 0;
-    std::uint64_t ends_ = 0;
+    std::uint64_t mayFollow_ = 0;
 };
 
 }  // namespace verbalix::detail

@@ -247,5 +247,28 @@ TEST_F(ColorCli, AutoColoursATerminalOnly) {
     EXPECT_EQ(test::readFile(dir_.path() / "OLDSTYLE.TMP").find('\x1b'), std::string::npos);
 }
 
+// The colours come from a plug-in that only a colouring run loads: a program without it
+// still translates, and says so, without a crash or a byte written, when asked to colour.
+TEST_F(ColorCli, APlainRunNeedsNoPluginAndAColouredOneSaysItIsMissing) {
+    const fs::path alone = dir_.path() / "bin" / "verbalix-cli";
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(VERBALIX_CLI, alone);
+    test::ProgramSetup setup;
+    setup.directory = dir_.path();
+    setup.stdinPath = (dir_.path() / "in.txt").string();
+    const auto runAlone = [&](const std::vector<std::string>& args) {
+        return test::runProgram(alone.string(), args, setup);
+    };
+    const test::ProgramOutcome plain = runAlone({"old", "--seed", "9"});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out, run({"old", "--seed", "9"}).out);
+
+    const test::ProgramOutcome colored = runAlone({"old", "--seed", "9", "--color=always"});
+    EXPECT_EQ(colored.exitCode, 1);
+    EXPECT_EQ(colored.out, "");
+    EXPECT_TRUE(colored.err.starts_with("verbalix-cli: cannot colour the output: ")) << colored.err;
+    EXPECT_NE(colored.err.find("colored-output.so"), std::string::npos) << colored.err;
+}
+
 }  // namespace
 }  // namespace verbalix::detail

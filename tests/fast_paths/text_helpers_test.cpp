@@ -223,23 +223,29 @@ TEST(BlankLine, AgreesWithTheCharacterTestAtEveryWidth) {
 }
 
 // replaceShortRange too, on a width where the block move fits for short lines and not for
-// long ones, with rests of the line on both sides of the block's size.
+// long ones, with rests of the line on both sides of the block's size; the text as a view
+// and from LineStrings (copied in blocks of 16), the narrowest of them 16 wide.
 TEST(ReplaceShortRange, EqualsDeleteThenInsertAtEveryPlaceAndWidth) {
     constexpr int kWidth = 2 * kShortRest + 40;
     std::mt19937 random(7);
+    const auto expectSame = [](const std::string& start, int index, int count, auto text) {
+        LineString<kWidth> fast(start);
+        LineString<kWidth> plain(start);
+        replaceShortRange(fast, index, count, text);
+        deleteRange(plain, index, count);
+        insertText(LineString<kWidth>(text).view(), plain, index);
+        ASSERT_EQ(fast.view(), plain.view()) << start << " index " << index << " count " << count
+                                             << " text " << LineString<kWidth>(text).view();
+    };
     for (int round = 0; round < 300; ++round) {
         const std::string start = randomText(random, kWidth, "abc");
         const std::string text = randomText(random, 40, "XY");
         const int length = static_cast<int>(start.size());
         for (int index = 0; index <= length + 1; ++index) {
             for (const int count : {0, 1, 2, 5, 17, kShortRest + 3}) {
-                LineString<kWidth> fast(start);
-                LineString<kWidth> plain(start);
-                replaceShortRange(fast, index, count, text);
-                deleteRange(plain, index, count);
-                insertText(text, plain, index);
-                ASSERT_EQ(fast.view(), plain.view())
-                    << start << " index " << index << " count " << count << " text " << text;
+                expectSame(start, index, count, std::string_view(text));
+                expectSame(start, index, count, LineString<40>(text));
+                expectSame(start, index, count, LineString<16>(text));
             }
         }
     }

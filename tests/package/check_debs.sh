@@ -27,8 +27,11 @@ blhc --debian --all "$debs/build.log" || fail "hardening flags missing (blhc)"
 version=$(sed -n 's/^project(verbalix VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 
 # Each package's files, besides /usr/share/doc.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+lib=usr/lib/$multiarch
 declare -A expected
 expected[verbalix-cli]="usr/bin/verbalix-cli
+$lib/verbalix-cli/colored-output.so
 usr/share/bash-completion/completions/verbalix-cli
 usr/share/fish/vendor_completions.d/verbalix-cli.fish
 usr/share/zsh/vendor-completions/_verbalix-cli
@@ -42,8 +45,6 @@ usr/share/icons/hicolor/scalable/apps/verbalix.svg
 usr/share/man/man1/verbalix.1.gz
 usr/share/metainfo/example.verbalix.Verbalix.metainfo.xml
 usr/share/verbalix/VERBALIX.HLP"
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-lib=usr/lib/$multiarch
 expected[libverbalix2]="$lib/libverbalix.so.2
 $lib/libverbalix.so.$version
 usr/share/lintian/overrides/libverbalix2"

@@ -98,13 +98,17 @@ cp "$data/letter.txt" "$tmp/job/"
 [ "$(cd / && /usr/bin/verbalix-cli old "$tmp/job/letter.txt")" = "$tmp/job/OLDSTYLE.TMP" ] ||
     fail "verbalix-cli did not name its output"
 cmp "$tmp/job/OLDSTYLE.TMP" "$data/letter.expected" || fail "the installed verbalix-cli"
+# Colour comes from the private plug-in that the package puts under /usr/lib.
+colored=$(/usr/bin/verbalix-cli old --color=always <"$data/letter.txt") ||
+    fail "the installed verbalix-cli does not colour"
+[[ $colored == *$'\e['* ]] || fail "the installed verbalix-cli --color=always wrote no colour"
 [ "$(man -w verbalix-cli)" = /usr/share/man/man1/verbalix-cli.1.gz ] ||
     fail "man does not find verbalix-cli(1)"
 # bash-completion loads a command's completion on demand from where the package put it.
 [ "$(bash -c '. /usr/share/bash-completion/bash_completion; __load_completion verbalix-cli &&
     complete -p verbalix-cli' 2>&1)" = "complete -F _verbalix_cli verbalix-cli" ] ||
     fail "bash-completion does not find the completion of verbalix-cli"
-echo "ok: the installed verbalix-cli translates, its manual page and bash completion are found"
+echo "ok: the installed verbalix-cli translates and colours, its manual page and bash completion are found"
 
 # Programs of other people, built against the installed files alone: each translates
 # the sample as the installed verbalix-cli does.

@@ -13,7 +13,10 @@
 namespace verbalix::detail {
 namespace {
 
-constexpr std::string_view kMessage = "test: Not enough memory\n";
+[[noreturn]] void endForLackOfMemory() noexcept {
+    exitForLackOfMemory("test", "Not enough memory");
+}
+
 // More than any machine has: the allocation fails at once.
 constexpr std::size_t kTooMuch = SIZE_MAX / 4;
 
@@ -36,7 +39,7 @@ constexpr bool kSanitizedHeap = false;
 TEST(ExitOnLackOfMemoryDeathTest, AnUncaughtBadAllocEndsWithTheMessageOnly) {
     EXPECT_EXIT(
         {
-            exitOnLackOfMemory<kMessage>();
+            exitOnLackOfMemory<endForLackOfMemory>();
             runUncaught([] { throw std::bad_alloc(); });
         },
         ::testing::ExitedWithCode(1), "^test: Not enough memory\n$");
@@ -45,7 +48,7 @@ TEST(ExitOnLackOfMemoryDeathTest, AnUncaughtBadAllocEndsWithTheMessageOnly) {
 TEST(ExitOnLackOfMemoryDeathTest, OtherUncaughtExceptionsStillAbortWithTheirName) {
     EXPECT_EXIT(
         {
-            exitOnLackOfMemory<kMessage>();
+            exitOnLackOfMemory<endForLackOfMemory>();
             runUncaught([] { throw std::runtime_error("other"); });
         },
         ::testing::KilledBySignal(SIGABRT), "std::runtime_error");
@@ -55,7 +58,7 @@ TEST(ExitOnLackOfMemoryDeathTest, AFailedNewEndsWithTheMessage) {
     if (kSanitizedHeap) GTEST_SKIP() << "the sanitizer's allocator reports a failed new itself";
     EXPECT_EXIT(
         {
-            exitOnLackOfMemory<kMessage>();
+            exitOnLackOfMemory<endForLackOfMemory>();
             static_cast<volatile char*>(::operator new(kTooMuch))[0] = 1;
         },
         ::testing::ExitedWithCode(1), "^test: Not enough memory\n$");
@@ -66,7 +69,7 @@ TEST(ExitOnLackOfMemoryDeathTest, MemoryAllocateStillAnswersNoBlock) {
     // The translators meet a shortage as a failed memory test, not as the end.
     EXPECT_EXIT(
         {
-            exitOnLackOfMemory<kMessage>();
+            exitOnLackOfMemory<endForLackOfMemory>();
             SystemMemory memory;
             std::_Exit(memory.allocate(kTooMuch) == nullptr ? 0 : 4);
         },
