@@ -34,6 +34,7 @@
 #elif defined(__wasm_simd128__)
 #define VERBALIX_KEY_CANDIDATES 1
 #include <wasm_simd128.h>
+// The callers' mark for code that needs AVX2: nothing to switch on here.
 #define VERBALIX_AVX2
 #else
 #define VERBALIX_KEY_CANDIDATES 0
