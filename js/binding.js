@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The one file that knows the WebAssembly module's exports (web_api.h): sessions, one
-// translation, the status numbers and their messages, the styles' file names. verbalix.js builds the public
-// interface on what this gives.
+// translation, the status numbers and their messages, the styles' file names. verbalix.js
+// builds the public interface on what this gives.
 import createVerbalixModule from './verbalix_module.js';
 import wasmBase64 from './verbalix_wasm.js';
 

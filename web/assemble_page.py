@@ -97,7 +97,8 @@ def link_modules(entry, modules, strings):
             if specifier not in linked:
                 if specifier in strings:
                     linked[specifier] = next(variables)
-                    parts.append(f"const {linked[specifier]} = {{ default: {json.dumps(strings[specifier])} }};")
+                    value = json.dumps(strings[specifier])
+                    parts.append(f"const {linked[specifier]} = {{ default: {value} }};")
                 elif specifier in modules:
                     linked[specifier] = None  # being linked: an import back to it is a cycle
                     linked[specifier] = link(modules[specifier], specifier)

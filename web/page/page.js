@@ -300,8 +300,8 @@
     page.running = { id, style, focusBack: document.activeElement, source: page.file,
                      clock: realClock ? clock : null, changesAsked };
     page.worker.postMessage(
-      { type: 'translate', id, style, input, lf: $('lf').checked, clock: clockText, progress: showProgress,
-        changes: changesAsked },
+      { type: 'translate', id, style, input, lf: $('lf').checked, clock: clockText,
+        progress: showProgress, changes: changesAsked },
       transfer);
     progressBar.value = 0;
     progressBar.max = Math.max(size, 1);
@@ -718,7 +718,8 @@
   function downloadOutput() {
     if (!page.output) return;
     if (!page.downloadUrl) {
-      page.downloadUrl = URL.createObjectURL(new Blob([page.output.bytes], { type: 'application/octet-stream' }));
+      const file = new Blob([page.output.bytes], { type: 'application/octet-stream' });
+      page.downloadUrl = URL.createObjectURL(file);
     }
     const link = document.createElement('a');
     link.href = page.downloadUrl;
