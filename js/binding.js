@@ -92,7 +92,7 @@ async function translate(vx, handle, style, bytes, lf, clockHundredths, progress
                                                                          (resultAt >> 2) + 4);
   vx._free(resultAt);
   const output = outAt ? vx.HEAPU8.slice(outAt, outAt + outLength) : null;
-  vx._vxweb_free(outAt);
+  vx._vxweb_release_output(handle);
   let changes = null;
   if (withChanges && changesAt) {
     const words = vx.HEAPU32.subarray(changesAt >> 2, (changesAt >> 2) + changeCount * kChangeWords);

@@ -34,9 +34,10 @@ vxweb_session* vxweb_session_new(uint32_t seed);
 void vxweb_session_free(vxweb_session* session);
 
 // Translates in_len bytes at in (NULL is fine for none) in the given style, with LF line
-// ends when lf_line_ends is not 0, else CR LF. On VXWEB_OK, *out (free it with vxweb_free)
-// holds the translation, *out_len bytes; on any failure it is NULL and *out_len 0. The
-// style and the clock are checked as the library checks them (VXWEB_INVALID_ARGUMENT).
+// ends when lf_line_ends is not 0, else CR LF. On VXWEB_OK, *out holds the translation,
+// *out_len bytes, kept in the session until vxweb_release_output, the session's next
+// translation or its end; on any failure it is NULL and *out_len 0. The style and the
+// clock are checked as the library checks them (VXWEB_INVALID_ARGUMENT).
 //
 // After each piece of input is read, the worker's vxweb_report_progress(done, total) is
 // asked; when it returns 0 the translation stops with VXWEB_CANCELLED and the session is
@@ -62,6 +63,10 @@ int vxweb_translate_with_changes(vxweb_session* session, int style, const uint8_
                                  uint8_t** out, size_t* out_len, vxweb_change** changes,
                                  size_t* change_count);
 
+// Lets go of the session's last translation (*out of the call that gave it).
+void vxweb_release_output(vxweb_session* session);
+
+// Frees a list of changes.
 void vxweb_free(void* block);
 
 // The name of the style's output file ("OLDSTYLE.TMP", "MODERN.TMP"), as a static string;
