@@ -5,6 +5,10 @@
 // runs, so that a Cancel sent meanwhile is seen.
 mergeInto(LibraryManager.library, {
   $vxwebPendingAnswer: null,
+  // Module.onReadInput(address, size): the bytes given, as vxweb_read_input returns them.
+  vxweb_read_input: function (buffer, size) {
+    return Module['onReadInput'](buffer >>> 0, size >>> 0);
+  },
   vxweb_report_progress__deps: ['$Asyncify', '$vxwebPendingAnswer'],
   vxweb_report_progress: function (done, total) {
     // Waking up replays this call: it must go straight back into handleSleep, which

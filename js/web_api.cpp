@@ -118,6 +118,29 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate(vxweb_session* session, int style, cons
     return VXWEB_OK;
 }
 
+EMSCRIPTEN_KEEPALIVE int vxweb_translate_read(vxweb_session* session, int style, int lf_line_ends,
+                                              int32_t clock_hundredths, uint8_t** out,
+                                              size_t* out_len) {
+    if (out != nullptr) *out = nullptr;
+    if (out_len != nullptr) *out_len = 0;
+    if (session == nullptr || out == nullptr || out_len == nullptr) return VXWEB_INVALID_ARGUMENT;
+    vxweb_release_output(session);
+    std::string text;
+    const verbalix::Source source = [](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        return vxweb_read_input(buffer, size);
+    };
+    const verbalix::Sink sink = [&text](const char* data, std::size_t size) {
+        text.append(data, size);
+        return 0;
+    };
+    const verbalix::Status status =
+        session->session.translate(static_cast<verbalix::Style>(style), source, sink,
+                                   optionsOf(lf_line_ends, clock_hundredths));
+    if (!status) return statusOf(status.error().code);
+    lendOutput(session, std::move(text), out, out_len);
+    return VXWEB_OK;
+}
+
 EMSCRIPTEN_KEEPALIVE int vxweb_translate_with_changes(vxweb_session* session, int style,
                                                       const uint8_t* in, size_t in_len,
                                                       int lf_line_ends, int32_t clock_hundredths,

@@ -45,6 +45,11 @@ void vxweb_session_free(vxweb_session* session);
 int vxweb_translate(vxweb_session* session, int style, const uint8_t* in, size_t in_len,
                     int lf_line_ends, int32_t clock_hundredths, uint8_t** out, size_t* out_len);
 
+// vxweb_translate of the input that the caller's vxweb_read_input gives, read while the
+// translation goes on: the same bytes, the same *out.
+int vxweb_translate_read(vxweb_session* session, int style, int lf_line_ends,
+                         int32_t clock_hundredths, uint8_t** out, size_t* out_len);
+
 // One span of the output that differs from the input, as byte offsets into both; an
 // insertion has input_length 0 and stands before the input byte at input_offset. kind:
 // 0 replaced (a word, a phrase, a letter's case), 1 inserted word (an interjection, an
@@ -77,8 +82,14 @@ const char* vxweb_output_name(int style);
 // string.
 const char* vxweb_strerror(int status);
 
-// Supplied by the worker: the progress of the running translation; 0 cancels it. It may
-// let the worker's event loop run before it returns.
+// Supplied by the caller of vxweb_translate_read: copies up to size bytes of the input to
+// buffer and returns their number, 0 at its end, or a negative errno value. It never
+// waits: each read but the first follows a vxweb_report_progress, which can wait until
+// more input is there.
+long vxweb_read_input(char* buffer, size_t size);
+
+// Supplied by the caller: the progress of the running translation; 0 cancels it. It may
+// let the caller's event loop run before it returns.
 int vxweb_report_progress(size_t done, size_t total);
 
 #ifdef __cplusplus
