@@ -25,7 +25,8 @@ template <int W>
 }
 
 // The block move of replaceShortRange, where it applies: copyText(at, size) puts the new
-// text at `at` and may write up to kShortRest bytes further, which the rest then covers.
+// text at `at` and may write up to kShortRest bytes past its end, where the rest of the
+// line, read before, goes next.
 template <int W, class CopyText>
 bool replaceInBlocks(LineString<W>& s, int index, int count, int inserted, CopyText copyText) {
     const int length = s.length();

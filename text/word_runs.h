@@ -268,8 +268,8 @@ private:
         // the text, so near its start the bits are read from there and moved up.
         const int from = std::max(at - 3, 0);
         const std::uint64_t ends = bitsOf(text + from, sentenceEndBits) << (from - (at - 3));
-        // Bit k: one stands three or two places before at + k. For k = 63 the second of
-        // them lies past the mask, so the answer is "may".
+        // Bit k: one stands three or two places before at + k. For k = 63 the place two
+        // before is not among the characters read, so the answer is "may".
         mayFollow_ = ends | ends >> 1 | std::uint64_t{1} << 63;
     }
 
