@@ -17,6 +17,7 @@ const kChangeWords = 5;
 // translation suspended at a progress report (Asyncify) must be the one that resumes.
 let loading = null;
 let running = null; // the progress callback of the translation in the module
+let reading = null; // the input of a translation that reads it as it goes (translateRead)
 let queue = Promise.resolve();
 
 // Runs job() (async) when the translations queued before it have finished.
@@ -28,6 +29,10 @@ function exclusive(job) {
 
 function onTranslationProgress(done, total) {
   return running(done, total);
+}
+
+function onReadInput(address, size) {
+  return reading(address, size);
 }
 
 // The WebAssembly's bytes, handed to the loader so that it fetches nothing.
@@ -42,7 +47,8 @@ export function loadBinding() {
   if (!loading) {
     // With the bytes given, the file's address is never used; without locateFile the
     // loader would make one from import.meta.url, which fails where that is a blob: URL.
-    const settings = { onTranslationProgress, wasmBinary: wasmBinary(), locateFile: (name) => name };
+    const settings = { onTranslationProgress, onReadInput, wasmBinary: wasmBinary(),
+                       locateFile: (name) => name };
     loading = createVerbalixModule(settings).then((vx) => ({
       newSession: (seed) => vx._vxweb_session_new(seed >>> 0),
       freeSession: (handle) => vx._vxweb_session_free(handle),
@@ -51,6 +57,8 @@ export function loadBinding() {
       outputName: (style) => vx.UTF8ToString(vx._vxweb_output_name(kStyles[style])),
       translate: (handle, style, bytes, lf, clockHundredths, progress, withChanges) =>
         translate(vx, handle, style, bytes, lf, clockHundredths, progress, withChanges),
+      translateRead: (handle, style, blob, lf, clockHundredths, progress) =>
+        translateRead(vx, handle, style, blob, lf, clockHundredths, progress),
       exclusive,
     }));
     // A module that failed to load may load another time.
@@ -92,7 +100,7 @@ async function translate(vx, handle, style, bytes, lf, clockHundredths, progress
                                                                          (resultAt >> 2) + 4);
   vx._free(resultAt);
   const output = outAt ? vx.HEAPU8.slice(outAt, outAt + outLength) : null;
-  vx._vxweb_free(outAt);
+  vx._vxweb_release_output(handle);
   let changes = null;
   if (withChanges && changesAt) {
     const words = vx.HEAPU32.subarray(changesAt >> 2, (changesAt >> 2) + changeCount * kChangeWords);
@@ -104,4 +112,78 @@ async function translate(vx, handle, style, bytes, lf, clockHundredths, progress
     vx._vxweb_free(changesAt);
   }
   return { code: kCodes[status] ?? 'invalidArgument', output, changes };
+}
+
+// EIO of the module's C library: a Blob that cannot be read (gone, changed).
+const kReadFailed = -5;
+
+// Translates a Blob's bytes in a session, read while the translation goes on, so that
+// neither waits for the other nor is the whole input ever copied: as translate(), without
+// changes. The module takes what has come at each read, and after each read the progress
+// report waits until more has come or all is read.
+async function translateRead(vx, handle, style, blob, lf, clockHundredths, progress) {
+  const reader = blob.stream().getReader();
+  const chunks = [];
+  let ended = false;
+  let failed = false;
+  let arrived = null;
+  const pumped = (async () => {
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        arrived?.();
+      }
+    } catch {
+      failed = true;
+    }
+    ended = true;
+    arrived?.();
+  })();
+  // null when a read now finds bytes or the end, else a Promise of that.
+  const more = () => (chunks.length > 0 || ended ? null
+    : new Promise((resolve) => { arrived = () => { arrived = null; resolve(); }; }));
+  await more();
+  const resultAt = vx._malloc(8);
+  if (!resultAt) {
+    reader.cancel().catch(() => {});
+    return { code: 'notEnoughMemory', output: null };
+  }
+  reading = (address, size) => {
+    if (chunks.length === 0) return failed || !ended ? kReadFailed : 0;
+    let given = 0;
+    while (given < size && chunks.length > 0) {
+      const chunk = chunks[0];
+      const n = Math.min(size - given, chunk.length);
+      vx.HEAPU8.set(n === chunk.length ? chunk : chunk.subarray(0, n), address + given);
+      given += n;
+      if (n === chunk.length) chunks.shift();
+      else chunks[0] = chunk.subarray(n);
+    }
+    return given;
+  };
+  running = (done) => {
+    const answer = progress(done, blob.size);
+    const waiting = more();
+    if (!waiting) return answer;
+    return Promise.resolve(answer).then((goOn) => goOn && waiting.then(() => true));
+  };
+  let status;
+  try {
+    const args = [handle, kStyles[style], lf ? 1 : 0, clockHundredths ?? kRealClock, resultAt,
+      resultAt + 4];
+    status = await vx.ccall('vxweb_translate_read', 'number', args.map(() => 'number'), args,
+                            { async: true });
+  } finally {
+    running = null;
+    reading = null;
+    reader.cancel().catch(() => {});
+  }
+  await pumped;
+  const [outAt, outLength] = vx.HEAPU32.subarray(resultAt >> 2, (resultAt >> 2) + 2);
+  vx._free(resultAt);
+  const output = outAt ? vx.HEAPU8.slice(outAt, outAt + outLength) : null;
+  vx._vxweb_release_output(handle);
+  return { code: kCodes[status] ?? 'invalidArgument', output, changes: null };
 }

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
-// vxweb_report_progress for the module: asks Module.onTranslationProgress(done, total),
-// which answers at once (true to go on) or with a Promise of that answer. While such a
-// Promise is pending the translation is suspended (Asyncify) and the worker's event loop
-// runs, so that a Cancel sent meanwhile is seen.
+// The module's imports. vxweb_report_progress asks Module.onTranslationProgress(done,
+// total), which answers at once (true to go on) or with a Promise of that answer. While
+// such a Promise is pending the translation is suspended (Asyncify) and the caller's
+// event loop runs, so that an abort sent meanwhile is seen, and more input can come for
+// vxweb_read_input, which answers at once from Module.onReadInput.
 mergeInto(LibraryManager.library, {
   $vxwebPendingAnswer: null,
+  // Module.onReadInput(address, size): the bytes given, as vxweb_read_input returns them.
+  vxweb_read_input: function (buffer, size) {
+    return Module['onReadInput'](buffer >>> 0, size >>> 0);
+  },
   vxweb_report_progress__deps: ['$Asyncify', '$vxwebPendingAnswer'],
   vxweb_report_progress: function (done, total) {
     // Waking up replays this call: it must go straight back into handleSleep, which

@@ -70,10 +70,18 @@ export interface Session {
   translate(style: Style, text: string, options?: TranslateOptions): Promise<string>;
   /** The translation of bytes, as verbalix-cli writes it. */
   translate(style: Style, text: Uint8Array, options?: TranslateOptions): Promise<Uint8Array>;
+  /**
+   * The translation of a Blob's bytes (a File, say), read while it is translated; one that
+   * cannot be read is an 'ioError'.
+   */
+  translate(style: Style, text: Blob, options?: TranslateOptions): Promise<Uint8Array>;
   /** translate(), and where its result differs from the text. */
   translateWithChanges(style: Style, text: string, options?: TranslateOptions):
     Promise<Translation<string>>;
   translateWithChanges(style: Style, text: Uint8Array, options?: TranslateOptions):
+    Promise<Translation<Uint8Array>>;
+  /** The same for a Blob, read whole first; offsets in bytes. */
+  translateWithChanges(style: Style, text: Blob, options?: TranslateOptions):
     Promise<Translation<Uint8Array>>;
   /** Ends the session; a running translation is cancelled. */
   close(): void;

@@ -109,7 +109,8 @@ class Session {
 
   /**
    * The translation of text in style ('old' or 'modern'), as verbalix-cli writes it: a
-   * string for a string (UTF-8 inside), a Uint8Array for bytes.
+   * string for a string (UTF-8 inside), a Uint8Array for bytes or a Blob (such as a
+   * File), which is read while it is translated.
    */
   async translate(style, text, options) {
     return (await this.#run(style, text, options, false)).translation;
@@ -119,7 +120,8 @@ class Session {
    * { translation, changes }: translate()'s result and the spans of it that differ from
    * the text, sorted and not overlapping, as { outputOffset, outputLength, inputOffset,
    * inputLength, kind } ('replaced', 'insertedWord' or 'insertedLine'); offsets in bytes
-   * for bytes, in string indices (UTF-16 code units) for a string.
+   * for bytes and a Blob (read whole first), in string indices (UTF-16 code units) for a
+   * string.
    */
   async translateWithChanges(style, text, options) {
     return this.#run(style, text, options, true);
@@ -129,20 +131,27 @@ class Session {
     if (this.#handle === 0) throw invalid('the session is closed');
     if (!STYLES.includes(style)) throw invalid("style must be 'old' or 'modern'");
     const asString = typeof text === 'string';
-    if (!asString && !(text instanceof Uint8Array)) {
-      throw invalid('text must be a string or a Uint8Array');
+    const asBlob = typeof Blob === 'function' && text instanceof Blob;
+    if (!asString && !asBlob && !(text instanceof Uint8Array)) {
+      throw invalid('text must be a string, a Uint8Array or a Blob');
     }
     const { lf, clock, signal, onProgress } = checkOptions(options);
     if (this.#busy) throw invalid('session in use');
     if (signal?.aborted) throw cancelled(signal);
-    const bytes = asString ? encoder.encode(text) : text;
+    let bytes = asString ? encoder.encode(text) : text;
 
     this.#busy = true;
     try {
+      // The changes' input offsets need the whole input at hand.
+      if (asBlob && withChanges) bytes = await readWhole(text, this.#binding);
       const { code, output, changes } = await this.#binding.exclusive(() => {
         if (signal?.aborted || this.#handle === 0) return { code: 'cancelled', output: null };
-        return this.#binding.translate(this.#handle, style, bytes, lf, clock,
-                                       this.#progress(signal, onProgress), withChanges);
+        const progress = this.#progress(signal, onProgress);
+        if (bytes instanceof Uint8Array) {
+          return this.#binding.translate(this.#handle, style, bytes, lf, clock, progress,
+                                         withChanges);
+        }
+        return this.#binding.translateRead(this.#handle, style, bytes, lf, clock, progress);
       });
       if (this.#failure) throw this.#failure;
       if (code === 'cancelled') {
@@ -179,6 +188,15 @@ class Session {
       lastYield = now;
       return nextTask().then(() => !(signal?.aborted || this.#handle === 0));
     };
+  }
+}
+
+async function readWhole(blob, binding) {
+  try {
+    return new Uint8Array(await blob.arrayBuffer());
+  } catch (error) {
+    throw new VerbalixError('ioError', binding.message('ioError'), 'the Blob could not be read',
+                            { cause: error });
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -19,6 +18,8 @@
 struct vxweb_session {
     explicit vxweb_session(verbalix::Session made) noexcept : session(std::move(made)) {}
     verbalix::Session session;
+    // The last translation, which *out points into until it is released.
+    std::string output;
 };
 
 namespace {
@@ -47,14 +48,12 @@ verbalix::Options optionsOf(int lfLineEnds, std::int32_t clockHundredths) {
     return options;
 }
 
-// The text of a translation in a block for vxweb_free; VXWEB_NOT_ENOUGH_MEMORY without one.
-int giveOutput(const std::string& text, uint8_t** out, size_t* outLen) {
-    auto* bytes = static_cast<uint8_t*>(std::malloc(text.empty() ? 1 : text.size()));
-    if (bytes == nullptr) return VXWEB_NOT_ENOUGH_MEMORY;
-    std::memcpy(bytes, text.data(), text.size());
-    *out = bytes;
-    *outLen = text.size();
-    return VXWEB_OK;
+// The translation kept in the session, lent to the caller as it is: a translation as
+// long as its input is not copied once more inside the module's memory.
+void lendOutput(vxweb_session* session, std::string&& text, uint8_t** out, size_t* outLen) {
+    session->output = std::move(text);
+    *out = reinterpret_cast<uint8_t*>(session->output.data());
+    *outLen = session->output.size();
 }
 
 int statusOf(ErrorCode code) {
@@ -110,11 +109,36 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate(vxweb_session* session, int style, cons
         (in == nullptr && in_len != 0)) {
         return VXWEB_INVALID_ARGUMENT;
     }
+    vxweb_release_output(session);
     const std::string_view text(in == nullptr ? "" : reinterpret_cast<const char*>(in), in_len);
-    const verbalix::Result<std::string> result = session->session.translate(
+    verbalix::Result<std::string> result = session->session.translate(
         static_cast<verbalix::Style>(style), text, optionsOf(lf_line_ends, clock_hundredths));
     if (!result) return statusOf(result.error().code);
-    return giveOutput(*result, out, out_len);
+    lendOutput(session, std::move(*result), out, out_len);
+    return VXWEB_OK;
+}
+
+EMSCRIPTEN_KEEPALIVE int vxweb_translate_read(vxweb_session* session, int style, int lf_line_ends,
+                                              int32_t clock_hundredths, uint8_t** out,
+                                              size_t* out_len) {
+    if (out != nullptr) *out = nullptr;
+    if (out_len != nullptr) *out_len = 0;
+    if (session == nullptr || out == nullptr || out_len == nullptr) return VXWEB_INVALID_ARGUMENT;
+    vxweb_release_output(session);
+    std::string text;
+    const verbalix::Source source = [](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        return vxweb_read_input(buffer, size);
+    };
+    const verbalix::Sink sink = [&text](const char* data, std::size_t size) {
+        text.append(data, size);
+        return 0;
+    };
+    const verbalix::Status status =
+        session->session.translate(static_cast<verbalix::Style>(style), source, sink,
+                                   optionsOf(lf_line_ends, clock_hundredths));
+    if (!status) return statusOf(status.error().code);
+    lendOutput(session, std::move(text), out, out_len);
+    return VXWEB_OK;
 }
 
 EMSCRIPTEN_KEEPALIVE int vxweb_translate_with_changes(vxweb_session* session, int style,
@@ -131,8 +155,9 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate_with_changes(vxweb_session* session, in
         change_count == nullptr || (in == nullptr && in_len != 0)) {
         return VXWEB_INVALID_ARGUMENT;
     }
+    vxweb_release_output(session);
     const std::string_view text(in == nullptr ? "" : reinterpret_cast<const char*>(in), in_len);
-    const verbalix::Result<verbalix::Translation> result = session->session.translateWithChanges(
+    verbalix::Result<verbalix::Translation> result = session->session.translateWithChanges(
         static_cast<verbalix::Style>(style), text, optionsOf(lf_line_ends, clock_hundredths));
     if (!result) return statusOf(result.error().code);
     const std::vector<verbalix::Change>& found = result->changes;
@@ -145,13 +170,14 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate_with_changes(vxweb_session* session, in
                     static_cast<uint32_t>(c.inputOffset), static_cast<uint32_t>(c.inputLength),
                     static_cast<uint32_t>(c.kind)};
     }
-    if (giveOutput(result->text, out, out_len) != VXWEB_OK) {
-        std::free(array);
-        return VXWEB_NOT_ENOUGH_MEMORY;
-    }
+    lendOutput(session, std::move(result->text), out, out_len);
     *changes = array;
     *change_count = found.size();
     return VXWEB_OK;
+}
+
+EMSCRIPTEN_KEEPALIVE void vxweb_release_output(vxweb_session* session) {
+    if (session != nullptr) std::string().swap(session->output);
 }
 
 EMSCRIPTEN_KEEPALIVE void vxweb_free(void* block) { std::free(block); }

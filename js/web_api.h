@@ -34,15 +34,21 @@ vxweb_session* vxweb_session_new(uint32_t seed);
 void vxweb_session_free(vxweb_session* session);
 
 // Translates in_len bytes at in (NULL is fine for none) in the given style, with LF line
-// ends when lf_line_ends is not 0, else CR LF. On VXWEB_OK, *out (free it with vxweb_free)
-// holds the translation, *out_len bytes; on any failure it is NULL and *out_len 0. The
-// style and the clock are checked as the library checks them (VXWEB_INVALID_ARGUMENT).
+// ends when lf_line_ends is not 0, else CR LF. On VXWEB_OK, *out holds the translation,
+// *out_len bytes, kept in the session until vxweb_release_output, the session's next
+// translation or its end; on any failure it is NULL and *out_len 0. The style and the
+// clock are checked as the library checks them (VXWEB_INVALID_ARGUMENT).
 //
 // After each piece of input is read, the worker's vxweb_report_progress(done, total) is
 // asked; when it returns 0 the translation stops with VXWEB_CANCELLED and the session is
 // left as it was before the call, so that what follows does not depend on when.
 int vxweb_translate(vxweb_session* session, int style, const uint8_t* in, size_t in_len,
                     int lf_line_ends, int32_t clock_hundredths, uint8_t** out, size_t* out_len);
+
+// vxweb_translate of the input that the caller's vxweb_read_input gives, read while the
+// translation goes on: the same bytes, the same *out.
+int vxweb_translate_read(vxweb_session* session, int style, int lf_line_ends,
+                         int32_t clock_hundredths, uint8_t** out, size_t* out_len);
 
 // One span of the output that differs from the input, as byte offsets into both; an
 // insertion has input_length 0 and stands before the input byte at input_offset. kind:
@@ -62,6 +68,10 @@ int vxweb_translate_with_changes(vxweb_session* session, int style, const uint8_
                                  uint8_t** out, size_t* out_len, vxweb_change** changes,
                                  size_t* change_count);
 
+// Lets go of the session's last translation (*out of the call that gave it).
+void vxweb_release_output(vxweb_session* session);
+
+// Frees a list of changes.
 void vxweb_free(void* block);
 
 // The name of the style's output file ("OLDSTYLE.TMP", "MODERN.TMP"), as a static string;
@@ -72,8 +82,14 @@ const char* vxweb_output_name(int style);
 // string.
 const char* vxweb_strerror(int status);
 
-// Supplied by the worker: the progress of the running translation; 0 cancels it. It may
-// let the worker's event loop run before it returns.
+// Supplied by the caller of vxweb_translate_read: copies up to size bytes of the input to
+// buffer and returns their number, 0 at its end, or a negative errno value. It never
+// waits: each read but the first follows a vxweb_report_progress, which can wait until
+// more input is there.
+long vxweb_read_input(char* buffer, size_t size);
+
+// Supplied by the caller: the progress of the running translation; 0 cancels it. It may
+// let the caller's event loop run before it returns.
 int vxweb_report_progress(size_t done, size_t total);
 
 #ifdef __cplusplus

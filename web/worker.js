@@ -9,10 +9,10 @@
 // Worker to page: {type: 'ready', outputNames, changes (whether changes are reported)},
 // {type: 'progress', id, done, total},
 // {type: 'done', id, code ('ok' or the error's code), message (the error's, else ''),
-//  output (ArrayBuffer), ms (the translation's own time), input (ArrayBuffer, the bytes
-//  read, given back for the page to look into), and when changes were asked for and the
-//  translation succeeded, changes ([{outputOffset, outputLength, inputOffset,
-//  inputLength, kind}], byte offsets into output and input)},
+//  output (ArrayBuffer), ms (the translation's own time), and when changes were asked
+//  for and the translation succeeded, changes ([{outputOffset, outputLength,
+//  inputOffset, inputLength, kind}], byte offsets into output and input) and input
+//  (ArrayBuffer, the bytes that the input offsets count in)},
 // {type: 'failed', reason}.
 import { createSession, STYLES, VerbalixError } from 'verbalix';
 import { loadBinding } from './binding.js';
@@ -31,16 +31,18 @@ async function newRun(seed) {
   session = await createSession({ seed });
 }
 
-// The page's input: the bytes of typed text, or a File, read here.
-async function readInput(input) {
-  return new Uint8Array(input instanceof Blob ? await input.arrayBuffer() : input);
+// The page's input: a File, or the bytes of typed text. A File is read as it is
+// translated, unless the changes are asked for: their input offsets need all of it here.
+async function readInput(input, whole) {
+  if (!(input instanceof Blob)) return new Uint8Array(input);
+  return whole ? new Uint8Array(await input.arrayBuffer()) : input;
 }
 
 function answer(request, code, output = null, extra = {}) {
   const bytes = output ?? new Uint8Array(0);
   const message = code === 'ok' ? '' : binding.message(code);
-  // The translation is a Uint8Array of its own buffer: it moves to the page, uncopied, as
-  // the input does.
+  // The translation is a Uint8Array of its own buffer: it moves to the page uncopied, as
+  // the input does when it goes back.
   const transfer = [bytes.buffer];
   if (extra.input) transfer.push(extra.input);
   postMessage({ type: 'done', id: request.id, code, message, output: bytes.buffer, ms: 0, ...extra },
@@ -64,7 +66,7 @@ async function translate(request) {
   try {
     let input;
     try {
-      input = await readInput(request.input);
+      input = await readInput(request.input, request.changes);
     } catch {
       // The file changed or went away since it was chosen.
       answer(request, 'ioError');
@@ -93,7 +95,7 @@ async function translate(request) {
     }
     const ms = performance.now() - start;
     // A failure gives no list, and the page shows no marks.
-    answer(request, code, output, { ms, input: input.buffer, ...(changes ? { changes } : {}) });
+    answer(request, code, output, { ms, ...(changes ? { changes, input: input.buffer } : {}) });
   } finally {
     running = null;
   }

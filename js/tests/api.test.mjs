@@ -29,10 +29,10 @@ test('bad arguments are refused with the reason', async () => {
   const cases = [
     [() => session.translate('klingon', 'x'), "style must be 'old' or 'modern'"],
     [() => session.translate(undefined, 'x'), "style must be 'old' or 'modern'"],
-    [() => session.translate('old', 42), 'text must be a string or a Uint8Array'],
-    [() => session.translate('old', [72, 105]), 'text must be a string or a Uint8Array'],
-    [() => session.translate('old', new ArrayBuffer(2)), 'text must be a string or a Uint8Array'],
-    [() => session.translate('old', null), 'text must be a string or a Uint8Array'],
+    [() => session.translate('old', 42), 'text must be a string, a Uint8Array or a Blob'],
+    [() => session.translate('old', [72, 105]), 'text must be a string, a Uint8Array or a Blob'],
+    [() => session.translate('old', new ArrayBuffer(2)), 'text must be a string, a Uint8Array or a Blob'],
+    [() => session.translate('old', null), 'text must be a string, a Uint8Array or a Blob'],
     [() => session.translate('old', 'x', 'lf'), 'options must be an object'],
     [() => session.translate('old', 'x', { colour: true }), "unknown option 'colour'"],
     [() => session.translate('old', 'x', { lf: 'yes' }), 'lf must be true or false'],
@@ -84,6 +84,7 @@ test('the form of the text is the form of the result', async () => {
   assert.equal(typeof await session.translate('old', 'It was late.\n'), 'string');
   const fromBuffer = await session.translate('old', Buffer.from('It was late.\n'));
   assert.ok(fromBuffer instanceof Uint8Array);
+  assert.ok(await session.translate('old', new Blob(['It was late.\n'])) instanceof Uint8Array);
   assert.equal(typeof await session.translate('old', ''), 'string');
 });
 
@@ -110,11 +111,12 @@ const stops = [
 test('a stopped translation leaves the session as it was', async (t) => {
   const first = kit.paragraphText(25);
   const after = kit.sampleText();
-  // Long enough that it is still running when the timer fires.
+  // Long enough that it is still running when the timer fires; a Blob is read meanwhile.
   const long = Buffer.concat(Array(24).fill(big));
   for (const [how, stop, outcome] of stops) {
-    for (const [style, seed, clock] of [['old', 9, undefined], ['modern', 0, '10:00:00.00']]) {
-      await t.test(`${how}, ${style}`, async () => {
+    for (const [style, seed, clock, form] of [['old', 9, undefined, 'bytes'], ['modern', 0, '10:00:00.00', 'bytes'],
+      ['old', 9, undefined, 'a Blob'], ['modern', 0, '10:00:00.00', 'a Blob']]) {
+      await t.test(`${how}, ${style}, ${form}`, async () => {
         const options = clock ? { clock } : {};
         const reference = await createSession({ seed });
         await reference.translate(style, first, options);
@@ -123,7 +125,7 @@ test('a stopped translation leaves the session as it was', async (t) => {
         const session = await createSession({ seed });
         await session.translate(style, first, options);
         const controller = new AbortController();
-        const stopped = session.translate(style, long,
+        const stopped = session.translate(style, form === 'a Blob' ? new Blob([long]) : long,
                                           { ...options, signal: controller.signal, ...stop(controller) });
         if (outcome === 'cancelled') {
           await refused(stopped, 'cancelled', 'aborted');
@@ -137,16 +139,42 @@ test('a stopped translation leaves the session as it was', async (t) => {
   }
 });
 
-test('progress goes up to the whole input', async () => {
-  const session = await createSession();
-  const reports = [];
-  await session.translate('old', big, { onProgress: (done, total) => reports.push([done, total]) });
-  assert.ok(reports.length > 1, `${reports.length} reports`);
-  for (const [i, [done, total]] of reports.entries()) {
-    assert.equal(total, big.length);
-    assert.ok(done <= total && (i === 0 || done >= reports[i - 1][0]), `report ${i}: ${done}`);
+test('progress goes up to the whole input, of bytes and of a Blob', async () => {
+  for (const text of [big, new Blob([big])]) {
+    const session = await createSession();
+    const reports = [];
+    await session.translate('old', text, { onProgress: (done, total) => reports.push([done, total]) });
+    assert.ok(reports.length > 1, `${reports.length} reports`);
+    for (const [i, [done, total]] of reports.entries()) {
+      assert.equal(total, big.length);
+      assert.ok(done <= total && (i === 0 || done >= reports[i - 1][0]), `report ${i}: ${done}`);
+    }
+    assert.equal(reports.at(-1)[0], big.length);
   }
-  assert.equal(reports.at(-1)[0], big.length);
+});
+
+test('a Blob that cannot be read to its end is an I/O error, with and without changes', async () => {
+  // As a File does when it is changed or removed after it was chosen.
+  class FailingBlob extends Blob {
+    stream() {
+      return new ReadableStream({
+        start(controller) {
+          controller.enqueue(new TextEncoder().encode('It was late.\r\n'));
+          controller.error(new Error('the file is gone'));
+        },
+      });
+    }
+
+    arrayBuffer() {
+      return Promise.reject(new Error('the file is gone'));
+    }
+  }
+  const session = await createSession();
+  for (const call of [() => session.translate('old', new FailingBlob(['x'])),
+    () => session.translateWithChanges('old', new FailingBlob(['x']))]) {
+    await assert.rejects(call(), { name: 'VerbalixError', code: 'ioError', message: 'Input/Output error' });
+  }
+  assert.equal(typeof await session.translate('old', 'It was late.\n'), 'string');
 });
 
 test('a session translates one text at a time; sessions run side by side', async () => {

@@ -15,12 +15,13 @@ export async function translateBoth(text: string, bytes: Uint8Array): Promise<nu
   };
   const old: string = await session.translate('old', text, options);
   const modern: Uint8Array = await session.translate('modern', bytes);
+  const fromFile: Uint8Array = await session.translate('old', new Blob([bytes]));
   const styles: readonly Style[] = STYLES;
   const { translation, changes } = await session.translateWithChanges('old', text);
   const first: Change | undefined = changes[0];
   const spans: string[] = changes.map((c) => `${c.kind} ${translation.slice(c.outputOffset)}`);
   const changedBytes: Uint8Array = (await session.translateWithChanges('old', bytes)).translation;
-  void [first, spans, changedBytes];
+  void [first, spans, changedBytes, fromFile];
   try {
     await session.translate(styles[0], text);
   } catch (error) {
@@ -37,6 +38,8 @@ export async function translateBoth(text: string, bytes: Uint8Array): Promise<nu
   await session.translate('klingon', text);
   // @ts-expect-error: a string comes back for a string
   const wrong: Uint8Array = await session.translate('old', text);
+  // @ts-expect-error: bytes come back for a Blob
+  const wrongToo: string = await session.translate('old', new Blob([text]));
   // @ts-expect-error: numbers are not text
   await session.translate('old', 42);
   // @ts-expect-error: the clock is a string HH:MM:SS.CC
@@ -49,5 +52,6 @@ export async function translateBoth(text: string, bytes: Uint8Array): Promise<nu
   const kind: Change['kind'] = 'deleted';
   // @ts-expect-error: the error's code is one of the documented ones
   const code: ErrorCode = 'fileNotFound';
-  return old.length + modern.length + Number(closed) + wrong.length + code.length + kind.length;
+  return old.length + modern.length + Number(closed) + wrong.length + wrongToo.length +
+    code.length + kind.length;
 }

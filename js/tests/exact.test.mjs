@@ -35,6 +35,10 @@ test('each translation is byte for byte what verbalix-cli writes', async (t) => 
         assert.ok(output instanceof Uint8Array, `${what}: bytes give bytes`);
         same(output, expected, what);
         session.close();
+        // A Blob is read while it is translated, in the pieces its stream gives.
+        const fromBlob = await createSession({ seed });
+        same(await fromBlob.translate(style, new Blob([text]), options), expected, `${what}, from a Blob`);
+        fromBlob.close();
       }
     }
   }
@@ -62,7 +66,9 @@ test('three translations in one session are one three-file program run', async (
       const expected = kit.cli(dir, style, inputs, { seed, clock, lf });
       const session = await createSession({ seed });
       for (const [i, input] of inputs.entries()) {
-        const output = await session.translate(style, input, { lf, ...(clock && { clock }) });
+        // The middle one as a Blob: the run goes on across the forms.
+        const text = i === 1 ? new Blob([input]) : input;
+        const output = await session.translate(style, text, { lf, ...(clock && { clock }) });
         same(output, expected[i], `${style}, lf ${lf}, file ${i + 1} of 3`);
       }
       session.close();

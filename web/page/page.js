@@ -298,7 +298,8 @@
     // The worker knows whether its translator can give them; the page may not yet.
     const changesAsked = size <= kChangesLimit;
     page.running = { id, style, focusBack: document.activeElement, source: page.file,
-                     clock: realClock ? clock : null, changesAsked };
+                     clock: realClock ? clock : null, changesAsked,
+                     scan: page.file ? scanFile(page.file.file) : null };
     page.worker.postMessage(
       { type: 'translate', id, style, input, lf: $('lf').checked, clock: clockText,
         progress: showProgress, changes: changesAsked },
@@ -330,27 +331,24 @@
   }
 
   function onTranslated(message) {
-    const { style, source, clock, changesAsked } = page.running;
+    const { style, source, clock, changesAsked, scan } = page.running;
     endRunning();
     if (message.code === 'cancelled') {
       setStatus('Cancelled. The run goes on as it was before that translation.');
       return;
     }
     const bytes = new Uint8Array(message.output);
-    const input = message.input ? new Uint8Array(message.input) : null;
-    // What the whole file holds, which the preview may not show: looked for once the
-    // translation is on screen.
-    if (source && source === page.file && input) {
-      afterNextFrame(() => {
-        if (source !== page.file) return;
-        const scan = scanBytes(input, input.length, true);
-        showInputNotices(source.utf8, scan.length, scan.endAt, scan.hasNul);
-      });
+    // What the whole file holds, which the preview may not show, once the translation is
+    // on screen.
+    if (scan) {
+      scan.then((found) => afterNextFrame(() => {
+        if (found && source === page.file) showInputNotices(source.utf8, found.length, found.endAt, found.hasNul);
+      }));
     }
     // The module's own time, for whoever measures its speed.
     performance.mark('verbalix-translated', { detail: { ms: message.ms } });
-    const changes = message.changes || null;
-    showOutput({ bytes, style, text: null, changes, input: changes && input, changesAsked });
+    showOutput({ bytes, style, text: null, changes: message.changes || null,
+                 input: message.input ? new Uint8Array(message.input) : null, changesAsked });
     const what = `${kStyles[style].name} style: ${formatBytes(bytes.length)}`;
     if (!message.message) setStatus(`Translated into the ${what}.`);
     else setStatus(bytes.length > 0 ? `${message.message} (${what} written)` : `${message.message}.`);
@@ -607,6 +605,30 @@
       return p;
     }));
     notice.hidden = notes.length === 0;
+  }
+
+  // A file's first Ctrl-Z and whether a NUL comes before it, read beside the translation
+  // and at the same time: the worker never holds all of a long file. null when it cannot
+  // be read.
+  async function scanFile(file) {
+    const reader = file.stream().getReader();
+    let at = 0;
+    let hasNul = false;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) return { endAt: -1, length: file.size, hasNul };
+        const z = value.indexOf(kCtrlZ);
+        hasNul = hasNul || (z < 0 ? value : value.subarray(0, z)).includes(0);
+        if (z >= 0) {
+          reader.cancel().catch(() => {});
+          return { endAt: at + z, length: file.size, hasNul };
+        }
+        at += value.length;
+      }
+    } catch {
+      return null;
+    }
   }
 
   function scanBytes(bytes, length, whole) {

@@ -278,12 +278,16 @@ test('a 50 MB file shows progress, can be cancelled, and the page goes on as bef
   const long = Buffer.concat(Array(40).fill(s.generatedLines()));
   await s.setSettings(page, { seed: 8, clock: '16:17:18.19' });
   await s.chooseFile(page, dir, 'long.txt', long);
-  // While it runs, the translation on screen is marked as the previous one.
+  // While it runs, the translation on screen is marked as the previous one: seen right
+  // after the click, before the translation can have ended.
   const done = await s.translationAfter(page);
-  await page.click('#convert-modern');
-  assert.equal(await page.$eval('#output-pane', (e) => e.getAttribute('aria-busy')), 'true');
-  assert.equal(await page.$eval('#summary', (e) => e.textContent),
-               'The translation below is the previous one; the new one is on its way.');
+  const whileRunning = await page.evaluate(() => {
+    document.getElementById('convert-modern').click();
+    return [document.getElementById('output-pane').getAttribute('aria-busy'),
+      document.getElementById('summary').textContent];
+  });
+  assert.deepEqual(whileRunning,
+                   ['true', 'The translation below is the previous one; the new one is on its way.']);
   await done();
   assert.equal(await page.$eval('#output-pane', (e) => e.hasAttribute('aria-busy')), false);
   const [expectedLong] = s.cli(dir, 'modern', [long], { seed: 8, clock: '16:17:18.19' });
