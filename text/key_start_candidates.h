@@ -12,7 +12,9 @@
 // only decide how many other positions it tests as well.
 //
 // The byte shuffle of 32 bytes needs AVX2, which the baseline x86-64 target lacks:
-// available() asks the C library, and callers take another path where it says no.
+// available() asks the C library, and callers take another path where it says no. A
+// WebAssembly build with SIMD (-msimd128) looks up sixteen positions per shuffle instead;
+// the engine that loads such a module has the instructions, so there it always says yes.
 #pragma once
 
 #include <algorithm>
@@ -29,6 +31,11 @@
 #include <sys/platform/x86.h>
 #endif
 #define VERBALIX_AVX2 [[gnu::target("avx2")]]
+#elif defined(__wasm_simd128__)
+#define VERBALIX_KEY_CANDIDATES 1
+#include <wasm_simd128.h>
+// The callers' mark for code that needs AVX2: nothing to switch on here.
+#define VERBALIX_AVX2
 #else
 #define VERBALIX_KEY_CANDIDATES 0
 #define VERBALIX_AVX2
@@ -111,7 +118,9 @@ public:
     // __builtin_cpu_supports links libgcc's own probe, which runs at every start, and its
     // CPUID instructions each leave a virtual machine for microseconds.
     static bool available() {
-#if VERBALIX_KEY_CANDIDATES && !defined(__clang__)
+#if defined(__wasm_simd128__)
+        return true;
+#elif VERBALIX_KEY_CANDIDATES && !defined(__clang__)
         return CPU_FEATURE_ACTIVE(AVX2);
 #elif VERBALIX_KEY_CANDIDATES
         return __builtin_cpu_supports("avx2");
@@ -127,7 +136,32 @@ public:
         return buckets != 0;
     }
 
-#if VERBALIX_KEY_CANDIDATES
+#if defined(__wasm_simd128__)
+    // Bit j set when position j of the 64 from `text` may begin a key; reads kReach bytes
+    // at most (67 here). Each place's two tables are loaded once for the four quarters.
+    std::uint64_t startsIn64(const char* text) const {
+        const v128_t nibble = wasm_i8x16_splat(0x0F);
+        std::array<v128_t, 4> buckets;
+        buckets.fill(wasm_i8x16_splat(-1));
+        for (int i = 0; i < kKey; ++i) {
+            const v128_t low = wasm_v128_load(low_[i].data());
+            const v128_t high = wasm_v128_load(high_[i].data());
+            for (int q = 0; q < 4; ++q) {
+                const v128_t v = wasm_v128_load(text + 16 * q + i);
+                buckets[q] = wasm_v128_and(
+                    buckets[q], wasm_v128_and(wasm_i8x16_swizzle(low, wasm_v128_and(v, nibble)),
+                                              wasm_i8x16_swizzle(high, wasm_u8x16_shr(v, 4))));
+            }
+        }
+        std::uint64_t none = 0;
+        for (int q = 0; q < 4; ++q) {
+            none |=
+                std::uint64_t{wasm_i8x16_bitmask(wasm_i8x16_eq(buckets[q], wasm_i8x16_splat(0)))}
+                << (16 * q);
+        }
+        return ~none;
+    }
+#elif VERBALIX_KEY_CANDIDATES
     // Bit j set when position j of the 64 from `text` may begin a key; reads kReach bytes.
     VERBALIX_AVX2 std::uint64_t startsIn64(const char* text) const {
         return block(text) | block(text + 32) << 32;
@@ -173,7 +207,7 @@ private:
         return share(lows, highs);
     }
 
-#if VERBALIX_KEY_CANDIDATES
+#if VERBALIX_KEY_CANDIDATES && !defined(__wasm_simd128__)
     // Thirty-two positions from text.
     VERBALIX_AVX2 std::uint64_t block(const char* text) const {
         const __m256i nibble = _mm256_set1_epi8(0x0F);
