@@ -93,7 +93,7 @@ function moduleRun(input, style, { seed, clock }) {
   if (status !== 0) throw new Error(`the module's translation failed: status ${status}`);
   const [outAt, outLength] = vx.HEAPU32.subarray(resultAt >> 2, (resultAt >> 2) + 2);
   const sum = createHash('sha256').update(vx.HEAPU8.subarray(outAt, outAt + outLength)).digest('hex');
-  vx._vxweb_free(outAt);
+  vx._vxweb_release_output(handle);
   vx._free(resultAt);
   vx._free(inputAt);
   vx._vxweb_session_free(handle);
