@@ -68,6 +68,9 @@ test('keyboard only: the tab order, visible focus, Help, translating and saving'
   assert.doesNotMatch(help, /Exit|Notepad|file dialog/, 'the desktop program\'s help');
   await page.keyboard.press('Escape');
   assert.equal(await page.$eval('#help-dialog', (d) => d.open), false);
+  // The dialog's close event, which puts focus back on Help, comes in a task of its own:
+  // a Tab pressed before it would be undone by it.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
   assert.equal((await focused(page)).id, 'help');
 
   // Type a text, on to the modern button, a fixed clock under Settings, convert, then
