@@ -18,12 +18,24 @@ import { createSession, STYLES, VerbalixError } from 'verbalix';
 import { loadBinding } from './binding.js';
 
 const kProgressEveryMs = 50;
+// What the worker translates once in each style right after the module has loaded (about
+// 55 KB): the engine starts a WebAssembly module in quickly made code and optimises the
+// functions that turn out hot in the background, but a call already running keeps the
+// code it started with. Warmed up, a user's first large translation runs in the optimised
+// code: a 20 MB file takes a fifth less time; much less text does not warm it enough.
+const kWarmUpText = [
+  'In the beginning the people went unto the market, and they said: we are going to buy the bread.\r\n',
+  "My friend, you can't do that! It is a bad idea, and the boss will be angry with you today.\r\n",
+  'The old man and his son walked to the river; they were tired, hungry and very poor.\n',
+  '\r\n',
+].join('').repeat(200);
 
 let binding = null;
 let session = null;
 let running = null; // { id, controller }
 // Messages are handled one after another; a translation waits for the module.
 let queue = null;
+let waiting = 0; // messages in the queue not yet handled
 
 async function newRun(seed) {
   session?.close();
@@ -101,6 +113,27 @@ async function translate(request) {
   }
 }
 
+// In a session of its own, closed after, so that the page's session and its random state
+// are untouched; nothing is posted. One style per turn of the event loop, and no more once
+// a message waits: a real request need not wait for all of it.
+async function warmUp() {
+  const text = new TextEncoder().encode(kWarmUpText);
+  let scratch = null;
+  try {
+    scratch = await createSession();
+    for (const style of STYLES) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (waiting > 0) return;
+      // A Blob, as a chosen file is: its reading code gets warm too.
+      await scratch.translate(style, new Blob([text]), { clock: '00:00:00.00' });
+    }
+  } catch {
+    // Only a speed-up: whatever went wrong here, a real translation reports itself.
+  } finally {
+    scratch?.close();
+  }
+}
+
 function handle(message) {
   if (message.type === 'newRun') return newRun(message.seed);
   if (message.type === 'translate') return translate(message);
@@ -113,7 +146,7 @@ queue = loadBinding().then(async (loaded) => {
   // The package always reports changes; the page also knows a translator that does not.
   postMessage({ type: 'ready', outputNames: STYLES.map((style) => binding.outputName(style)),
                 changes: true });
-});
+}).then(warmUp);
 
 // A fault of the module while a suspended translation resumes surfaces here, outside
 // the queue; the page must hear of it rather than wait for that translation forever.
@@ -129,7 +162,11 @@ self.onmessage = (event) => {
     if (running && running.id === message.id) running.controller.abort();
     return;
   }
-  queue = queue.then(() => handle(message)).catch((error) => {
+  waiting++;
+  queue = queue.then(() => {
+    waiting--;
+    return handle(message);
+  }).catch((error) => {
     postMessage({ type: 'failed', reason: String(error && error.message || error) });
   });
 };
