@@ -22,7 +22,7 @@ const kProgressEveryMs = 50;
 // 55 KB): the engine starts a WebAssembly module in quickly made code and optimises the
 // functions that turn out hot in the background, but a call already running keeps the
 // code it started with. Warmed up, a user's first large translation runs in the optimised
-// code: a 20 MB file takes a fifth less time; much less text does not warm it enough.
+// code: a 20 MB file takes a tenth to a fifth less time. Much less text did not warm it.
 const kWarmUpText = [
   'In the beginning the people went unto the market, and they said: we are going to buy the bread.\r\n',
   "My friend, you can't do that! It is a bad idea, and the boss will be angry with you today.\r\n",
