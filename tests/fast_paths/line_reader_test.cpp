@@ -40,7 +40,9 @@ std::vector<reference::Piece> readPieces(const std::string& data, std::size_t bu
                                                     : readInputLine(state, line, source))
                                         : (noteTabs ? readInputLine(state, line, mayHoldTab)
                                                     : readInputLine(state, line));
-        if (!mayHoldTab) EXPECT_EQ(line.view().find('\t'), std::string_view::npos) << line.str();
+        if (!mayHoldTab) {
+            EXPECT_EQ(line.view().find('\t'), std::string_view::npos) << line.str();
+        }
         const TextFile& input = state.inputText;
         if (source.bytes != nullptr && source.read == input.reads) {
             const char* buffer = input.buffer.data();
