@@ -29,6 +29,17 @@ std::string randomText(std::mt19937& random, int maxLength, std::string_view alp
     return text;
 }
 
+// The plain answer to "may the word at start follow a sentence end?": a '.' or '!' two or
+// three places before it.
+bool followsSentenceEnd(std::string_view text, int start) {
+    for (int back = 2; back <= 3; ++back) {
+        if (start - back < 0) continue;
+        const char c = text[static_cast<std::size_t>(start - back)];
+        if (c == '.' || c == '!') return true;
+    }
+    return false;
+}
+
 TEST(WordRuns, AgreeWithTheCharacterClassAtEveryPositionAndCapacity) {
     std::mt19937 random(3);
     for (int round = 0; round < 3000; ++round) {
@@ -61,17 +72,8 @@ TEST(WordRuns, AgreeWithTheCharacterClassAtEveryPositionAndCapacity) {
             const ScannedWord scanned = findWordAfterCursor(buffer.data(), from, size, capacity);
             ASSERT_EQ(scanned.start, word) << text << " @" << from;
             ASSERT_EQ(scanned.end, end) << text << " @" << from;
-            if (word < size) {
-                bool sentenceEnd = false;
-                for (int back = 2; back <= 3; ++back) {
-                    if (word - back >= 0) {
-                        const char c = text[static_cast<std::size_t>(word - back)];
-                        sentenceEnd = sentenceEnd || c == '.' || c == '!';
-                    }
-                }
-                if (sentenceEnd) {
-                    ASSERT_TRUE(scanned.mayFollowSentenceEnd) << text << " @" << from;
-                }
+            if (word < size && followsSentenceEnd(text, word)) {
+                ASSERT_TRUE(scanned.mayFollowSentenceEnd) << text << " @" << from;
             }
         }
     }
@@ -115,14 +117,7 @@ void checkWordMaskWalks(std::mt19937& random) {
             }
             ASSERT_EQ(found.start, start + 1) << now << " @" << from;
             ASSERT_EQ(found.end, end + 1) << now << " @" << from;
-            bool sentenceEnd = false;
-            for (int back = 2; back <= 3; ++back) {
-                if (start - back >= 0) {
-                    const char c = now[static_cast<std::size_t>(start - back)];
-                    sentenceEnd = sentenceEnd || c == '.' || c == '!';
-                }
-            }
-            if (sentenceEnd) {
+            if (followsSentenceEnd(now, start)) {
                 ASSERT_TRUE(found.mayFollowSentenceEnd) << now << " @" << from;
             }
         }
