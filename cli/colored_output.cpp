@@ -2,13 +2,13 @@
 #include "cli/colored_output.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 #include <string>
 
 #include "cli/color.h"
+#include "platform/raw_files.h"
 
 namespace verbalix::detail {
 namespace {
@@ -16,17 +16,6 @@ namespace {
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 constexpr std::string_view kStandardName = "-";
-
-// All of text onto a descriptor: 0, or the errno of the write that failed.
-int writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t wrote = ::write(fd, text.data(), text.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return wrote < 0 ? errno : EIO;
-        text.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-    return 0;
-}
 
 // Standard output with the changes in colour, each block as the translation settles it.
 class ColoredOutput {
@@ -36,11 +25,20 @@ public:
             colored_.clear();
             appendColored(output, written_, changes, colored_);
             written_ += output.size();
-            return writeAll(kStandardOutput, colored_);
+            return writeAll();
         };
     }
 
 private:
+    // The block onto standard output as the library writes a translation: a partial
+    // write continued, a full non-blocking output waited on. 0, or the errno of the failure.
+    int writeAll() {
+        const long wrote = files_.write(kStandardOutput, colored_.data(), colored_.size());
+        if (wrote < 0) return static_cast<int>(-wrote);
+        return static_cast<std::size_t>(wrote) == colored_.size() ? 0 : EIO;
+    }
+
+    PosixRawFiles files_;
     std::string colored_;
     std::size_t written_ = 0;  // bytes of the translation so far, without the colours
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -268,6 +269,37 @@ TEST_F(ColorCli, APlainRunNeedsNoPluginAndAColouredOneSaysItIsMissing) {
     EXPECT_EQ(colored.out, "");
     EXPECT_TRUE(colored.err.starts_with("verbalix-cli: cannot colour the output: ")) << colored.err;
     EXPECT_NE(colored.err.find("colored-output.so"), std::string::npos) << colored.err;
+}
+
+// The coloured translation onto a non-blocking pipe that fills up is waited on, as a plain
+// one is, and arrives whole: a full pipe is no failure.
+TEST_F(ColorCli, AFullNonBlockingPipeIsWaitedOn) {
+    std::string text = test::readFile(dir_.path() / "in.txt");
+    for (int i = 0; i < 6; ++i) text += text;
+    test::writeFile(dir_.path() / "big.txt", text);
+    const std::vector<std::string> args{"old", "--color=always", "-o", "-", "big.txt"};
+    const test::ProgramOutcome captured = run(args);
+    ASSERT_EQ(captured.exitCode, 0) << captured.err;
+    ASSERT_GT(captured.out.size(), 4 * 4096u);
+
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    ::fcntl(pipe[0], F_SETPIPE_SZ, 4096);
+    ::fcntl(pipe[1], F_SETFL, ::fcntl(pipe[1], F_GETFL) | O_NONBLOCK);
+    std::string drained;
+    std::thread drainer([&] {
+        ::usleep(200000);  // the pipe fills before anything is taken out
+        char buffer[1024];
+        for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+            drained.append(buffer, static_cast<std::size_t>(got));
+        }
+    });
+    const test::ProgramOutcome piped = run(args, {}, pipe[1]);
+    ::close(pipe[1]);
+    drainer.join();
+    ::close(pipe[0]);
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_TRUE(drained == captured.out) << drained.size() << " bytes of " << captured.out.size();
 }
 
 }  // namespace
