@@ -139,6 +139,24 @@ requires(W >= kLineWidth) LinePiece
     return piece;
 }
 
+// True when the next piece, its line end and the byte after them that readInputPiece may
+// look at all lie in the input buffer: reading that piece cannot read the file, and so
+// reports no progress either. A piece takes at most kLineWidth bytes and a CR LF.
+inline bool nextPieceIsBuffered(const TextFile& input) {
+    constexpr std::size_t kMostBytesLookedAt = kLineWidth + 2;
+    return input.position < input.count && input.count - input.position > kMostBytesLookedAt;
+}
+
+// A translator's loop over the pieces that nextPieceIsBuffered holds for never reads, so
+// it never reports progress. In the WebAssembly module a progress report may pause the
+// translation, and only the functions on the stack then are made resumable, which slows
+// them (js/CMakeLists.txt): there that loop is a function of its own and runs as it is.
+#if defined(__EMSCRIPTEN__)
+#define VERBALIX_NEVER_PAUSES [[gnu::noinline]]
+#else
+#define VERBALIX_NEVER_PAUSES
+#endif
+
 // The key starts of the input buffer for a phrase pass, found once per filling of the
 // buffer where the pieces read from it in one run ask; such a piece gets its place in
 // them, any other none. `map(keyStartMap, bytes, size)` makes the map, false where it

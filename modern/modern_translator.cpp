@@ -77,6 +77,84 @@ const ModernTables* filledTables(RunState& state) {
     return &static_cast<const ModernTables&>(*slot);
 }
 
+// What the translation carries from one piece of the input to the next. The pieces of a
+// long input line are written one after the other as one line. The first piece gives the
+// indent and decides whether the line is blank, and with it the caveat; the paragraph
+// state changes after the last, so every piece is scanned in the state that the line
+// before left.
+struct ModernPieces {
+    explicit ModernPieces(const ModernTables& filled) : tables(filled) {}
+
+    const ModernTables& tables;
+    bool previousLineBlank = false;
+    bool firstPiece = true;
+    bool lineBlank = false;
+    ModernLine line;
+    InputKeyStarts keyStarts;
+};
+
+// Reads, translates and writes the next piece; false when its read failed, which ends the
+// loop over the pieces. A failed read or write is left in state. Inlined into both loops,
+// as each must be resumable or not on its own (VERBALIX_NEVER_PAUSES).
+[[gnu::always_inline]] inline bool translatePiece(RunState& state, ModernPieces& pieces) {
+    ModernLine& line = pieces.line;
+    bool mayHoldTab = true;
+    PieceSource source;
+    const LinePiece piece = readInputLine(state, line, mayHoldTab, source);
+    if (mayHoldTab) expandTabs(line);
+    // The passes keep a blank line blank and leave text in any other: the piece as read
+    // tells.
+    if (pieces.firstPiece) pieces.lineBlank = isBlankLineIn(line);
+    if (pieces.firstPiece && !pieces.lineBlank) {
+        // Any indent past the largest is the same fallback, so one blank more is counted.
+        const int indent = leadingBlanks(line, kLargestCaveatIndent + 1);
+        state.paragraphIndent = indent > kLargestCaveatIndent ? kFallbackIndent : indent;
+    }
+    recordIoOutcome(state);
+    if (state.ioFailed) return false;
+
+    // Key starts found in the input block hold for a line as read, not once tabs move it.
+    modernPhrasePass(
+        line, pieces.tables.phrases(), state.random,
+        mayHoldTab ? KeyStarts{}
+                   : pieces.keyStarts.forPiece(state.inputText, source, line, mapModernKeyStarts));
+    modernWordScan(line, pieces.tables.words(), state.random, pieces.previousLineBlank);
+
+    if (pieces.firstPiece && pieces.lineBlank && state.paragraphOpen) {
+        writeOutput(state,
+                    repeatChar(' ', static_cast<std::uint8_t>(state.paragraphIndent)).view());
+        const CaveatList& caveats = pieces.tables.caveats();
+        writeOutput(
+            state,
+            caveats.entry(static_cast<int>(state.random.randomBelow(kCaveatCount)) + 1).view());
+        endOutputLine(state);
+        reportStretch(state, LineOrigin::added);
+    }
+    if (piece == LinePiece::more) {
+        writeLinePiece(state, line);
+        reportStretch(state, LineOrigin::translated);
+        pieces.firstPiece = false;
+        return true;
+    }
+    pieces.previousLineBlank = pieces.lineBlank;
+    state.paragraphOpen = !pieces.lineBlank;
+    pieces.firstPiece = true;
+
+    writeLineAndEnd(state, line);
+    reportStretch(state, LineOrigin::translated);
+    return true;
+}
+
+// The pieces, from one that lies in the input buffer whole, while the next does too; false
+// as translatePiece.
+VERBALIX_NEVER_PAUSES bool translateBufferedPieces(RunState& state, ModernPieces& pieces) {
+    while (translatePiece(state, pieces)) {
+        if (!nextPieceIsBuffered(state.inputText) || state.ioFailed || inputAtEnd(state))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void writeClosingRemark(RunState& state, const ClosingRemarkList& remarks) {
@@ -119,12 +197,6 @@ void modernTranslator(RunState& state) {
         return;
     }
     state.outOfMemory = false;
-    const ModernWordTable& words = tables->words();
-    const CaveatList& caveats = tables->caveats();
-    const ModernPhraseTable& phrases = tables->phrases();
-    const ClosingRemarkList& remarks = tables->remarks();
-
-    bool previousLineBlank = false;
     state.random.randomizeFromClock(state.services.clock.timeOfDay());
 
     endOutputLine(state);
@@ -135,67 +207,17 @@ void modernTranslator(RunState& state) {
     endOutputLine(state);
     reportStretch(state, LineOrigin::added);
 
-    // The pieces of a long input line are written one after the other as one line. The
-    // first piece gives the indent and decides whether the line is blank, and with it the
-    // caveat; the paragraph state changes after the last, so every piece is scanned in
-    // the state that the line before left.
-    bool firstPiece = true;
-    bool lineBlank = false;
-    ModernLine line;
-    InputKeyStarts keyStarts;
+    ModernPieces pieces(*tables);
     while (!state.ioFailed && !inputAtEnd(state)) {
-        bool mayHoldTab = true;
-        PieceSource source;
-        const LinePiece piece = readInputLine(state, line, mayHoldTab, source);
-        if (mayHoldTab) expandTabs(line);
-        // The passes keep a blank line blank and leave text in any other: the piece as read
-        // tells.
-        if (firstPiece) lineBlank = isBlankLineIn(line);
-        if (firstPiece && !lineBlank) {
-            // Any indent past the largest is the same fallback, so one blank more is counted.
-            const int indent = leadingBlanks(line, kLargestCaveatIndent + 1);
-            state.paragraphIndent = indent > kLargestCaveatIndent ? kFallbackIndent : indent;
-        }
-        recordIoOutcome(state);
-        if (state.ioFailed) break;
-
-        // Key starts found in the input block hold for a line as read, not once tabs move it.
-        modernPhrasePass(
-            line, phrases, state.random,
-            mayHoldTab ? KeyStarts{}
-                       : keyStarts.forPiece(state.inputText, source, line, mapModernKeyStarts));
-        modernWordScan(line, words, state.random, previousLineBlank);
-
-        if (firstPiece) {
-            if (lineBlank && state.paragraphOpen) {
-                writeOutput(
-                    state,
-                    repeatChar(' ', static_cast<std::uint8_t>(state.paragraphIndent)).view());
-                writeOutput(
-                    state,
-                    caveats.entry(static_cast<int>(state.random.randomBelow(kCaveatCount)) + 1)
-                        .view());
-                endOutputLine(state);
-                reportStretch(state, LineOrigin::added);
-            }
-        }
-        if (piece == LinePiece::more) {
-            writeLinePiece(state, line);
-            reportStretch(state, LineOrigin::translated);
-            firstPiece = false;
-            continue;
-        }
-        previousLineBlank = lineBlank;
-        state.paragraphOpen = !lineBlank;
-        firstPiece = true;
-
-        writeLineAndEnd(state, line);
-        reportStretch(state, LineOrigin::translated);
+        const bool goOn = nextPieceIsBuffered(state.inputText)
+                              ? translateBufferedPieces(state, pieces)
+                              : translatePiece(state, pieces);
+        if (!goOn) break;
     }
 
     // A line whose next piece could not be read still ends before the closing block.
-    if (!firstPiece) endOutputLine(state);
-    writeClosingRemark(state, remarks);
+    if (!pieces.firstPiece) endOutputLine(state);
+    writeClosingRemark(state, tables->remarks());
     reportStretch(state, LineOrigin::added);
 }
 

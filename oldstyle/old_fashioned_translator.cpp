@@ -68,6 +68,56 @@ const OldFashionedWordTable* filledWordList(RunState& state) {
     return &static_cast<OldFashionedTables&>(*slot).table();
 }
 
+// What the translation carries from one piece of the input to the next. The pieces of a
+// long input line are written one after the other as one line; the line counts as blank
+// when its first piece is.
+struct OldFashionedPieces {
+    explicit OldFashionedPieces(const OldFashionedWordTable& words) : table(words) {}
+
+    const OldFashionedWordTable& table;
+    OldFashionedScanState scan;
+    bool firstPiece = true;
+    bool lineBlank = false;
+    OldFashionedLine line;
+    InputKeyStarts keyStarts;
+};
+
+// Reads, translates and writes the next piece; false when its read failed, which ends the
+// loop over the pieces. A failed read or write is left in state. Inlined into both loops,
+// as each must be resumable or not on its own (VERBALIX_NEVER_PAUSES).
+[[gnu::always_inline]] inline bool translatePiece(RunState& state, OldFashionedPieces& pieces) {
+    OldFashionedLine& line = pieces.line;
+    PieceSource source;
+    const LinePiece piece = readInputLine(state, line, source);
+    recordIoOutcome(state);
+    if (state.ioFailed) return false;
+    translateOldFashionedPiece(
+        line, pieces.table, state.random, pieces.scan,
+        pieces.keyStarts.forPiece(state.inputText, source, line, mapOldFashionedKeyStarts));
+    if (pieces.firstPiece) pieces.lineBlank = isBlankLineIn(line);
+    if (piece == LinePiece::more) {
+        writeLinePiece(state, line);
+        reportStretch(state, LineOrigin::translated);
+        pieces.firstPiece = false;
+        return true;
+    }
+    pieces.scan = {pieces.lineBlank, false};
+    pieces.firstPiece = true;
+    writeLineAndEnd(state, line);
+    reportStretch(state, LineOrigin::translated);
+    return true;
+}
+
+// The pieces, from one that lies in the input buffer whole, while the next does too; false
+// as translatePiece.
+VERBALIX_NEVER_PAUSES bool translateBufferedPieces(RunState& state, OldFashionedPieces& pieces) {
+    while (translatePiece(state, pieces)) {
+        if (!nextPieceIsBuffered(state.inputText) || inputAtEnd(state) || state.ioFailed)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void oldFashionedTranslator(RunState& state) {
@@ -83,35 +133,15 @@ void oldFashionedTranslator(RunState& state) {
         return;
     }
 
-    OldFashionedScanState scan;
     writeLine(state, {});
     reportStretch(state, LineOrigin::added);
 
-    // The pieces of a long input line are written one after the other as one line; the
-    // line counts as blank when its first piece is.
-    bool firstPiece = true;
-    bool lineBlank = false;
-    OldFashionedLine line;
-    InputKeyStarts keyStarts;
+    OldFashionedPieces pieces(*table);
     while (!inputAtEnd(state) && !state.ioFailed) {
-        PieceSource source;
-        const LinePiece piece = readInputLine(state, line, source);
-        recordIoOutcome(state);
-        if (state.ioFailed) break;
-        translateOldFashionedPiece(
-            line, *table, state.random, scan,
-            keyStarts.forPiece(state.inputText, source, line, mapOldFashionedKeyStarts));
-        if (firstPiece) lineBlank = isBlankLineIn(line);
-        if (piece == LinePiece::more) {
-            writeLinePiece(state, line);
-            reportStretch(state, LineOrigin::translated);
-            firstPiece = false;
-            continue;
-        }
-        scan = {lineBlank, false};
-        firstPiece = true;
-        writeLineAndEnd(state, line);
-        reportStretch(state, LineOrigin::translated);
+        const bool goOn = nextPieceIsBuffered(state.inputText)
+                              ? translateBufferedPieces(state, pieces)
+                              : translatePiece(state, pieces);
+        if (!goOn) break;
     }
     if (!state.ioFailed) {
         writeClosing(state);
