@@ -57,8 +57,8 @@ export function loadBinding() {
       outputName: (style) => vx.UTF8ToString(vx._vxweb_output_name(kStyles[style])),
       translate: (handle, style, bytes, lf, clockHundredths, progress, withChanges) =>
         translate(vx, handle, style, bytes, lf, clockHundredths, progress, withChanges),
-      translateRead: (handle, style, blob, lf, clockHundredths, progress) =>
-        translateRead(vx, handle, style, blob, lf, clockHundredths, progress),
+      translateRead: (handle, style, reader, size, lf, clockHundredths, progress) =>
+        translateRead(vx, handle, style, reader, size, lf, clockHundredths, progress),
       exclusive,
     }));
     // A module that failed to load may load another time.
@@ -114,15 +114,16 @@ async function translate(vx, handle, style, bytes, lf, clockHundredths, progress
   return { code: kCodes[status] ?? 'invalidArgument', output, changes };
 }
 
-// EIO of the module's C library: a Blob that cannot be read (gone, changed).
+// EIO of the module's C library: input that cannot be read (a Blob gone or changed, a
+// stream that fails or gives anything but bytes).
 const kReadFailed = -5;
 
-// Translates a Blob's bytes in a session, read while the translation goes on, so that
-// neither waits for the other nor is the whole input ever copied: as translate(), without
-// changes. The module takes what has come at each read, and after each read the progress
-// report waits until more has come or all is read.
-async function translateRead(vx, handle, style, blob, lf, clockHundredths, progress) {
-  const reader = blob.stream().getReader();
+// Translates what a stream reader gives (a Blob's, say), read while the translation goes
+// on, so that neither waits for the other nor is the whole input ever copied: as
+// translate(), without changes; size is the input's, or null when it is not known. The
+// module takes what has come at each read, and after each read the progress report waits
+// until more has come or all is read. The reader is cancelled when the translation ends.
+async function translateRead(vx, handle, style, reader, size, lf, clockHundredths, progress) {
   const chunks = [];
   let ended = false;
   let failed = false;
@@ -132,6 +133,9 @@ async function translateRead(vx, handle, style, blob, lf, clockHundredths, progr
       for (;;) {
         const { done, value } = await reader.read();
         if (done) break;
+        if (!(value instanceof Uint8Array)) throw new TypeError('a chunk that is not bytes');
+        // The module takes a read of no bytes for the input's end.
+        if (value.length === 0) continue;
         chunks.push(value);
         arrived?.();
       }
@@ -150,12 +154,12 @@ async function translateRead(vx, handle, style, blob, lf, clockHundredths, progr
     reader.cancel().catch(() => {});
     return { code: 'notEnoughMemory', output: null };
   }
-  reading = (address, size) => {
+  reading = (address, room) => {
     if (chunks.length === 0) return failed || !ended ? kReadFailed : 0;
     let given = 0;
-    while (given < size && chunks.length > 0) {
+    while (given < room && chunks.length > 0) {
       const chunk = chunks[0];
-      const n = Math.min(size - given, chunk.length);
+      const n = Math.min(room - given, chunk.length);
       vx.HEAPU8.set(n === chunk.length ? chunk : chunk.subarray(0, n), address + given);
       given += n;
       if (n === chunk.length) chunks.shift();
@@ -164,7 +168,7 @@ async function translateRead(vx, handle, style, blob, lf, clockHundredths, progr
     return given;
   };
   running = (done) => {
-    const answer = progress(done, blob.size);
+    const answer = progress(done, size ?? done);
     const waiting = more();
     if (!waiting) return answer;
     return Promise.resolve(answer).then((goOn) => goOn && waiting.then(() => true));

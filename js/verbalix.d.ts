@@ -75,14 +75,21 @@ export interface Session {
    * cannot be read is an 'ioError'.
    */
   translate(style: Style, text: Blob, options?: TranslateOptions): Promise<Uint8Array>;
+  /**
+   * The translation of a stream's bytes, read while it is translated and cancelled when
+   * the translation stops early; a stream that fails, or gives a chunk that is not a
+   * Uint8Array, is an 'ioError'. onProgress's total is the bytes read so far.
+   */
+  translate(style: Style, text: ReadableStream<Uint8Array>, options?: TranslateOptions):
+    Promise<Uint8Array>;
   /** translate(), and where its result differs from the text. */
   translateWithChanges(style: Style, text: string, options?: TranslateOptions):
     Promise<Translation<string>>;
   translateWithChanges(style: Style, text: Uint8Array, options?: TranslateOptions):
     Promise<Translation<Uint8Array>>;
-  /** The same for a Blob, read whole first; offsets in bytes. */
-  translateWithChanges(style: Style, text: Blob, options?: TranslateOptions):
-    Promise<Translation<Uint8Array>>;
+  /** The same for a Blob or a stream, read whole first; offsets in bytes. */
+  translateWithChanges(style: Style, text: Blob | ReadableStream<Uint8Array>,
+                       options?: TranslateOptions): Promise<Translation<Uint8Array>>;
   /** Ends the session; a running translation is cancelled. */
   close(): void;
   readonly closed: boolean;

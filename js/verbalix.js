@@ -109,8 +109,8 @@ class Session {
 
   /**
    * The translation of text in style ('old' or 'modern'), as verbalix-cli writes it: a
-   * string for a string (UTF-8 inside), a Uint8Array for bytes or a Blob (such as a
-   * File), which is read while it is translated.
+   * string for a string (UTF-8 inside), a Uint8Array for bytes, a Blob (such as a File)
+   * or a ReadableStream of Uint8Array chunks, both read while they are translated.
    */
   async translate(style, text, options) {
     return (await this.#run(style, text, options, false)).translation;
@@ -120,8 +120,8 @@ class Session {
    * { translation, changes }: translate()'s result and the spans of it that differ from
    * the text, sorted and not overlapping, as { outputOffset, outputLength, inputOffset,
    * inputLength, kind } ('replaced', 'insertedWord' or 'insertedLine'); offsets in bytes
-   * for bytes and a Blob (read whole first), in string indices (UTF-16 code units) for a
-   * string.
+   * for bytes, a Blob and a stream (read whole first), in string indices (UTF-16 code
+   * units) for a string.
    */
   async translateWithChanges(style, text, options) {
     return this.#run(style, text, options, true);
@@ -132,18 +132,20 @@ class Session {
     if (!STYLES.includes(style)) throw invalid("style must be 'old' or 'modern'");
     const asString = typeof text === 'string';
     const asBlob = typeof Blob === 'function' && text instanceof Blob;
-    if (!asString && !asBlob && !(text instanceof Uint8Array)) {
-      throw invalid('text must be a string, a Uint8Array or a Blob');
+    const asStream = typeof ReadableStream === 'function' && text instanceof ReadableStream;
+    if (!asString && !asBlob && !asStream && !(text instanceof Uint8Array)) {
+      throw invalid('text must be a string, a Uint8Array, a Blob or a ReadableStream');
     }
     const { lf, clock, signal, onProgress } = checkOptions(options);
     if (this.#busy) throw invalid('session in use');
+    if (asStream && text.locked) throw invalid('the stream is being read already');
     if (signal?.aborted) throw cancelled(signal);
     let bytes = asString ? encoder.encode(text) : text;
 
     this.#busy = true;
     try {
       // The changes' input offsets need the whole input at hand.
-      if (asBlob && withChanges) bytes = await readWhole(text, this.#binding);
+      if ((asBlob || asStream) && withChanges) bytes = await readWhole(text, this.#binding);
       const { code, output, changes } = await this.#binding.exclusive(() => {
         if (signal?.aborted || this.#handle === 0) return { code: 'cancelled', output: null };
         const progress = this.#progress(signal, onProgress);
@@ -151,7 +153,9 @@ class Session {
           return this.#binding.translate(this.#handle, style, bytes, lf, clock, progress,
                                          withChanges);
         }
-        return this.#binding.translateRead(this.#handle, style, bytes, lf, clock, progress);
+        const reader = (asBlob ? bytes.stream() : bytes).getReader();
+        return this.#binding.translateRead(this.#handle, style, reader, asBlob ? bytes.size : null,
+                                           lf, clock, progress);
       });
       if (this.#failure) throw this.#failure;
       if (code === 'cancelled') {
@@ -191,12 +195,14 @@ class Session {
   }
 }
 
-async function readWhole(blob, binding) {
+// A Blob's or a stream's bytes; a stream whose chunks are not all bytes cannot be read.
+async function readWhole(source, binding) {
+  const isBlob = source instanceof Blob;
   try {
-    return new Uint8Array(await blob.arrayBuffer());
+    return new Uint8Array(await (isBlob ? source : new Response(source)).arrayBuffer());
   } catch (error) {
-    throw new VerbalixError('ioError', binding.message('ioError'), 'the Blob could not be read',
-                            { cause: error });
+    throw new VerbalixError('ioError', binding.message('ioError'),
+                            `the ${isBlob ? 'Blob' : 'stream'} could not be read`, { cause: error });
   }
 }
 

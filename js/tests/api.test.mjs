@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import test from 'node:test';
-import { kit, megabyteText, project, verbalix } from './installed.mjs';
+import { kit, megabyteText, project, streamOf, verbalix } from './installed.mjs';
 
 const { createSession, STYLES, VerbalixError } = verbalix;
 const big = megabyteText();
@@ -26,13 +26,16 @@ test('bad arguments are refused with the reason', async () => {
   const clockReason = 'clock must be HH:MM:SS.CC, hours 00 to 23, minutes and seconds 00 to 59';
   const seedReason = 'seed must be an integer from 0 to 4294967295';
   const session = await createSession();
+  const lockedStream = streamOf(Buffer.from('x'));
+  lockedStream.getReader();
   const cases = [
     [() => session.translate('klingon', 'x'), "style must be 'old' or 'modern'"],
     [() => session.translate(undefined, 'x'), "style must be 'old' or 'modern'"],
-    [() => session.translate('old', 42), 'text must be a string, a Uint8Array or a Blob'],
-    [() => session.translate('old', [72, 105]), 'text must be a string, a Uint8Array or a Blob'],
-    [() => session.translate('old', new ArrayBuffer(2)), 'text must be a string, a Uint8Array or a Blob'],
-    [() => session.translate('old', null), 'text must be a string, a Uint8Array or a Blob'],
+    [() => session.translate('old', 42), 'text must be a string, a Uint8Array, a Blob or a ReadableStream'],
+    [() => session.translate('old', [72, 105]), 'text must be a string, a Uint8Array, a Blob or a ReadableStream'],
+    [() => session.translate('old', new ArrayBuffer(2)), 'text must be a string, a Uint8Array, a Blob or a ReadableStream'],
+    [() => session.translate('old', null), 'text must be a string, a Uint8Array, a Blob or a ReadableStream'],
+    [() => session.translate('old', lockedStream), 'the stream is being read already'],
     [() => session.translate('old', 'x', 'lf'), 'options must be an object'],
     [() => session.translate('old', 'x', { colour: true }), "unknown option 'colour'"],
     [() => session.translate('old', 'x', { lf: 'yes' }), 'lf must be true or false'],
@@ -85,6 +88,7 @@ test('the form of the text is the form of the result', async () => {
   const fromBuffer = await session.translate('old', Buffer.from('It was late.\n'));
   assert.ok(fromBuffer instanceof Uint8Array);
   assert.ok(await session.translate('old', new Blob(['It was late.\n'])) instanceof Uint8Array);
+  assert.ok(await session.translate('old', streamOf(Buffer.from('It was late.\n'))) instanceof Uint8Array);
   assert.equal(typeof await session.translate('old', ''), 'string');
 });
 
@@ -111,49 +115,53 @@ const stops = [
 test('a stopped translation leaves the session as it was', async (t) => {
   const first = kit.paragraphText(25);
   const after = kit.sampleText();
-  // Long enough that it is still running when the timer fires; a Blob is read meanwhile.
+  // Long enough that it is still running when the timer fires; a Blob or a stream is read
+  // meanwhile.
   const long = Buffer.concat(Array(24).fill(big));
+  const forms = { 'bytes': () => long, 'a Blob': () => new Blob([long]), 'a stream': () => streamOf(long) };
   for (const [how, stop, outcome] of stops) {
-    for (const [style, seed, clock, form] of [['old', 9, undefined, 'bytes'], ['modern', 0, '10:00:00.00', 'bytes'],
-      ['old', 9, undefined, 'a Blob'], ['modern', 0, '10:00:00.00', 'a Blob']]) {
-      await t.test(`${how}, ${style}, ${form}`, async () => {
-        const options = clock ? { clock } : {};
-        const reference = await createSession({ seed });
-        await reference.translate(style, first, options);
-        const expected = await reference.translate(style, after, options);
+    for (const [style, seed, clock] of [['old', 9, undefined], ['modern', 0, '10:00:00.00']]) {
+      for (const form of Object.keys(forms)) {
+        await t.test(`${how}, ${style}, ${form}`, async () => {
+          const options = clock ? { clock } : {};
+          const reference = await createSession({ seed });
+          await reference.translate(style, first, options);
+          const expected = await reference.translate(style, after, options);
 
-        const session = await createSession({ seed });
-        await session.translate(style, first, options);
-        const controller = new AbortController();
-        const stopped = session.translate(style, form === 'a Blob' ? new Blob([long]) : long,
-                                          { ...options, signal: controller.signal, ...stop(controller) });
-        if (outcome === 'cancelled') {
-          await refused(stopped, 'cancelled', 'aborted');
-          await stopped.catch((error) => assert.equal(error.cause, controller.signal.reason));
-        } else {
-          await assert.rejects(stopped, { name: 'RangeError', message: 'enough' });
-        }
-        assert.ok(Buffer.from(await session.translate(style, after, options)).equals(expected));
-      });
+          const session = await createSession({ seed });
+          await session.translate(style, first, options);
+          const controller = new AbortController();
+          const stopped = session.translate(style, forms[form](),
+                                            { ...options, signal: controller.signal, ...stop(controller) });
+          if (outcome === 'cancelled') {
+            await refused(stopped, 'cancelled', 'aborted');
+            await stopped.catch((error) => assert.equal(error.cause, controller.signal.reason));
+          } else {
+            await assert.rejects(stopped, { name: 'RangeError', message: 'enough' });
+          }
+          assert.ok(Buffer.from(await session.translate(style, after, options)).equals(expected));
+        });
+      }
     }
   }
 });
 
-test('progress goes up to the whole input, of bytes and of a Blob', async () => {
-  for (const text of [big, new Blob([big])]) {
+test('progress goes up to the whole input, of bytes, of a Blob and of a stream', async () => {
+  for (const text of [big, new Blob([big]), streamOf(big)]) {
     const session = await createSession();
     const reports = [];
     await session.translate('old', text, { onProgress: (done, total) => reports.push([done, total]) });
     assert.ok(reports.length > 1, `${reports.length} reports`);
     for (const [i, [done, total]] of reports.entries()) {
-      assert.equal(total, big.length);
+      // A stream's length is not known before its end.
+      assert.equal(total, text instanceof ReadableStream ? done : big.length);
       assert.ok(done <= total && (i === 0 || done >= reports[i - 1][0]), `report ${i}: ${done}`);
     }
     assert.equal(reports.at(-1)[0], big.length);
   }
 });
 
-test('a Blob that cannot be read to its end is an I/O error, with and without changes', async () => {
+test('a Blob or a stream that cannot be read to its end is an I/O error, with and without changes', async () => {
   // As a File does when it is changed or removed after it was chosen.
   class FailingBlob extends Blob {
     stream() {
@@ -169,10 +177,21 @@ test('a Blob that cannot be read to its end is an I/O error, with and without ch
       return Promise.reject(new Error('the file is gone'));
     }
   }
+  // A stream of the same kind, and one that gives something other than bytes.
+  const failing = () => new FailingBlob(['x']).stream();
+  const notBytes = () => new ReadableStream({
+    start(controller) {
+      controller.enqueue(new TextEncoder().encode('It was late.\r\n'));
+      controller.enqueue('and then');
+      controller.close();
+    },
+  });
   const session = await createSession();
-  for (const call of [() => session.translate('old', new FailingBlob(['x'])),
-    () => session.translateWithChanges('old', new FailingBlob(['x']))]) {
-    await assert.rejects(call(), { name: 'VerbalixError', code: 'ioError', message: 'Input/Output error' });
+  for (const input of [() => new FailingBlob(['x']), failing, notBytes]) {
+    for (const call of [() => session.translate('old', input()),
+      () => session.translateWithChanges('old', input())]) {
+      await assert.rejects(call(), { name: 'VerbalixError', code: 'ioError', message: 'Input/Output error' });
+    }
   }
   assert.equal(typeof await session.translate('old', 'It was late.\n'), 'string');
 });

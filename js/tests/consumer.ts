@@ -16,12 +16,13 @@ export async function translateBoth(text: string, bytes: Uint8Array): Promise<nu
   const old: string = await session.translate('old', text, options);
   const modern: Uint8Array = await session.translate('modern', bytes);
   const fromFile: Uint8Array = await session.translate('old', new Blob([bytes]));
+  const fromStream: Uint8Array = await session.translate('old', new Blob([bytes]).stream());
   const styles: readonly Style[] = STYLES;
   const { translation, changes } = await session.translateWithChanges('old', text);
   const first: Change | undefined = changes[0];
   const spans: string[] = changes.map((c) => `${c.kind} ${translation.slice(c.outputOffset)}`);
   const changedBytes: Uint8Array = (await session.translateWithChanges('old', bytes)).translation;
-  void [first, spans, changedBytes, fromFile];
+  void [first, spans, changedBytes, fromFile, fromStream];
   try {
     await session.translate(styles[0], text);
   } catch (error) {

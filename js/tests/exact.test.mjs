@@ -4,7 +4,7 @@
 // strings, and three translations in one session as one three-file program run.
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { kit, megabyteText, verbalix } from './installed.mjs';
+import { kit, megabyteText, streamOf, verbalix } from './installed.mjs';
 
 const { createSession } = verbalix;
 const texts = {
@@ -39,6 +39,11 @@ test('each translation is byte for byte what verbalix-cli writes', async (t) => 
         const fromBlob = await createSession({ seed });
         same(await fromBlob.translate(style, new Blob([text]), options), expected, `${what}, from a Blob`);
         fromBlob.close();
+        // A stream's pieces, of an odd size that no line nor block keeps to.
+        const fromStream = await createSession({ seed });
+        same(await fromStream.translate(style, streamOf(text, 1009), options), expected,
+             `${what}, from a stream`);
+        fromStream.close();
       }
     }
   }
@@ -66,8 +71,8 @@ test('three translations in one session are one three-file program run', async (
       const expected = kit.cli(dir, style, inputs, { seed, clock, lf });
       const session = await createSession({ seed });
       for (const [i, input] of inputs.entries()) {
-        // The middle one as a Blob: the run goes on across the forms.
-        const text = i === 1 ? new Blob([input]) : input;
+        // The middle one as a Blob, the last as a stream: the run goes on across the forms.
+        const text = [input, new Blob([input]), streamOf(input)][i];
         const output = await session.translate(style, text, { lf, ...(clock && { clock }) });
         same(output, expected[i], `${style}, lf ${lf}, file ${i + 1} of 3`);
       }

@@ -18,3 +18,22 @@ export function megabyteText() {
   const lines = kit.generatedLines(15000);
   return Buffer.concat([lines, kit.paragraphText(400)]);
 }
+
+// A ReadableStream of the bytes in pieces of pieceSize, with an empty chunk first: a
+// stream's chunks need not be the reader's blocks.
+export function streamOf(bytes, pieceSize = 65536) {
+  let at = 0;
+  return new ReadableStream({
+    start(controller) {
+      controller.enqueue(new Uint8Array(0));
+    },
+    pull(controller) {
+      if (at >= bytes.length) {
+        controller.close();
+        return;
+      }
+      controller.enqueue(bytes.subarray(at, at + pieceSize));
+      at += pieceSize;
+    },
+  });
+}
