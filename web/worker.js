@@ -4,8 +4,10 @@
 // WebAssembly inside: a worker started from a page on disk can fetch nothing.
 //
 // Page to worker: {type: 'newRun', seed}, {type: 'translate', id, style (0 old, 1
-// modern), input (ArrayBuffer or Blob), lf, clock ('HH:MM:SS.CC', or null for the real
-// one), progress, changes}, {type: 'cancel', id}.
+// modern), input (an ArrayBuffer, or 'stream' for input that follows in 'input'
+// messages), size (the input's bytes), lf, clock ('HH:MM:SS.CC', or null for the real
+// one), progress, changes}, {type: 'input', id, chunk (a Uint8Array) or end: true or
+// failed: true}, {type: 'cancel', id}.
 // Worker to page: {type: 'ready', outputNames, changes (whether changes are reported)},
 // {type: 'progress', id, done, total},
 // {type: 'done', id, code ('ok' or the error's code), message (the error's, else ''),
@@ -36,6 +38,9 @@ let running = null; // { id, controller }
 // Messages are handled one after another; a translation waits for the module.
 let queue = null;
 let waiting = 0; // messages in the queue not yet handled
+// The streams of the translations whose input comes in 'input' messages, by id: those
+// are taken as they come, also while the translation waits in the queue or runs.
+const inputs = new Map();
 
 async function newRun(seed) {
   session?.close();
@@ -43,11 +48,36 @@ async function newRun(seed) {
   session = await createSession({ seed });
 }
 
-// The page's input: a File, or the bytes of typed text. A File is read as it is
-// translated, unless the changes are asked for: their input offsets need all of it here.
+// The page's input: a stream of a file's pieces, or the bytes of typed text. A stream is
+// translated as it comes, unless the changes are asked for: their input offsets need all
+// of it here.
 async function readInput(input, whole) {
-  if (!(input instanceof Blob)) return new Uint8Array(input);
-  return whole ? new Uint8Array(await input.arrayBuffer()) : input;
+  if (!(input instanceof ReadableStream)) return new Uint8Array(input);
+  return whole ? new Uint8Array(await new Response(input).arrayBuffer()) : input;
+}
+
+// The stream that a translation's 'input' messages fill.
+function openInput(id) {
+  return new ReadableStream({
+    start(controller) {
+      inputs.set(id, controller);
+    },
+    cancel() {
+      inputs.delete(id);
+    },
+  });
+}
+
+function takeInput({ id, chunk, end, failed }) {
+  const controller = inputs.get(id);
+  if (!controller) return;
+  if (chunk) {
+    controller.enqueue(chunk);
+    return;
+  }
+  inputs.delete(id);
+  if (failed) controller.error(new Error('the file could not be read'));
+  else if (end) controller.close();
 }
 
 function answer(request, code, output = null, extra = {}) {
@@ -61,9 +91,11 @@ function answer(request, code, output = null, extra = {}) {
               transfer);
 }
 
+// The page paces a file's reading by these reports, and knows the size a stream has.
 function progressReport(request) {
   let lastReport = performance.now();
-  return (done, total) => {
+  const total = request.size;
+  return (done) => {
     if (!request.progress) return;
     const now = performance.now();
     if (done !== total && now - lastReport < kProgressEveryMs) return;
@@ -110,6 +142,8 @@ async function translate(request) {
     answer(request, code, output, { ms, ...(changes ? { changes, input: input.buffer } : {}) });
   } finally {
     running = null;
+    // What still comes of the input is not needed any more.
+    inputs.delete(request.id);
   }
 }
 
@@ -124,8 +158,14 @@ async function warmUp() {
     for (const style of STYLES) {
       await new Promise((resolve) => setTimeout(resolve, 0));
       if (waiting > 0) return;
-      // A Blob, as a chosen file is: its reading code gets warm too.
-      await scratch.translate(style, new Blob([text]), { clock: '00:00:00.00' });
+      // A stream, as a chosen file is: its reading code gets warm too.
+      const stream = new ReadableStream({
+        start(controller) {
+          controller.enqueue(text);
+          controller.close();
+        },
+      });
+      await scratch.translate(style, stream, { clock: '00:00:00.00' });
     }
   } catch {
     // Only a speed-up: whatever went wrong here, a real translation reports itself.
@@ -162,6 +202,11 @@ self.onmessage = (event) => {
     if (running && running.id === message.id) running.controller.abort();
     return;
   }
+  if (message.type === 'input') {
+    takeInput(message);
+    return;
+  }
+  if (message.type === 'translate' && message.input === 'stream') message.input = openInput(message.id);
   waiting++;
   queue = queue.then(() => {
     waiting--;

@@ -17,6 +17,9 @@
   // list over would take several times as long as the translation (15 MB: 4.6 s with
   // them, 0.5 s without; 4 MB: 1.8 s).
   const kChangesLimit = 4 * 1024 * 1024;
+  // A file is read to the worker at most this far ahead of what the worker reports done.
+  // Only a file above kProgressThreshold gets those reports, and no smaller one gets here.
+  const kReadAhead = 32 * 1024 * 1024;
   const kStyles = [
     { id: 'convert-old', name: 'old-fashioned' },
     { id: 'convert-modern', name: 'modern' },
@@ -52,7 +55,10 @@
     restart: true,
     file: null,  // { file, utf8 } while a chosen or dropped file is the input
     output: null,  // { bytes, style, text, changes, input, changesAsked }
-    running: null,  // { id, style, focusBack, source (the file, or null), clock (the real one read) }
+    // { id, style, focusBack, source (the file, or null), clock (the real one read), done
+    // (the input bytes the worker has reported done), wake (what a file's read that waits
+    // for those reports is woken by) }
+    running: null,
     nextId: 1,
     // The download's blob: URL, made when Download is first pressed: a copy of the
     // translation that many conversions never need.
@@ -235,6 +241,8 @@
         if (page.running && message.id === page.running.id) {
           progressBar.max = message.total;
           progressBar.value = message.done;
+          page.running.done = message.done;
+          page.running.wake?.();
         }
         break;
       case 'done':
@@ -273,9 +281,10 @@
     updateControls();
   }
 
-  // A file goes to the worker as it is, to be read there; the typed text as its bytes.
+  // A file goes to the worker in pieces, read here while it is translated (sendFile); the
+  // typed text as its bytes.
   function inputForWorker() {
-    if (page.file) return { input: page.file.file, size: page.file.file.size, transfer: [] };
+    if (page.file) return { input: 'stream', size: page.file.file.size, transfer: [] };
     const bytes = encoder.encode(inputArea.value);
     return { input: bytes.buffer, size: bytes.length, transfer: [bytes.buffer] };
   }
@@ -298,12 +307,12 @@
     // The worker knows whether its translator can give them; the page may not yet.
     const changesAsked = size <= kChangesLimit;
     page.running = { id, style, focusBack: document.activeElement, source: page.file,
-                     clock: realClock ? clock : null, changesAsked,
-                     scan: page.file ? scanFile(page.file.file) : null };
+                     clock: realClock ? clock : null, changesAsked, done: 0, wake: null };
     page.worker.postMessage(
-      { type: 'translate', id, style, input, lf: $('lf').checked, clock: clockText,
+      { type: 'translate', id, style, input, size, lf: $('lf').checked, clock: clockText,
         progress: showProgress, changes: changesAsked },
       transfer);
+    page.running.scan = page.file ? sendFile(page.running, page.file.file) : null;
     progressBar.value = 0;
     progressBar.max = Math.max(size, 1);
     progressRow.hidden = !showProgress;
@@ -319,6 +328,7 @@
   function endRunning() {
     const running = page.running;
     page.running = null;
+    running?.wake?.();
     progressRow.hidden = true;
     outputPane.removeAttribute('aria-busy');
     renderSummary();
@@ -607,26 +617,46 @@
     notice.hidden = notes.length === 0;
   }
 
-  // A file's first Ctrl-Z and whether a NUL comes before it, read beside the translation
-  // and at the same time: the worker never holds all of a long file. null when it cannot
-  // be read.
-  async function scanFile(file) {
+  // Reads a chosen file to the worker while it is translated, in the pieces that the file's
+  // stream gives, each moved rather than copied, at most kReadAhead bytes ahead of what the
+  // worker reports done: reading here, the worker's translation never waits for its own
+  // turns of the event loop to take more of the file, nor does it ever hold all of a long
+  // one. Stops after the first Ctrl-Z, where the input ends. Resolves to where that Ctrl-Z
+  // is and whether a NUL comes before it, for the notices; to null when the file cannot
+  // be read or the translation ended first.
+  async function sendFile(running, file) {
+    const post = (message) => page.worker.postMessage({ type: 'input', id: running.id, ...message },
+                                                      message.chunk ? [message.chunk.buffer] : []);
     const reader = file.stream().getReader();
     let at = 0;
     let hasNul = false;
     try {
       for (;;) {
+        while (page.running === running && at - running.done > kReadAhead) {
+          await new Promise((resolve) => { running.wake = resolve; });
+        }
         const { done, value } = await reader.read();
-        if (done) return { endAt: -1, length: file.size, hasNul };
+        if (page.running !== running) {
+          reader.cancel().catch(() => {});
+          return null;
+        }
+        if (done) {
+          post({ end: true });
+          return { endAt: -1, length: file.size, hasNul };
+        }
         const z = value.indexOf(kCtrlZ);
         hasNul = hasNul || (z < 0 ? value : value.subarray(0, z)).includes(0);
+        // Only a buffer of the piece's own can move.
+        post({ chunk: value.byteLength === value.buffer.byteLength ? value : value.slice() });
         if (z >= 0) {
+          post({ end: true });
           reader.cancel().catch(() => {});
           return { endAt: at + z, length: file.size, hasNul };
         }
         at += value.length;
       }
     } catch {
+      if (page.running === running) post({ failed: true });
       return null;
     }
   }
