@@ -17,6 +17,10 @@
   // list over would take several times as long as the translation (15 MB: 4.6 s with
   // them, 0.5 s without; 4 MB: 1.8 s).
   const kChangesLimit = 4 * 1024 * 1024;
+  // The start of a chosen file that the page reads when it is chosen, for the preview and
+  // as the first piece of its translation's input: the translation starts at once, while
+  // the rest of the file is opened and comes.
+  const kHeadBytes = 4 * 1024 * 1024;
   // A file is read to the worker at most this far ahead of what the worker reports done.
   // Only a file above kProgressThreshold gets those reports, and no smaller one gets here.
   const kReadAhead = 32 * 1024 * 1024;
@@ -53,7 +57,7 @@
     // The next translation starts a new run from the seed (with Continue on, only after
     // the seed was typed or the translator restarted).
     restart: true,
-    file: null,  // { file, utf8 } while a chosen or dropped file is the input
+    file: null,  // { file, utf8, head (its first kHeadBytes) } while a chosen or dropped file is the input
     output: null,  // { bytes, style, text, changes, input, changesAsked }
     // { id, style, focusBack, source (the file, or null), clock (the real one read), done
     // (the input bytes the worker has reported done), wake (what a file's read that waits
@@ -312,7 +316,7 @@
       { type: 'translate', id, style, input, size, lf: $('lf').checked, clock: clockText,
         progress: showProgress, changes: changesAsked },
       transfer);
-    page.running.scan = page.file ? sendFile(page.running, page.file.file) : null;
+    page.running.scan = page.file ? sendFile(page.running, page.file) : null;
     progressBar.value = 0;
     progressBar.max = Math.max(size, 1);
     progressRow.hidden = !showProgress;
@@ -624,10 +628,19 @@
   // one. Stops after the first Ctrl-Z, where the input ends. Resolves to where that Ctrl-Z
   // is and whether a NUL comes before it, for the notices; to null when the file cannot
   // be read or the translation ended first.
-  async function sendFile(running, file) {
+  async function sendFile(running, { file, head }) {
     const post = (message) => page.worker.postMessage({ type: 'input', id: running.id, ...message },
                                                       message.chunk ? [message.chunk.buffer] : []);
-    const reader = file.stream().getReader();
+    const reader = file.slice(head.length).stream().getReader();
+    // The head first, a copy (it is kept for the next translation), then the rest.
+    let headPiece = { done: false, value: head.slice() };
+    // The head was read when the file was chosen: a byte read now makes a file that has
+    // changed or gone since fail, as the rest of a longer one does.
+    const asChosen = file.slice(Math.max(file.size - 1, 0)).arrayBuffer().then(() => true, () => false);
+    const ending = async () => {
+      if (!await asChosen) throw new Error('the file has changed');
+      post({ end: true });
+    };
     let at = 0;
     let hasNul = false;
     try {
@@ -635,13 +648,14 @@
         while (page.running === running && at - running.done > kReadAhead) {
           await new Promise((resolve) => { running.wake = resolve; });
         }
-        const { done, value } = await reader.read();
+        const { done, value } = headPiece ?? await reader.read();
+        headPiece = null;
         if (page.running !== running) {
           reader.cancel().catch(() => {});
           return null;
         }
         if (done) {
-          post({ end: true });
+          await ending();
           return { endAt: -1, length: file.size, hasNul };
         }
         const z = value.indexOf(kCtrlZ);
@@ -649,8 +663,8 @@
         // Only a buffer of the piece's own can move.
         post({ chunk: value.byteLength === value.buffer.byteLength ? value : value.slice() });
         if (z >= 0) {
-          post({ end: true });
           reader.cancel().catch(() => {});
+          await ending();
           return { endAt: at + z, length: file.size, hasNul };
         }
         at += value.length;
@@ -669,17 +683,18 @@
 
   async function useFile(file) {
     if (!file) return;
-    // Only the part shown is read here; the worker reads the whole file when it translates.
-    let shown;
+    // Only the start is read now; the rest when the file is translated.
+    let head;
     try {
-      shown = new Uint8Array(await file.slice(0, kShownBytes).arrayBuffer());
+      head = new Uint8Array(await file.slice(0, kHeadBytes).arrayBuffer());
     } catch (error) {
       setStatus(`${file.name}: File not found`);
       return;
     }
+    const shown = head.subarray(0, kShownBytes);
     const cut = file.size > shown.length;
     const utf8 = isUtf8(shown, cut);
-    page.file = { file, utf8 };
+    page.file = { file, utf8, head };
     inputArea.value = new TextDecoder(utf8 ? 'utf-8' : 'windows-1252').decode(shown);
     inputArea.readOnly = true;
     $('edit-file').hidden = false;
