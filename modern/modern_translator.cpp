@@ -209,7 +209,7 @@ void modernTranslator(RunState& state) {
 
     ModernPieces pieces(*tables);
     while (!state.ioFailed && !inputAtEnd(state)) {
-        const bool goOn = nextPieceIsBuffered(state.inputText)
+        const bool goOn = kBufferedPiecesApart && nextPieceIsBuffered(state.inputText)
                               ? translateBufferedPieces(state, pieces)
                               : translatePiece(state, pieces);
         if (!goOn) break;

@@ -138,7 +138,7 @@ void oldFashionedTranslator(RunState& state) {
 
     OldFashionedPieces pieces(*table);
     while (!inputAtEnd(state) && !state.ioFailed) {
-        const bool goOn = nextPieceIsBuffered(state.inputText)
+        const bool goOn = kBufferedPiecesApart && nextPieceIsBuffered(state.inputText)
                               ? translateBufferedPieces(state, pieces)
                               : translatePiece(state, pieces);
         if (!goOn) break;
