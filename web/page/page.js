@@ -333,6 +333,10 @@
     const running = page.running;
     page.running = null;
     running?.wake?.();
+    const chosen = running?.source;
+    if (chosen && !chosen.head) {
+      readHead(chosen.file).then((head) => { chosen.head = head; }, () => {});
+    }
     progressRow.hidden = true;
     outputPane.removeAttribute('aria-busy');
     renderSummary();
@@ -621,58 +625,64 @@
     notice.hidden = notes.length === 0;
   }
 
-  // Reads a chosen file to the worker while it is translated, in the pieces that the file's
-  // stream gives, each moved rather than copied, at most kReadAhead bytes ahead of what the
-  // worker reports done: reading here, the worker's translation never waits for its own
-  // turns of the event loop to take more of the file, nor does it ever hold all of a long
-  // one. Stops after the first Ctrl-Z, where the input ends. Resolves to where that Ctrl-Z
-  // is and whether a NUL comes before it, for the notices; to null when the file cannot
-  // be read or the translation ended first.
-  async function sendFile(running, { file, head }) {
+  // Reads a chosen file to the worker while it is translated: its head (read when it was
+  // chosen) at once, then the rest in the pieces that the file's stream gives, each moved
+  // rather than copied, at most kReadAhead bytes ahead of what the worker reports done.
+  // Reading here, the worker's translation never waits for its own turns of the event loop
+  // to take more of the file, nor does it ever hold all of a long one. Stops after the
+  // first Ctrl-Z, where the input ends. Resolves to where that Ctrl-Z is and whether a NUL
+  // comes before it, for the notices; to null when the file cannot be read or the
+  // translation ended first.
+  async function sendFile(running, chosen) {
+    const { file, head } = chosen;
+    // The head moves to the worker; it is read again for the next translation (endRunning).
+    chosen.head = null;
     const post = (message) => page.worker.postMessage({ type: 'input', id: running.id, ...message },
                                                       message.chunk ? [message.chunk.buffer] : []);
-    const reader = file.slice(head.length).stream().getReader();
-    // The head first, a copy (it is kept for the next translation), then the rest.
-    let headPiece = { done: false, value: head.slice() };
-    // The head was read when the file was chosen: a byte read now makes a file that has
-    // changed or gone since fail, as the rest of a longer one does.
-    const asChosen = file.slice(Math.max(file.size - 1, 0)).arrayBuffer().then(() => true, () => false);
-    const ending = async () => {
-      if (!await asChosen) throw new Error('the file has changed');
-      post({ end: true });
-    };
     let at = 0;
+    let endAt = -1;
     let hasNul = false;
+    // Looks at a piece and posts it; true when it holds the Ctrl-Z.
+    const send = (piece) => {
+      // Its length before it moves.
+      const length = piece.length;
+      const z = piece.indexOf(kCtrlZ);
+      hasNul = hasNul || (z < 0 ? piece : piece.subarray(0, z)).includes(0);
+      // Only a buffer of the piece's own can move.
+      post({ chunk: piece.byteLength === piece.buffer.byteLength ? piece : piece.slice() });
+      if (z >= 0) endAt = at + z;
+      at += length;
+      return z >= 0;
+    };
     try {
-      for (;;) {
+      let ended = head !== null && send(head);
+      // The head was read when the file was chosen: a byte read now makes a file that has
+      // changed or gone since fail, as the rest of a longer one does.
+      const asChosen = file.slice(Math.max(file.size - 1, 0)).arrayBuffer().then(() => true, () => false);
+      const reader = file.slice(at).stream().getReader();
+      while (!ended) {
         while (page.running === running && at - running.done > kReadAhead) {
           await new Promise((resolve) => { running.wake = resolve; });
         }
-        const { done, value } = headPiece ?? await reader.read();
-        headPiece = null;
-        if (page.running !== running) {
-          reader.cancel().catch(() => {});
-          return null;
-        }
-        if (done) {
-          await ending();
-          return { endAt: -1, length: file.size, hasNul };
-        }
-        const z = value.indexOf(kCtrlZ);
-        hasNul = hasNul || (z < 0 ? value : value.subarray(0, z)).includes(0);
-        // Only a buffer of the piece's own can move.
-        post({ chunk: value.byteLength === value.buffer.byteLength ? value : value.slice() });
-        if (z >= 0) {
-          reader.cancel().catch(() => {});
-          await ending();
-          return { endAt: at + z, length: file.size, hasNul };
-        }
-        at += value.length;
+        const { done, value } = await reader.read();
+        if (page.running !== running) break;
+        if (done) break;
+        ended = send(value);
       }
+      reader.cancel().catch(() => {});
+      if (page.running !== running) return null;
+      if (!await asChosen) throw new Error('the file has changed');
+      post({ end: true });
+      return { endAt, length: file.size, hasNul };
     } catch {
       if (page.running === running) post({ failed: true });
       return null;
     }
+  }
+
+  // The start of a file, for the preview and the next translation.
+  async function readHead(file) {
+    return new Uint8Array(await file.slice(0, kHeadBytes).arrayBuffer());
   }
 
   function scanBytes(bytes, length, whole) {
@@ -686,7 +696,7 @@
     // Only the start is read now; the rest when the file is translated.
     let head;
     try {
-      head = new Uint8Array(await file.slice(0, kHeadBytes).arrayBuffer());
+      head = await readHead(file);
     } catch (error) {
       setStatus(`${file.name}: File not found`);
       return;

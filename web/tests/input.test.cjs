@@ -193,6 +193,9 @@ test('the Ctrl-Z notice, for a file, for a file whose Ctrl-Z is beyond the previ
     { name: 'end.txt', bytes: Buffer.from('It was late.\r\n\x1a'), before: [] },
     { name: 'late.txt', bytes: Buffer.concat([Buffer.alloc(300000, 'It was late. '), Buffer.from('\x1aAmen')]),
       before: [], after: [notice('4 bytes')] },
+    // Beyond the start that is read when the file is chosen, in a piece read later.
+    { name: 'later.txt', bytes: Buffer.concat([Buffer.alloc(5000000, 'It was late. '), Buffer.from('\x1aAmen')]),
+      before: [], after: [notice('4 bytes')] },
     { name: 'latin1.txt', bytes: Buffer.from('Caf\xe9 owner, my uncle is bald.\r\n', 'latin1'),
       before: ['This file is not UTF-8 text: the preview shows its bytes as Windows-1252 characters. ' +
                'It is translated byte for byte all the same.'] },
