@@ -316,7 +316,7 @@
       { type: 'translate', id, style, input, size, lf: $('lf').checked, clock: clockText,
         progress: showProgress, changes: changesAsked },
       transfer);
-    page.running.scan = page.file ? sendFile(page.running, page.file) : null;
+    if (page.file) sendFile(page.running, page.file);
     progressBar.value = 0;
     progressBar.max = Math.max(size, 1);
     progressRow.hidden = !showProgress;
@@ -349,7 +349,7 @@
   }
 
   function onTranslated(message) {
-    const { style, source, clock, changesAsked, scan } = page.running;
+    const { style, source, clock, changesAsked } = page.running;
     endRunning();
     if (message.code === 'cancelled') {
       setStatus('Cancelled. The run goes on as it was before that translation.');
@@ -358,8 +358,8 @@
     const bytes = new Uint8Array(message.output);
     // What the whole file holds, which the preview may not show, once the translation is
     // on screen.
-    if (scan) {
-      scan.then((found) => afterNextFrame(() => {
+    if (source) {
+      afterNextFrame(() => scanFile(source.file).then((found) => {
         if (found && source === page.file) showInputNotices(source.utf8, found.length, found.endAt, found.hasNul);
       }));
     }
@@ -629,10 +629,9 @@
   // chosen) at once, then the rest in the pieces that the file's stream gives, each moved
   // rather than copied, at most kReadAhead bytes ahead of what the worker reports done.
   // Reading here, the worker's translation never waits for its own turns of the event loop
-  // to take more of the file, nor does it ever hold all of a long one. Stops after the
-  // first Ctrl-Z, where the input ends. Resolves to where that Ctrl-Z is and whether a NUL
-  // comes before it, for the notices; to null when the file cannot be read or the
-  // translation ended first.
+  // to take more of the file, nor does it ever hold all of a long one. The pieces are not
+  // looked at here: that would take the processor from the translation (scanFile does it
+  // after). Stops when the translation ends, which may be at a Ctrl-Z before the end.
   async function sendFile(running, chosen) {
     const { file, head } = chosen;
     // The head moves to the worker; it is read again for the next translation (endRunning).
@@ -640,42 +639,53 @@
     const post = (message) => page.worker.postMessage({ type: 'input', id: running.id, ...message },
                                                       message.chunk ? [message.chunk.buffer] : []);
     let at = 0;
-    let endAt = -1;
-    let hasNul = false;
-    // Looks at a piece and posts it; true when it holds the Ctrl-Z.
+    // Only a buffer of the piece's own can move; its length is taken before it does.
     const send = (piece) => {
-      // Its length before it moves.
-      const length = piece.length;
-      const z = piece.indexOf(kCtrlZ);
-      hasNul = hasNul || (z < 0 ? piece : piece.subarray(0, z)).includes(0);
-      // Only a buffer of the piece's own can move.
+      at += piece.length;
       post({ chunk: piece.byteLength === piece.buffer.byteLength ? piece : piece.slice() });
-      if (z >= 0) endAt = at + z;
-      at += length;
-      return z >= 0;
     };
     try {
-      let ended = head !== null && send(head);
+      if (head) send(head);
       // The head was read when the file was chosen: a byte read now makes a file that has
       // changed or gone since fail, as the rest of a longer one does.
       const asChosen = file.slice(Math.max(file.size - 1, 0)).arrayBuffer().then(() => true, () => false);
       const reader = file.slice(at).stream().getReader();
-      while (!ended) {
+      for (;;) {
         while (page.running === running && at - running.done > kReadAhead) {
           await new Promise((resolve) => { running.wake = resolve; });
         }
         const { done, value } = await reader.read();
-        if (page.running !== running) break;
-        if (done) break;
-        ended = send(value);
+        if (page.running !== running || done) break;
+        send(value);
       }
       reader.cancel().catch(() => {});
-      if (page.running !== running) return null;
+      if (page.running !== running) return;
       if (!await asChosen) throw new Error('the file has changed');
       post({ end: true });
-      return { endAt, length: file.size, hasNul };
     } catch {
       if (page.running === running) post({ failed: true });
+    }
+  }
+
+  // A file's first Ctrl-Z and whether a NUL comes before it, read once its translation is on
+  // screen. null when it cannot be read.
+  async function scanFile(file) {
+    const reader = file.stream().getReader();
+    let at = 0;
+    let hasNul = false;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) return { endAt: -1, length: file.size, hasNul };
+        const z = value.indexOf(kCtrlZ);
+        hasNul = hasNul || (z < 0 ? value : value.subarray(0, z)).includes(0);
+        if (z >= 0) {
+          reader.cancel().catch(() => {});
+          return { endAt: at + z, length: file.size, hasNul };
+        }
+        at += value.length;
+      }
+    } catch {
       return null;
     }
   }
