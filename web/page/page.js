@@ -333,9 +333,10 @@
     const running = page.running;
     page.running = null;
     running?.wake?.();
+    // After the frame that shows the translation, which the read would only delay.
     const chosen = running?.source;
     if (chosen && !chosen.head) {
-      readHead(chosen.file).then((head) => { chosen.head = head; }, () => {});
+      afterNextFrame(() => readHead(chosen.file).then((head) => { chosen.head = head; }, () => {}));
     }
     progressRow.hidden = true;
     outputPane.removeAttribute('aria-busy');
