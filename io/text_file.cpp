@@ -362,8 +362,10 @@ LinePiece readRestOfPiece(RunState& state, TextFile& file, char* text, int& leng
 
 // readInputPiece; with kNoteTabs, sets sawTab unless the piece is known to hold no tab, and
 // with a source, tells it where a piece that lies in the buffer in one run came from.
+// Inlined into each reader, so that readBufferedPiece has a copy of its own.
 template <bool kNoteTabs>
-LinePiece readPiece(RunState& state, char* text, int& length, bool& sawTab, PieceSource* source) {
+[[gnu::always_inline]] inline LinePiece readPiece(RunState& state, char* text, int& length,
+                                                  bool& sawTab, PieceSource* source) {
     length = 0;
     if (state.ioStatus != 0) return LinePiece::last;
     TextFile& file = state.inputText;
@@ -419,6 +421,19 @@ LinePiece readInputPiece(RunState& state, char* text, int& length, PieceSource& 
 
 LinePiece readInputPiece(RunState& state, char* text, int& length, bool& mayHoldTab,
                          PieceSource& source) {
+    mayHoldTab = false;
+    source = {};
+    return readPiece<true>(state, text, length, mayHoldTab, &source);
+}
+
+LinePiece readBufferedPiece(RunState& state, char* text, int& length, PieceSource& source) {
+    bool sawTab = false;
+    source = {};
+    return readPiece<false>(state, text, length, sawTab, &source);
+}
+
+LinePiece readBufferedPiece(RunState& state, char* text, int& length, bool& mayHoldTab,
+                            PieceSource& source) {
     mayHoldTab = false;
     source = {};
     return readPiece<true>(state, text, length, mayHoldTab, &source);

@@ -128,13 +128,24 @@ LinePiece readInputPiece(RunState& state, char* text, int& length, bool& mayHold
 LinePiece readInputPiece(RunState& state, char* text, int& length, PieceSource& source);
 LinePiece readInputPiece(RunState& state, char* text, int& length, bool& mayHoldTab,
                          PieceSource& source);
-// readInputPiece into any line at least kLineWidth wide: the translator's own working line
-// takes it without a copy through a Line.
-template <int W, class... Facts>
+// readInputPiece in a function of its own, for a piece that nextPieceIsBuffered holds for:
+// the WebAssembly module's loops that never pause (VERBALIX_NEVER_PAUSES) read through it,
+// so that none of their reading runs as resumable code.
+LinePiece readBufferedPiece(RunState& state, char* text, int& length, PieceSource& source);
+LinePiece readBufferedPiece(RunState& state, char* text, int& length, bool& mayHoldTab,
+                            PieceSource& source);
+// readInputPiece (with kBuffered, readBufferedPiece) into any line at least kLineWidth
+// wide: the translator's own working line takes it without a copy through a Line.
+template <bool kBuffered = false, int W, class... Facts>
 requires(W >= kLineWidth) LinePiece
     readInputLine(RunState& state, LineString<W>& line, Facts&... facts) {
     int length = 0;
-    const LinePiece piece = readInputPiece(state, line.data(), length, facts...);
+    LinePiece piece;
+    if constexpr (kBuffered) {
+        piece = readBufferedPiece(state, line.data(), length, facts...);
+    } else {
+        piece = readInputPiece(state, line.data(), length, facts...);
+    }
     line.setLength(length);
     return piece;
 }

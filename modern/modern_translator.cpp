@@ -95,12 +95,14 @@ struct ModernPieces {
 
 // Reads, translates and writes the next piece; false when its read failed, which ends the
 // loop over the pieces. A failed read or write is left in state. Inlined into both loops,
-// as each must be resumable or not on its own (VERBALIX_NEVER_PAUSES).
+// as each must be resumable or not on its own (VERBALIX_NEVER_PAUSES); kBuffered for a
+// piece that lies in the input buffer whole.
+template <bool kBuffered>
 [[gnu::always_inline]] inline bool translatePiece(RunState& state, ModernPieces& pieces) {
     ModernLine& line = pieces.line;
     bool mayHoldTab = true;
     PieceSource source;
-    const LinePiece piece = readInputLine(state, line, mayHoldTab, source);
+    const LinePiece piece = readInputLine<kBuffered>(state, line, mayHoldTab, source);
     if (mayHoldTab) expandTabs(line);
     // The passes keep a blank line blank and leave text in any other: the piece as read
     // tells.
@@ -148,7 +150,7 @@ struct ModernPieces {
 // The pieces, from one that lies in the input buffer whole, while the next does too; false
 // as translatePiece.
 VERBALIX_NEVER_PAUSES bool translateBufferedPieces(RunState& state, ModernPieces& pieces) {
-    while (translatePiece(state, pieces)) {
+    while (translatePiece<true>(state, pieces)) {
         if (!nextPieceIsBuffered(state.inputText) || state.ioFailed || inputAtEnd(state))
             return true;
     }
@@ -211,7 +213,7 @@ void modernTranslator(RunState& state) {
     while (!state.ioFailed && !inputAtEnd(state)) {
         const bool goOn = kBufferedPiecesApart && nextPieceIsBuffered(state.inputText)
                               ? translateBufferedPieces(state, pieces)
-                              : translatePiece(state, pieces);
+                              : translatePiece<false>(state, pieces);
         if (!goOn) break;
     }
 

@@ -84,11 +84,13 @@ struct OldFashionedPieces {
 
 // Reads, translates and writes the next piece; false when its read failed, which ends the
 // loop over the pieces. A failed read or write is left in state. Inlined into both loops,
-// as each must be resumable or not on its own (VERBALIX_NEVER_PAUSES).
+// as each must be resumable or not on its own (VERBALIX_NEVER_PAUSES); kBuffered for a
+// piece that lies in the input buffer whole.
+template <bool kBuffered>
 [[gnu::always_inline]] inline bool translatePiece(RunState& state, OldFashionedPieces& pieces) {
     OldFashionedLine& line = pieces.line;
     PieceSource source;
-    const LinePiece piece = readInputLine(state, line, source);
+    const LinePiece piece = readInputLine<kBuffered>(state, line, source);
     recordIoOutcome(state);
     if (state.ioFailed) return false;
     translateOldFashionedPiece(
@@ -111,7 +113,7 @@ struct OldFashionedPieces {
 // The pieces, from one that lies in the input buffer whole, while the next does too; false
 // as translatePiece.
 VERBALIX_NEVER_PAUSES bool translateBufferedPieces(RunState& state, OldFashionedPieces& pieces) {
-    while (translatePiece(state, pieces)) {
+    while (translatePiece<true>(state, pieces)) {
         if (!nextPieceIsBuffered(state.inputText) || inputAtEnd(state) || state.ioFailed)
             return true;
     }
@@ -140,7 +142,7 @@ void oldFashionedTranslator(RunState& state) {
     while (!inputAtEnd(state) && !state.ioFailed) {
         const bool goOn = kBufferedPiecesApart && nextPieceIsBuffered(state.inputText)
                               ? translateBufferedPieces(state, pieces)
-                              : translatePiece(state, pieces);
+                              : translatePiece<false>(state, pieces);
         if (!goOn) break;
     }
     if (!state.ioFailed) {
