@@ -141,19 +141,24 @@ class Session {
     if (asStream && text.locked) throw invalid('the stream is being read already');
     if (signal?.aborted) throw cancelled(signal);
     let bytes = asString ? encoder.encode(text) : text;
+    // A stream is taken at once, so that another call cannot read it meanwhile.
+    let reader = asStream && !withChanges ? text.getReader() : null;
 
     this.#busy = true;
     try {
       // The changes' input offsets need the whole input at hand.
       if ((asBlob || asStream) && withChanges) bytes = await readWhole(text, this.#binding);
       const { code, output, changes } = await this.#binding.exclusive(() => {
-        if (signal?.aborted || this.#handle === 0) return { code: 'cancelled', output: null };
+        if (signal?.aborted || this.#handle === 0) {
+          reader?.cancel().catch(() => {});
+          return { code: 'cancelled', output: null };
+        }
         const progress = this.#progress(signal, onProgress);
         if (bytes instanceof Uint8Array) {
           return this.#binding.translate(this.#handle, style, bytes, lf, clock, progress,
                                          withChanges);
         }
-        const reader = (asBlob ? bytes.stream() : bytes).getReader();
+        reader ??= bytes.stream().getReader();
         return this.#binding.translateRead(this.#handle, style, reader, asBlob ? bytes.size : null,
                                            lf, clock, progress);
       });

@@ -200,6 +200,13 @@ test('a session translates one text at a time; sessions run side by side', async
   const session = await createSession({ seed: 4 });
   const running = session.translate('old', big);
   await refused(session.translate('old', 'x'), 'invalidArgument', 'session in use');
+  // A stream is taken by the first call, even while it waits for its turn.
+  const line = Buffer.from('It was late.\r\n');
+  const stream = streamOf(line);
+  const [one, other, third] = await Promise.all([createSession(), createSession(), createSession()]);
+  const first = one.translate('old', stream);
+  await refused(other.translate('old', stream), 'invalidArgument', 'the stream is being read already');
+  assert.ok(Buffer.from(await first).equals(Buffer.from(await third.translate('old', line))));
   const expected = await (await createSession({ seed: 4 })).translate('old', big);
   assert.ok(Buffer.from(await running).equals(Buffer.from(expected)));
 
