@@ -27,16 +27,6 @@
 #include <emmintrin.h>
 #endif
 
-// The WebAssembly module instruments modernTranslator so that a progress report can pause
-// it (Asyncify), and code inlined there runs instrumented too. The two passes stay calls
-// of their own there: the module translates about 6 % faster. Natively the compiler
-// decides.
-#if defined(__EMSCRIPTEN__)
-#define VERBALIX_NOT_INLINED_IN_WASM [[gnu::noinline]]
-#else
-#define VERBALIX_NOT_INLINED_IN_WASM
-#endif
-
 namespace verbalix::detail {
 
 // The word scan reads sixteen bytes from the start of any word, and the translator puts
@@ -114,8 +104,8 @@ bool mapModernKeyStarts(KeyStartMap& map, const char* block, std::size_t size) {
     return kPhraseFilter.mapKeyStarts(map, block, size);
 }
 
-VERBALIX_NOT_INLINED_IN_WASM void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table,
-                                                   RandomSource& random, KeyStarts starts) {
+void modernPhrasePass(ModernLine& line, const ModernPhraseTable& table, RandomSource& random,
+                      KeyStarts starts) {
     PhrasePrefilter::Mask candidates =
         starts.map != nullptr ? kPhraseFilter.scanAtStarts(line, *starts.map, starts.from)
                               : kPhraseFilter.scan(line);
@@ -264,8 +254,8 @@ int leadingBlanks(const ModernLine& line, int atMost) {
 #endif
 }
 
-VERBALIX_NOT_INLINED_IN_WASM void modernWordScan(ModernLine& line, const ModernWordTable& words,
-                                                 RandomSource& random, bool previousLineBlank) {
+void modernWordScan(ModernLine& line, const ModernWordTable& words, RandomSource& random,
+                    bool previousLineBlank) {
     int wordStart = 1;
     int wordEnd = wordStart + 1;
     // The words come from masks of the line as it stands; a change forgets them.
