@@ -48,6 +48,23 @@ verbalix::Options optionsOf(int lfLineEnds, std::int32_t clockHundredths) {
     return options;
 }
 
+// What every translation call does first: the caller's result is cleared, so that it holds
+// nothing on any failure; then, unless the session, the result's place or another argument
+// is missing (argumentsGiven false), the session's last translation goes. False for a
+// call to refuse with VXWEB_INVALID_ARGUMENT.
+bool startTranslation(vxweb_session* session, uint8_t** out, size_t* outLen, bool argumentsGiven) {
+    if (out != nullptr) *out = nullptr;
+    if (outLen != nullptr) *outLen = 0;
+    if (session == nullptr || out == nullptr || outLen == nullptr || !argumentsGiven) return false;
+    vxweb_release_output(session);
+    return true;
+}
+
+// The input bytes at in (NULL for none); startTranslation has refused NULL with a length.
+std::string_view textOf(const uint8_t* in, size_t inLen) {
+    return {in == nullptr ? "" : reinterpret_cast<const char*>(in), inLen};
+}
+
 // The translation kept in the session, lent to the caller as it is: a translation as
 // long as its input is not copied once more inside the module's memory.
 void lendOutput(vxweb_session* session, std::string&& text, uint8_t** out, size_t* outLen) {
@@ -103,16 +120,12 @@ EMSCRIPTEN_KEEPALIVE void vxweb_session_free(vxweb_session* session) { delete se
 EMSCRIPTEN_KEEPALIVE int vxweb_translate(vxweb_session* session, int style, const uint8_t* in,
                                          size_t in_len, int lf_line_ends, int32_t clock_hundredths,
                                          uint8_t** out, size_t* out_len) {
-    if (out != nullptr) *out = nullptr;
-    if (out_len != nullptr) *out_len = 0;
-    if (session == nullptr || out == nullptr || out_len == nullptr ||
-        (in == nullptr && in_len != 0)) {
+    if (!startTranslation(session, out, out_len, in != nullptr || in_len == 0)) {
         return VXWEB_INVALID_ARGUMENT;
     }
-    vxweb_release_output(session);
-    const std::string_view text(in == nullptr ? "" : reinterpret_cast<const char*>(in), in_len);
-    verbalix::Result<std::string> result = session->session.translate(
-        static_cast<verbalix::Style>(style), text, optionsOf(lf_line_ends, clock_hundredths));
+    verbalix::Result<std::string> result =
+        session->session.translate(static_cast<verbalix::Style>(style), textOf(in, in_len),
+                                   optionsOf(lf_line_ends, clock_hundredths));
     if (!result) return statusOf(result.error().code);
     lendOutput(session, std::move(*result), out, out_len);
     return VXWEB_OK;
@@ -121,10 +134,7 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate(vxweb_session* session, int style, cons
 EMSCRIPTEN_KEEPALIVE int vxweb_translate_read(vxweb_session* session, int style, int lf_line_ends,
                                               int32_t clock_hundredths, uint8_t** out,
                                               size_t* out_len) {
-    if (out != nullptr) *out = nullptr;
-    if (out_len != nullptr) *out_len = 0;
-    if (session == nullptr || out == nullptr || out_len == nullptr) return VXWEB_INVALID_ARGUMENT;
-    vxweb_release_output(session);
+    if (!startTranslation(session, out, out_len, true)) return VXWEB_INVALID_ARGUMENT;
     std::string text;
     const verbalix::Source source = [](char* buffer, std::size_t size) -> std::ptrdiff_t {
         return vxweb_read_input(buffer, size);
@@ -147,18 +157,16 @@ EMSCRIPTEN_KEEPALIVE int vxweb_translate_with_changes(vxweb_session* session, in
                                                       uint8_t** out, size_t* out_len,
                                                       vxweb_change** changes,
                                                       size_t* change_count) {
-    if (out != nullptr) *out = nullptr;
-    if (out_len != nullptr) *out_len = 0;
     if (changes != nullptr) *changes = nullptr;
     if (change_count != nullptr) *change_count = 0;
-    if (session == nullptr || out == nullptr || out_len == nullptr || changes == nullptr ||
-        change_count == nullptr || (in == nullptr && in_len != 0)) {
+    if (!startTranslation(
+            session, out, out_len,
+            changes != nullptr && change_count != nullptr && (in != nullptr || in_len == 0))) {
         return VXWEB_INVALID_ARGUMENT;
     }
-    vxweb_release_output(session);
-    const std::string_view text(in == nullptr ? "" : reinterpret_cast<const char*>(in), in_len);
     verbalix::Result<verbalix::Translation> result = session->session.translateWithChanges(
-        static_cast<verbalix::Style>(style), text, optionsOf(lf_line_ends, clock_hundredths));
+        static_cast<verbalix::Style>(style), textOf(in, in_len),
+        optionsOf(lf_line_ends, clock_hundredths));
     if (!result) return statusOf(result.error().code);
     const std::vector<verbalix::Change>& found = result->changes;
     auto* array = static_cast<vxweb_change*>(
