@@ -67,6 +67,14 @@ export function loadBinding() {
   return loading;
 }
 
+// The session's lent translation at outAt (0 for none) copied out of the module, and the
+// module's copy let go.
+function takeOutput(vx, handle, outAt, outLength) {
+  const output = outAt ? vx.HEAPU8.slice(outAt, outAt + outLength) : null;
+  vx._vxweb_release_output(handle);
+  return output;
+}
+
 // Translates bytes (a Uint8Array) in a session; only inside exclusive(). progress(done,
 // total) is asked after each piece of input and answers true to go on, false to cancel,
 // or a Promise of that (the translation waits for it). Resolves to { code, output,
@@ -99,8 +107,7 @@ async function translate(vx, handle, style, bytes, lf, clockHundredths, progress
   const [outAt, outLength, changesAt, changeCount] = vx.HEAPU32.subarray(resultAt >> 2,
                                                                          (resultAt >> 2) + 4);
   vx._free(resultAt);
-  const output = outAt ? vx.HEAPU8.slice(outAt, outAt + outLength) : null;
-  vx._vxweb_release_output(handle);
+  const output = takeOutput(vx, handle, outAt, outLength);
   let changes = null;
   if (withChanges && changesAt) {
     const words = vx.HEAPU32.subarray(changesAt >> 2, (changesAt >> 2) + changeCount * kChangeWords);
@@ -187,7 +194,6 @@ async function translateRead(vx, handle, style, reader, size, lf, clockHundredth
   await pumped;
   const [outAt, outLength] = vx.HEAPU32.subarray(resultAt >> 2, (resultAt >> 2) + 2);
   vx._free(resultAt);
-  const output = outAt ? vx.HEAPU8.slice(outAt, outAt + outLength) : null;
-  vx._vxweb_release_output(handle);
+  const output = takeOutput(vx, handle, outAt, outLength);
   return { code: kCodes[status] ?? 'invalidArgument', output, changes: null };
 }
