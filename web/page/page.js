@@ -678,11 +678,11 @@
       for (;;) {
         const { done, value } = await reader.read();
         if (done) return { endAt: -1, length: file.size, hasNul };
-        const z = value.indexOf(kCtrlZ);
-        hasNul = hasNul || (z < 0 ? value : value.subarray(0, z)).includes(0);
-        if (z >= 0) {
+        const piece = scanBytes(value, file.size, false);
+        hasNul = hasNul || piece.hasNul;
+        if (piece.endAt >= 0) {
           reader.cancel().catch(() => {});
-          return { endAt: at + z, length: file.size, hasNul };
+          return { endAt: at + piece.endAt, length: file.size, hasNul };
         }
         at += value.length;
       }
