@@ -451,7 +451,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
 
     const bool stdinAmongOthers =
         options.files.size() > 1 &&
-        std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
+        std::find(options.files.begin(), options.files.end(), kStandardName) != options.files.end();
     if (stdinAmongOthers) {
         return {std::nullopt, usageError("- (standard input) must be the only FILE")};
     }
@@ -462,7 +462,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         if (options.files.size() != 1) {
             return {std::nullopt, usageError("-o needs exactly one FILE")};
         }
-        if (options.filter() && options.outputPath != "-") {
+        if (options.filter() && options.outputPath != kStandardName) {
             return {std::nullopt, usageError("-o names a file only for a named FILE; redirect the "
                                              "output of a filter instead")};
         }

@@ -21,6 +21,11 @@ enum class ExitStatus {
     usage = 2,    // the command line was wrong
 };
 
+// The standard streams, and the name that stands for them on the command line.
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+inline constexpr std::string_view kStandardName = "-";
+
 struct CliOptions {
     Style style = Style::oldFashioned;
     std::uint32_t seed = 0;
@@ -31,9 +36,11 @@ struct CliOptions {
     std::string outputPath;                  // -o; empty: the style's file beside the input
     std::vector<std::string> files;          // empty, or the one name "-": a stdin filter
 
-    bool filter() const { return files.empty() || (files.size() == 1 && files[0] == "-"); }
+    bool filter() const {
+        return files.empty() || (files.size() == 1 && files[0] == kStandardName);
+    }
     // The translation goes to stdout instead of a file.
-    bool toStandardOutput() const { return filter() || outputPath == "-"; }
+    bool toStandardOutput() const { return filter() || outputPath == kStandardName; }
     Options translationOptions() const { return {lfLineEnds ? LineEnd::lf : LineEnd::crLf, clock}; }
 };
 

@@ -17,10 +17,6 @@
 namespace verbalix::detail {
 namespace {
 
-constexpr int kStandardInput = 0;
-constexpr int kStandardOutput = 1;
-constexpr std::string_view kStandardName = "-";
-
 // The plug-in's file, at the same place relative to this program in the build tree as
 // installed; empty when the program's own path cannot be read. Never a path from the
 // environment or the working directory.

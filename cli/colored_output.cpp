@@ -13,10 +13,6 @@
 namespace verbalix::detail {
 namespace {
 
-constexpr int kStandardInput = 0;
-constexpr int kStandardOutput = 1;
-constexpr std::string_view kStandardName = "-";
-
 // Standard output with the changes in colour, each block as the translation settles it.
 class ColoredOutput {
 public:
