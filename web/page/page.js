@@ -6,8 +6,12 @@
 (() => {
   // Inputs above this size show a progress bar and a Cancel button.
   const kProgressThreshold = 1000000;
-  // The input and output areas show at most this many bytes of a text.
+  // The output area shows at most this many bytes of a translation.
   const kShownBytes = 256 * 1024;
+  // A chosen file's preview shows at most this many bytes. The input box is a text area,
+  // which the browser lays out as a node or two per line, on every layout of the page:
+  // 256 KiB there made each frame 5 to 7 ms longer, during a translation as well.
+  const kPreviewBytes = 32 * 1024;
   // The shown translation is laid out in blocks of about this many characters, each cut
   // after a line end, and the browser lays out only the blocks near the view: a long text
   // is on screen without waiting for all of its lines.
@@ -376,9 +380,15 @@
     bringIntoView(outputPane);
   }
 
-  // Runs fn once the browser has drawn the next frame.
+  // Runs fn (work in the background) once the browser has drawn the next frame and has
+  // nothing more urgent to do, or within half a second; where idle callbacks are unknown,
+  // in a task after that frame.
   function afterNextFrame(fn) {
     requestAnimationFrame(() => {
+      if (window.requestIdleCallback) {
+        window.requestIdleCallback(fn, { timeout: 500 });
+        return;
+      }
       const channel = new MessageChannel();
       channel.port1.onmessage = () => {
         channel.port1.close();
@@ -712,7 +722,7 @@
       setStatus(`${file.name}: File not found`);
       return;
     }
-    const shown = head.subarray(0, kShownBytes);
+    const shown = head.subarray(0, kPreviewBytes);
     const cut = file.size > shown.length;
     const utf8 = isUtf8(shown, cut);
     page.file = { file, utf8, head };
@@ -731,7 +741,7 @@
   function editAsText() {
     if (!page.file) return;
     const { file, utf8 } = page.file;
-    const shownLength = Math.min(file.size, kShownBytes);
+    const shownLength = Math.min(file.size, kPreviewBytes);
     page.file = null;
     inputArea.readOnly = false;
     $('edit-file').hidden = true;

@@ -121,23 +121,25 @@ test('a file from the picker, a file gone before it is read, a dropped file, no 
     assert.ok((await download(page)).bytes.equals(reference), `binary file, ${style}`);
   }
   const ctrlZ = binary.indexOf(26);
-  assert.deepEqual(await noticesAfterTranslation(page), [
+  const expectedNotices = [
     'This file is not UTF-8 text: the preview shows its bytes as Windows-1252 characters. ' +
       'It is translated byte for byte all the same.',
     `The text ends at the Ctrl-Z, as in the desktop program; ${(binary.length - ctrlZ - 1).toLocaleString('en-US')} ` +
       'bytes after it are not translated.',
     'The text holds NUL bytes, so it may not be a text file; they are translated as any other character.',
-  ]);
+  ];
+  assert.deepEqual(await noticesAfterTranslation(page, expectedNotices), expectedNotices);
   assert.deepEqual(page.errors, []);
 });
 
 const notices = (page) => page.$$eval('#input-notice:not([hidden]) p', (ps) => ps.map((p) => p.textContent));
 // The notices once the page has looked into the whole input of the translation just done,
-// which it does after the frame that shows the translation.
-async function noticesAfterTranslation(page) {
-  await page.evaluate(() => new Promise((resolve) => {
-    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  }));
+// which it does in the background after the frame that shows the translation: the
+// expected ones as soon as they show, else what shows after a few seconds.
+async function noticesAfterTranslation(page, expected) {
+  await page.waitForFunction((wanted) => JSON.stringify([...document.querySelectorAll(
+    '#input-notice:not([hidden]) p')].map((p) => p.textContent)) === wanted,
+  { timeout: 5000 }, JSON.stringify(expected)).catch(() => {});
   return notices(page);
 }
 
@@ -150,7 +152,7 @@ test('a loaded file is not replaced by a keystroke', async (t) => {
   const big = Buffer.concat(Array(400).fill(s.withCrLf(s.sampleText())));
   await s.chooseFile(page, dir, 'big.txt', big);
   const status = await page.$eval('#input-status', (e) => e.textContent);
-  assert.equal(status, `File big.txt: ${big.length.toLocaleString('en-US')} bytes, the first 262,144 bytes shown. ` +
+  assert.equal(status, `File big.txt: ${big.length.toLocaleString('en-US')} bytes, the first 32,768 bytes shown. ` +
                'The preview cannot be edited.');
   const preview = await page.$eval('#input', (e) => e.value);
 
@@ -172,7 +174,7 @@ test('a loaded file is not replaced by a keystroke', async (t) => {
   await page.click('#edit-file');
   assert.equal(await page.$eval('#status', (e) => e.textContent),
                'The preview of big.txt is now typed text: Convert translates what the box holds, not the ' +
-               'file, only the first 262,144 bytes of it.');
+               'file, only the first 32,768 bytes of it.');
   await page.keyboard.type('!');
   await s.convert(page, 'old');
   const typed = Buffer.from(preview.replace(/\r\n?/g, '\n') + '!', 'utf8');
@@ -204,7 +206,8 @@ test('the Ctrl-Z notice, for a file, for a file whose Ctrl-Z is beyond the previ
     await s.chooseFile(page, dir, row.name, row.bytes);
     assert.deepEqual(await notices(page), row.before, `${row.name} when loaded`);
     await s.convert(page, 'old');
-    assert.deepEqual(await noticesAfterTranslation(page), row.after || row.before, `${row.name} when translated`);
+    const expected = row.after || row.before;
+    assert.deepEqual(await noticesAfterTranslation(page, expected), expected, `${row.name} when translated`);
     assert.ok((await download(page)).bytes.equals(s.cli(dir, 'old', [row.bytes])[0]), row.name);
   }
   assert.match(await page.$eval('#input', (e) => e.value), /^Caf\u00e9 owner/);
