@@ -55,10 +55,10 @@ export function loadBinding() {
       message: (code) => vx.UTF8ToString(vx._vxweb_strerror(kCodes.indexOf(code))),
       // The file the desktop program writes a style's translation to.
       outputName: (style) => vx.UTF8ToString(vx._vxweb_output_name(kStyles[style])),
-      translate: (handle, style, bytes, lf, clockHundredths, progress, withChanges) =>
-        translate(vx, handle, style, bytes, lf, clockHundredths, progress, withChanges),
-      translateRead: (handle, style, reader, size, lf, clockHundredths, progress) =>
-        translateRead(vx, handle, style, reader, size, lf, clockHundredths, progress),
+      translate: (handle, style, bytes, lf, clockHundredths, progress, withChanges, into) =>
+        translate(vx, handle, style, bytes, lf, clockHundredths, progress, withChanges, into),
+      translateRead: (handle, style, reader, size, lf, clockHundredths, progress, into) =>
+        translateRead(vx, handle, style, reader, size, lf, clockHundredths, progress, into),
       exclusive,
     }));
     // A module that failed to load may load another time.
@@ -67,10 +67,21 @@ export function loadBinding() {
   return loading;
 }
 
-// The session's lent translation at outAt (0 for none) copied out of the module, and the
-// module's copy let go.
-function takeOutput(vx, handle, outAt, outLength) {
-  const output = outAt ? vx.HEAPU8.slice(outAt, outAt + outLength) : null;
+// The session's lent translation at outAt (0 for none) copied out of the module, into the
+// start of into (a Uint8Array, or null) when it fits, else into a new array; and the
+// module's copy let go. Memory in use already takes the copy several times faster than
+// fresh memory, whose every page the system must first zero and map.
+function takeOutput(vx, handle, outAt, outLength, into) {
+  let output = null;
+  if (outAt) {
+    const lent = vx.HEAPU8.subarray(outAt, outAt + outLength);
+    if (into && into.length >= outLength) {
+      output = into.subarray(0, outLength);
+      output.set(lent);
+    } else {
+      output = lent.slice();
+    }
+  }
   vx._vxweb_release_output(handle);
   return output;
 }
@@ -79,9 +90,10 @@ function takeOutput(vx, handle, outAt, outLength) {
 // total) is asked after each piece of input and answers true to go on, false to cancel,
 // or a Promise of that (the translation waits for it). Resolves to { code, output,
 // changes }: code 'ok' or an error code, output the bytes written (null when cancelled or
-// for invalid arguments), changes (when asked for, and only with 'ok') the spans of the
-// output that differ from the input, in bytes.
-async function translate(vx, handle, style, bytes, lf, clockHundredths, progress, withChanges) {
+// for invalid arguments; in into when it fits, see takeOutput), changes (when asked for,
+// and only with 'ok') the spans of the output that differ from the input, in bytes.
+async function translate(vx, handle, style, bytes, lf, clockHundredths, progress, withChanges,
+                         into) {
   const inputAt = vx._malloc(Math.max(bytes.length, 1));
   // out, out_len, changes, change_count
   const resultAt = vx._malloc(16);
@@ -107,7 +119,7 @@ async function translate(vx, handle, style, bytes, lf, clockHundredths, progress
   const [outAt, outLength, changesAt, changeCount] = vx.HEAPU32.subarray(resultAt >> 2,
                                                                          (resultAt >> 2) + 4);
   vx._free(resultAt);
-  const output = takeOutput(vx, handle, outAt, outLength);
+  const output = takeOutput(vx, handle, outAt, outLength, into);
   let changes = null;
   if (withChanges && changesAt) {
     const words = vx.HEAPU32.subarray(changesAt >> 2, (changesAt >> 2) + changeCount * kChangeWords);
@@ -130,7 +142,8 @@ const kReadFailed = -5;
 // translate(), without changes; size is the input's, or null when it is not known. The
 // module takes what has come at each read, and after each read the progress report waits
 // until more has come or all is read. The reader is cancelled when the translation ends.
-async function translateRead(vx, handle, style, reader, size, lf, clockHundredths, progress) {
+async function translateRead(vx, handle, style, reader, size, lf, clockHundredths, progress,
+                             into) {
   const chunks = [];
   let ended = false;
   let failed = false;
@@ -194,6 +207,6 @@ async function translateRead(vx, handle, style, reader, size, lf, clockHundredth
   await pumped;
   const [outAt, outLength] = vx.HEAPU32.subarray(resultAt >> 2, (resultAt >> 2) + 2);
   vx._free(resultAt);
-  const output = takeOutput(vx, handle, outAt, outLength);
+  const output = takeOutput(vx, handle, outAt, outLength, into);
   return { code: kCodes[status] ?? 'invalidArgument', output, changes: null };
 }

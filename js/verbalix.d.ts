@@ -36,6 +36,17 @@ export interface TranslateOptions {
   onProgress?: (done: number, total: number) => void;
 }
 
+/** The options of a translation whose result is bytes. */
+export interface BytesTranslateOptions extends TranslateOptions {
+  /**
+   * Where to write the translation: when it fits, the result is into.subarray(0, length)
+   * and into's other bytes are left as they were; else the result is a new array. Handing
+   * the same array to one large translation after another saves the fresh memory that
+   * each would take.
+   */
+  into?: Uint8Array;
+}
+
 /**
  * One span of the translation that differs from the text: offsets in bytes for bytes, in
  * string indices (UTF-16 code units) for a string. An insertion has inputLength 0 and
@@ -69,27 +80,27 @@ export interface Session {
   /** The translation of a string (UTF-8 inside), as verbalix-cli writes it. */
   translate(style: Style, text: string, options?: TranslateOptions): Promise<string>;
   /** The translation of bytes, as verbalix-cli writes it. */
-  translate(style: Style, text: Uint8Array, options?: TranslateOptions): Promise<Uint8Array>;
+  translate(style: Style, text: Uint8Array, options?: BytesTranslateOptions): Promise<Uint8Array>;
   /**
    * The translation of a Blob's bytes (a File, say), read while it is translated; one that
    * cannot be read is an 'ioError'.
    */
-  translate(style: Style, text: Blob, options?: TranslateOptions): Promise<Uint8Array>;
+  translate(style: Style, text: Blob, options?: BytesTranslateOptions): Promise<Uint8Array>;
   /**
    * The translation of a stream's bytes, read while it is translated and cancelled when
    * the translation stops early; a stream that fails, or gives a chunk that is not a
    * Uint8Array, is an 'ioError'. onProgress's total is the bytes read so far.
    */
-  translate(style: Style, text: ReadableStream<Uint8Array>, options?: TranslateOptions):
+  translate(style: Style, text: ReadableStream<Uint8Array>, options?: BytesTranslateOptions):
     Promise<Uint8Array>;
   /** translate(), and where its result differs from the text. */
   translateWithChanges(style: Style, text: string, options?: TranslateOptions):
     Promise<Translation<string>>;
-  translateWithChanges(style: Style, text: Uint8Array, options?: TranslateOptions):
+  translateWithChanges(style: Style, text: Uint8Array, options?: BytesTranslateOptions):
     Promise<Translation<Uint8Array>>;
   /** The same for a Blob or a stream, read whole first; offsets in bytes. */
   translateWithChanges(style: Style, text: Blob | ReadableStream<Uint8Array>,
-                       options?: TranslateOptions): Promise<Translation<Uint8Array>>;
+                       options?: BytesTranslateOptions): Promise<Translation<Uint8Array>>;
   /** Ends the session; a running translation is cancelled. */
   close(): void;
   readonly closed: boolean;

@@ -13,7 +13,7 @@ import { loadBinding } from './binding.js';
 export const STYLES = Object.freeze(['old', 'modern']);
 
 const kMaxSeed = 0xffffffff;
-const kOptionNames = new Set(['lf', 'clock', 'signal', 'onProgress']);
+const kOptionNames = new Set(['lf', 'clock', 'signal', 'onProgress', 'into']);
 // A long translation lets the event loop in this often, so that an abort is seen and the
 // program around it stays responsive.
 const kYieldEveryMs = 40;
@@ -59,7 +59,7 @@ function checkOptions(options) {
   for (const name of Object.keys(options)) {
     if (!kOptionNames.has(name)) throw invalid(`unknown option '${name}'`);
   }
-  const { lf = false, clock, signal, onProgress } = options;
+  const { lf = false, clock, signal, onProgress, into } = options;
   if (typeof lf !== 'boolean') throw invalid('lf must be true or false');
   if (signal !== undefined && typeof signal?.aborted !== 'boolean') {
     throw invalid('signal must be an AbortSignal');
@@ -67,7 +67,9 @@ function checkOptions(options) {
   if (onProgress !== undefined && typeof onProgress !== 'function') {
     throw invalid('onProgress must be a function');
   }
-  return { lf, clock: clock === undefined ? undefined : parseClock(clock), signal, onProgress };
+  if (into !== undefined && !(into instanceof Uint8Array)) throw invalid('into must be a Uint8Array');
+  return { lf, clock: clock === undefined ? undefined : parseClock(clock), signal, onProgress,
+           into: into ?? null };
 }
 
 const encoder = new TextEncoder();
@@ -110,7 +112,9 @@ class Session {
   /**
    * The translation of text in style ('old' or 'modern'), as verbalix-cli writes it: a
    * string for a string (UTF-8 inside), a Uint8Array for bytes, a Blob (such as a File)
-   * or a ReadableStream of Uint8Array chunks, both read while they are translated.
+   * or a ReadableStream of Uint8Array chunks, both read while they are translated. With
+   * options.into (a Uint8Array; not for a string) the bytes are written to its start when
+   * they fit, and the result is that part of it; else the result is a new array.
    */
   async translate(style, text, options) {
     return (await this.#run(style, text, options, false)).translation;
@@ -136,7 +140,8 @@ class Session {
     if (!asString && !asBlob && !asStream && !(text instanceof Uint8Array)) {
       throw invalid('text must be a string, a Uint8Array, a Blob or a ReadableStream');
     }
-    const { lf, clock, signal, onProgress } = checkOptions(options);
+    const { lf, clock, signal, onProgress, into } = checkOptions(options);
+    if (asString && into) throw invalid('into is for bytes, a Blob or a stream: a string gives a string');
     if (this.#busy) throw invalid('session in use');
     if (asStream && text.locked) throw invalid('the stream is being read already');
     if (signal?.aborted) throw cancelled(signal);
@@ -156,11 +161,11 @@ class Session {
         const progress = this.#progress(signal, onProgress);
         if (bytes instanceof Uint8Array) {
           return this.#binding.translate(this.#handle, style, bytes, lf, clock, progress,
-                                         withChanges);
+                                         withChanges, into);
         }
         reader ??= bytes.stream().getReader();
         return this.#binding.translateRead(this.#handle, style, reader, asBlob ? bytes.size : null,
-                                           lf, clock, progress);
+                                           lf, clock, progress, into);
       });
       if (this.#failure) throw this.#failure;
       if (code === 'cancelled') {

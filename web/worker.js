@@ -7,11 +7,12 @@
 // modern), input (an ArrayBuffer, or 'stream' for input that follows in 'input'
 // messages), size (the input's bytes), lf, clock ('HH:MM:SS.CC', or null for the real
 // one), progress, changes}, {type: 'input', id, chunk (a Uint8Array) or end: true or
-// failed: true}, {type: 'cancel', id}.
+// failed: true}, {type: 'cancel', id}, {type: 'recycle', buffer (an ArrayBuffer: a
+// translation's that the page no longer shows, for the next one to be written to)}.
 // Worker to page: {type: 'ready', outputNames, changes (whether changes are reported)},
 // {type: 'progress', id, done, total},
 // {type: 'done', id, code ('ok' or the error's code), message (the error's, else ''),
-//  output (ArrayBuffer), ms (the translation's own time), and when changes were asked
+//  output (a Uint8Array, maybe of a larger buffer), ms (the translation's own time), and when changes were asked
 //  for and the translation succeeded, changes ([{outputOffset, outputLength,
 //  inputOffset, inputLength, kind}], byte offsets into output and input) and input
 //  (ArrayBuffer, the bytes that the input offsets count in)},
@@ -41,6 +42,16 @@ let waiting = 0; // messages in the queue not yet handled
 // The streams of the translations whose input comes in 'input' messages, by id: those
 // are taken as they come, also while the translation waits in the queue or runs.
 const inputs = new Map();
+// The buffer of a translation that the page has done with: the next translation is copied
+// into it when it fits, which is several times faster than into fresh memory. Not kept
+// for a translation that would use less than a quarter of it.
+let spare = null;
+
+function takeSpare(size) {
+  const buffer = spare;
+  spare = null;
+  return buffer && size * 4 >= buffer.byteLength ? new Uint8Array(buffer) : undefined;
+}
 
 async function newRun(seed) {
   session?.close();
@@ -83,11 +94,10 @@ function takeInput({ id, chunk, end, failed }) {
 function answer(request, code, output = null, extra = {}) {
   const bytes = output ?? new Uint8Array(0);
   const message = code === 'ok' ? '' : binding.message(code);
-  // The translation is a Uint8Array of its own buffer: it moves to the page uncopied, as
-  // the input does when it goes back.
+  // The translation's buffer moves to the page uncopied, as the input does when it goes back.
   const transfer = [bytes.buffer];
   if (extra.input) transfer.push(extra.input);
-  postMessage({ type: 'done', id: request.id, code, message, output: bytes.buffer, ms: 0, ...extra },
+  postMessage({ type: 'done', id: request.id, code, message, output: bytes, ms: 0, ...extra },
               transfer);
 }
 
@@ -120,7 +130,8 @@ async function translate(request) {
       answer(request, 'cancelled');
       return;
     }
-    const options = { lf: request.lf, signal: controller.signal, onProgress: progressReport(request) };
+    const options = { lf: request.lf, signal: controller.signal, onProgress: progressReport(request),
+                      into: takeSpare(request.size) };
     if (request.clock) options.clock = request.clock;
     const style = STYLES[request.style];
     let output = null;
@@ -204,6 +215,10 @@ self.onmessage = (event) => {
   }
   if (message.type === 'input') {
     takeInput(message);
+    return;
+  }
+  if (message.type === 'recycle') {
+    spare = message.buffer;
     return;
   }
   if (message.type === 'translate' && message.input === 'stream') message.input = openInput(message.id);

@@ -49,6 +49,9 @@ test('bad arguments are refused with the reason', async () => {
     [() => session.translate('old', 'x', { signal: new AbortController() }),
       'signal must be an AbortSignal'],
     [() => session.translate('old', 'x', { onProgress: 'yes' }), 'onProgress must be a function'],
+    [() => session.translate('old', Buffer.from('x'), { into: new ArrayBuffer(8) }), 'into must be a Uint8Array'],
+    [() => session.translate('old', 'x', { into: new Uint8Array(8) }),
+      'into is for bytes, a Blob or a stream: a string gives a string'],
     [() => createSession({ seed: -1 }), seedReason],
     [() => createSession({ seed: 2 ** 32 }), seedReason],
     [() => createSession({ seed: 1.5 }), seedReason],
@@ -90,6 +93,31 @@ test('the form of the text is the form of the result', async () => {
   assert.ok(await session.translate('old', new Blob(['It was late.\n'])) instanceof Uint8Array);
   assert.ok(await session.translate('old', streamOf(Buffer.from('It was late.\n'))) instanceof Uint8Array);
   assert.equal(typeof await session.translate('old', ''), 'string');
+});
+
+test('a translation goes into the array handed over when it fits, else into a new one', async () => {
+  const text = Buffer.concat(Array(3).fill(big));
+  const expected = await (await createSession({ seed: 4 })).translate('old', text);
+  const forms = [['bytes', () => text], ['a Blob', () => new Blob([text])],
+    ['a stream', () => streamOf(text)]];
+  for (const [form, input] of forms) {
+    const into = new Uint8Array(expected.length + 3).fill(0xee);
+    const fits = await (await createSession({ seed: 4 })).translate('old', input(), { into });
+    assert.equal(fits.buffer, into.buffer, form);
+    assert.equal(fits.byteOffset, 0, form);
+    assert.ok(Buffer.from(fits).equals(Buffer.from(expected)), form);
+    assert.deepEqual([...into.subarray(expected.length)], [0xee, 0xee, 0xee], `${form}: the rest is kept`);
+
+    const small = new Uint8Array(expected.length - 1);
+    const fresh = await (await createSession({ seed: 4 })).translate('old', input(), { into: small });
+    assert.notEqual(fresh.buffer, small.buffer, form);
+    assert.ok(Buffer.from(fresh).equals(Buffer.from(expected)), form);
+    assert.ok(small.every((byte) => byte === 0), `${form}: an array too small is not written`);
+  }
+  const into = new Uint8Array(expected.length);
+  const { translation } = await (await createSession({ seed: 4 })).translateWithChanges('old', text, { into });
+  assert.equal(translation.buffer, into.buffer);
+  assert.ok(Buffer.from(translation).equals(Buffer.from(expected)));
 });
 
 // Each way of stopping a translation, after which the session must go on as if the

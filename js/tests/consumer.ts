@@ -17,12 +17,13 @@ export async function translateBoth(text: string, bytes: Uint8Array): Promise<nu
   const modern: Uint8Array = await session.translate('modern', bytes);
   const fromFile: Uint8Array = await session.translate('old', new Blob([bytes]));
   const fromStream: Uint8Array = await session.translate('old', new Blob([bytes]).stream());
+  const reused: Uint8Array = await session.translate('old', bytes, { into: fromStream, lf: true });
   const styles: readonly Style[] = STYLES;
   const { translation, changes } = await session.translateWithChanges('old', text);
   const first: Change | undefined = changes[0];
   const spans: string[] = changes.map((c) => `${c.kind} ${translation.slice(c.outputOffset)}`);
   const changedBytes: Uint8Array = (await session.translateWithChanges('old', bytes)).translation;
-  void [first, spans, changedBytes, fromFile, fromStream];
+  void [first, spans, changedBytes, fromFile, fromStream, reused];
   try {
     await session.translate(styles[0], text);
   } catch (error) {
@@ -47,6 +48,8 @@ export async function translateBoth(text: string, bytes: Uint8Array): Promise<nu
   await session.translate('modern', text, { clock: 800 });
   // @ts-expect-error: no such option
   await session.translate('old', text, { colour: true });
+  // @ts-expect-error: a string's translation is a string, never written into bytes
+  await session.translate('old', text, { into: bytes });
   // @ts-expect-error: the seed is a number
   await createSession({ seed: '3' });
   // @ts-expect-error: a change's kind is one of three

@@ -28,6 +28,9 @@
   // A file is read to the worker at most this far ahead of what the worker reports done.
   // Only a file above kProgressThreshold gets those reports, and no smaller one gets here.
   const kReadAhead = 32 * 1024 * 1024;
+  // The largest translation whose buffer the worker takes back for the next one (it keeps
+  // it until then).
+  const kRecycledBytes = 64 * 1024 * 1024;
   const kStyles = [
     { id: 'convert-old', name: 'old-fashioned' },
     { id: 'convert-modern', name: 'modern' },
@@ -360,7 +363,7 @@
       setStatus('Cancelled. The run goes on as it was before that translation.');
       return;
     }
-    const bytes = new Uint8Array(message.output);
+    const bytes = message.output;
     // What the whole file holds, which the preview may not show, once the translation is
     // on screen.
     if (source) {
@@ -426,6 +429,12 @@
   function showOutput(output) {
     if (page.downloadUrl) URL.revokeObjectURL(page.downloadUrl);
     page.downloadUrl = '';
+    // Copy and Download take the translation on screen only, and the download's Blob is a
+    // copy: the bytes of the one before go back to the worker for the next translation.
+    const before = page.output?.bytes.buffer;
+    if (before && before.byteLength > 0 && before.byteLength <= kRecycledBytes) {
+      page.worker.postMessage({ type: 'recycle', buffer: before }, [before]);
+    }
     page.output = output;
     renderOutput();
     $('output-status').textContent = output.bytes.length > kShownBytes
