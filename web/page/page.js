@@ -336,7 +336,9 @@
     if (showProgress) $('cancel').focus();
   }
 
-  function endRunning() {
+  // Ends the running translation's controls. Focus goes back at once, or, with
+  // focusLater, when the caller calls restoreFocus.
+  function endRunning(focusLater = false) {
     const running = page.running;
     page.running = null;
     running?.wake?.();
@@ -349,17 +351,23 @@
     outputPane.removeAttribute('aria-busy');
     renderSummary();
     updateControls();
-    // Focus that was on Cancel, or was lost when its button was disabled, goes back.
+    if (!focusLater) restoreFocus(running);
+  }
+
+  // Focus that was on Cancel, or was lost when its button was disabled, goes back.
+  function restoreFocus(running, options = undefined) {
     const active = document.activeElement;
     if (running && running.focusBack && (active === $('cancel') || active === document.body)) {
-      running.focusBack.focus();
+      running.focusBack.focus(options);
     }
   }
 
   function onTranslated(message) {
-    const { style, source, clock, changesAsked } = page.running;
-    endRunning();
+    const running = page.running;
+    const { style, source, clock, changesAsked } = running;
+    endRunning(true);
     if (message.code === 'cancelled') {
+      restoreFocus(running);
       setStatus('Cancelled. The run goes on as it was before that translation.');
       return;
     }
@@ -381,6 +389,9 @@
     showClockUsed(clock);
     outputArea.dataset.translation = String(message.id);
     bringIntoView(outputPane);
+    // Once laid out, so that the browser need not do it for the focus too; the view stays
+    // on the translation.
+    restoreFocus(running, { preventScroll: true });
   }
 
   // Runs fn (work in the background) once the browser has drawn the next frame and has
