@@ -21,10 +21,13 @@
   // list over would take several times as long as the translation (15 MB: 4.6 s with
   // them, 0.5 s without; 4 MB: 1.8 s).
   const kChangesLimit = 4 * 1024 * 1024;
-  // The start of a chosen file that the page reads when it is chosen, for the preview and
-  // as the first piece of its translation's input: the translation starts at once, while
-  // the rest of the file is opened and comes.
-  const kHeadBytes = 4 * 1024 * 1024;
+  // What the page reads of a chosen file when it is chosen: all of a file up to this
+  // size, else its start. It gives the preview and the notices, and it is the first piece
+  // of the translation's input, so that the translation starts at once and, up to this
+  // size, has all of its input at hand: reading a file beside the translation takes a
+  // tenth of the translation's speed on two cores (the page's thread and the browser's
+  // file reading beside the worker).
+  const kHeadBytes = 32 * 1024 * 1024;
   // A file is read to the worker at most this far ahead of what the worker reports done.
   // Only a file above kProgressThreshold gets those reports, and no smaller one gets here.
   const kReadAhead = 32 * 1024 * 1024;
@@ -64,7 +67,9 @@
     // The next translation starts a new run from the seed (with Continue on, only after
     // the seed was typed or the translator restarted).
     restart: true,
-    file: null,  // { file, utf8, head (its first kHeadBytes) } while a chosen or dropped file is the input
+    // { file, utf8, head (its first kHeadBytes), whole (whether head is all of it) } while a
+    // chosen or dropped file is the input
+    file: null,
     output: null,  // { bytes, style, text, changes, input, changesAsked }
     // { id, style, focusBack, source (the file, or null), clock (the real one read), done
     // (the input bytes the worker has reported done), wake (what a file's read that waits
@@ -372,9 +377,8 @@
       return;
     }
     const bytes = message.output;
-    // What the whole file holds, which the preview may not show, once the translation is
-    // on screen.
-    if (source) {
+    // What the rest of a file longer than its head holds, once the translation is on screen.
+    if (source && !source.whole) {
       afterNextFrame(() => scanFile(source.file).then((found) => {
         if (found && source === page.file) showInputNotices(source.utf8, found.length, found.endAt, found.hasNul);
       }));
@@ -734,7 +738,7 @@
 
   async function useFile(file) {
     if (!file) return;
-    // Only the start is read now; the rest when the file is translated.
+    // Of a long file only the start is read now; the rest when it is translated.
     let head;
     try {
       head = await readHead(file);
@@ -745,14 +749,15 @@
     const shown = head.subarray(0, kPreviewBytes);
     const cut = file.size > shown.length;
     const utf8 = isUtf8(shown, cut);
-    page.file = { file, utf8, head };
+    const whole = head.length === file.size;
+    page.file = { file, utf8, head, whole };
     inputArea.value = new TextDecoder(utf8 ? 'utf-8' : 'windows-1252').decode(shown);
     inputArea.readOnly = true;
     $('edit-file').hidden = false;
     $('input-status').textContent = `File ${file.name}: ${formatBytes(file.size)}` +
       (cut ? `, the first ${formatBytes(shown.length)} shown` : '') +
       '. The preview cannot be edited.';
-    const scan = scanBytes(shown, file.size, !cut);
+    const scan = scanBytes(head, file.size, whole);
     showInputNotices(utf8, scan.length, scan.endAt, scan.hasNul);
     setStatus(`${file.name} is the input.`);
   }

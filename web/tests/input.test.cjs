@@ -182,7 +182,7 @@ test('a loaded file is not replaced by a keystroke', async (t) => {
   assert.deepEqual(page.errors, []);
 });
 
-test('the Ctrl-Z notice, for a file, for a file whose Ctrl-Z is beyond the preview and for typed text', async (t) => {
+test('the Ctrl-Z notice, for a file, for a file whose Ctrl-Z is beyond the preview or beyond what is read when it is chosen, and for typed text', async (t) => {
   const dir = s.temporaryDirectory(t);
   const browser = await s.launchBrowser(t);
   const download = await s.allowDownloads(browser, dir);
@@ -193,10 +193,11 @@ test('the Ctrl-Z notice, for a file, for a file whose Ctrl-Z is beyond the previ
     { name: 'tail.txt', bytes: Buffer.from('It was late.\r\n\x1aYou have been there.\r\n'), before: [notice('22 bytes')] },
     // Nothing after the Ctrl-Z: nothing is left out, so there is nothing to tell.
     { name: 'end.txt', bytes: Buffer.from('It was late.\r\n\x1a'), before: [] },
-    { name: 'late.txt', bytes: Buffer.concat([Buffer.alloc(300000, 'It was late. '), Buffer.from('\x1aAmen')]),
-      before: [], after: [notice('4 bytes')] },
-    // Beyond the start that is read when the file is chosen, in a piece read later.
-    { name: 'later.txt', bytes: Buffer.concat([Buffer.alloc(5000000, 'It was late. '), Buffer.from('\x1aAmen')]),
+    // Beyond the preview: the page reads a file of this size whole when it is chosen.
+    { name: 'late.txt', bytes: Buffer.concat([Buffer.alloc(5000000, 'It was late. '), Buffer.from('\x1aAmen')]),
+      before: [notice('4 bytes')] },
+    // Beyond the start that is read when a longer file is chosen, in a piece read later.
+    { name: 'later.txt', bytes: Buffer.concat([Buffer.alloc(34000000, 'It was late. '), Buffer.from('\x1aAmen')]),
       before: [], after: [notice('4 bytes')] },
     { name: 'latin1.txt', bytes: Buffer.from('Caf\xe9 owner, my uncle is bald.\r\n', 'latin1'),
       before: ['This file is not UTF-8 text: the preview shows its bytes as Windows-1252 characters. ' +
