@@ -12,10 +12,10 @@
 // Worker to page: {type: 'ready', outputNames, changes (whether changes are reported)},
 // {type: 'progress', id, done, total},
 // {type: 'done', id, code ('ok' or the error's code), message (the error's, else ''),
-//  output (a Uint8Array, maybe of a larger buffer), ms (the translation's own time), and when changes were asked
-//  for and the translation succeeded, changes ([{outputOffset, outputLength,
-//  inputOffset, inputLength, kind}], byte offsets into output and input) and input
-//  (ArrayBuffer, the bytes that the input offsets count in)},
+//  output (a Uint8Array, maybe the start of a larger buffer), ms (the translation's own
+//  time), and when changes were asked for and the translation succeeded, changes
+//  ([{outputOffset, outputLength, inputOffset, inputLength, kind}], byte offsets into
+//  output and input) and input (ArrayBuffer, the bytes that the input offsets count in)},
 // {type: 'failed', reason}.
 import { createSession, STYLES, VerbalixError } from 'verbalix';
 import { loadBinding } from './binding.js';
