@@ -341,9 +341,7 @@
     if (showProgress) $('cancel').focus();
   }
 
-  // Ends the running translation's controls. Focus goes back at once, or, with
-  // focusLater, when the caller calls restoreFocus.
-  function endRunning(focusLater = false) {
+  function endRunning() {
     const running = page.running;
     page.running = null;
     running?.wake?.();
@@ -356,23 +354,17 @@
     outputPane.removeAttribute('aria-busy');
     renderSummary();
     updateControls();
-    if (!focusLater) restoreFocus(running);
-  }
-
-  // Focus that was on Cancel, or was lost when its button was disabled, goes back.
-  function restoreFocus(running, options = undefined) {
+    // Focus that was on Cancel, or was lost when its button was disabled, goes back.
     const active = document.activeElement;
     if (running && running.focusBack && (active === $('cancel') || active === document.body)) {
-      running.focusBack.focus(options);
+      running.focusBack.focus();
     }
   }
 
   function onTranslated(message) {
-    const running = page.running;
-    const { style, source, clock, changesAsked } = running;
-    endRunning(true);
+    const { style, source, clock, changesAsked } = page.running;
+    endRunning();
     if (message.code === 'cancelled') {
-      restoreFocus(running);
       setStatus('Cancelled. The run goes on as it was before that translation.');
       return;
     }
@@ -393,9 +385,6 @@
     showClockUsed(clock);
     outputArea.dataset.translation = String(message.id);
     bringIntoView(outputPane);
-    // Once laid out, so that the browser need not do it for the focus too; the view stays
-    // on the translation.
-    restoreFocus(running, { preventScroll: true });
   }
 
   // Runs fn (work in the background) once the browser has drawn the next frame and has
