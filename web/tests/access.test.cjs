@@ -140,7 +140,7 @@ test('contrast is WCAG AA in light and dark mode, as the system has it and by th
   const browser = await s.launchBrowser(t);
   const dir = s.temporaryDirectory(t);
   for (const system of ['light', 'dark']) {
-    const page = await s.openPage(browser, s.pageFileUrl(), undefined, (p) => p.emulateMediaFeatures(
+    const page = await s.openPage(browser, s.pageFileUrl(), undefined, (p) => s.emulateMedia(p,
       [{ name: 'prefers-color-scheme', value: system }]));
     await s.chooseFile(page, dir, 'sample.txt', s.sampleText());
     await s.convert(page, 'modern');
@@ -192,7 +192,7 @@ test('the page at desktop width, on a phone, at 200 % zoom and in dark mode', as
                                           ['zoom-200', { width: 640, height: 450, deviceScaleFactor: 2 }, 'light'],
                                           ['dark', { width: 1280, height: 900 }, 'dark'],
                                           ['dark-phone', { ...kPhone, height: 740 }, 'dark']]) {
-    const page = await s.openPage(browser, s.pageFileUrl(), viewport, (p) => p.emulateMediaFeatures(
+    const page = await s.openPage(browser, s.pageFileUrl(), viewport, (p) => s.emulateMedia(p,
       [{ name: 'prefers-color-scheme', value: scheme }]));
     await s.chooseFile(page, dir, 'sample.txt', s.sampleText());
     await s.convert(page, 'modern');

@@ -163,7 +163,7 @@ test('a list of changes is shown as marks with what they replaced, counted, said
   // Their colours pass in both modes; a picture of each, a mark focused.
   fs.mkdirSync(s.artifactDir, { recursive: true });
   for (const scheme of ['light', 'dark']) {
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    await s.emulateMedia(page, [{ name: 'prefers-color-scheme', value: scheme }]);
     assert.deepEqual(await s.contrastFailures(page), [], scheme);
     await page.screenshot({ path: path.join(s.artifactDir, `page-marks-${scheme}.png`) });
   }

@@ -92,11 +92,22 @@ async function serveBuiltPage(t) {
 
 const pageFileUrl = () => pathToFileURL(pagePath).href;
 
+// The page scrolls smoothly unless the system asks for less motion. A click of these tests
+// during such a scroll (to the translation, after each one) can land where the animation
+// has since moved its target from, so the pages here always ask for less motion.
+const kLessMotion = { name: 'prefers-reduced-motion', value: 'reduce' };
+
+// Emulates these media features (as [{ name, value }]) for page, and less motion.
+function emulateMedia(page, features = []) {
+  return page.emulateMediaFeatures([kLessMotion, ...features]);
+}
+
 // Opens the page and waits until the translator is ready. page.errors collects the
 // page's errors; page.requests every request it makes ({ url, size } with the size of
 // the response body, 0 for none). prepare(page), when given, runs before it is loaded.
 async function openPage(browser, url = pageFileUrl(), viewport = { width: 1280, height: 900 }, prepare = null) {
   const page = await browser.newPage();
+  await emulateMedia(page);
   if (prepare) await prepare(page);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -374,8 +385,8 @@ function paragraphText(paragraphCount = 40) {
 }
 
 module.exports = {
-  allowDownloads, artifactDir, chooseFile, cli, contrastFailures, convert, generatedLines, launchBrowser,
-  markedOutput, openPage, pageFileUrl, pagePath, paragraphText, replaceValue, sampleText,
-  serveBuiltPage, setSettings, setSwitch, shownOutput, temporaryDirectory, translationAfter,
-  withCrLf,
+  allowDownloads, artifactDir, chooseFile, cli, contrastFailures, convert, emulateMedia, generatedLines,
+  launchBrowser, markedOutput, openPage, pageFileUrl, pagePath, paragraphText, replaceValue,
+  sampleText, serveBuiltPage, setSettings, setSwitch, shownOutput, temporaryDirectory,
+  translationAfter, withCrLf,
 };
