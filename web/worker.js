@@ -6,16 +6,18 @@
 // Page to worker: {type: 'newRun', seed}, {type: 'translate', id, style (0 old, 1
 // modern), input (an ArrayBuffer, or 'stream' for input that follows in 'input'
 // messages), size (the input's bytes), lf, clock ('HH:MM:SS.CC', or null for the real
-// one), progress, changes}, {type: 'input', id, chunk (a Uint8Array) or end: true or
-// failed: true}, {type: 'cancel', id}, {type: 'recycle', buffer (an ArrayBuffer: a
-// translation's that the page no longer shows, for the next one to be written to)}.
+// one), progress, changes}, {type: 'input', id, chunk (a Uint8Array; head: true for the
+// file's head, which the answer gives back) or end: true or failed: true}, {type: 'cancel',
+// id}, {type: 'recycle', buffer (an ArrayBuffer: a translation's that the page no longer
+// shows, for the next one to be written to)}.
 // Worker to page: {type: 'ready', outputNames, changes (whether changes are reported)},
 // {type: 'progress', id, done, total},
 // {type: 'done', id, code ('ok' or the error's code), message (the error's, else ''),
 //  output (a Uint8Array, maybe the start of a larger buffer), ms (the translation's own
 //  time), and when changes were asked for and the translation succeeded, changes
 //  ([{outputOffset, outputLength, inputOffset, inputLength, kind}], byte offsets into
-//  output and input) and input (ArrayBuffer, the bytes that the input offsets count in)},
+//  output and input) and input (ArrayBuffer, the bytes that the input offsets count in),
+//  head (the ArrayBuffer of the 'input' message marked head, unchanged) when there was one},
 // {type: 'failed', reason}.
 import { createSession, STYLES, VerbalixError } from 'verbalix';
 import { loadBinding } from './binding.js';
@@ -42,6 +44,9 @@ let waiting = 0; // messages in the queue not yet handled
 // The streams of the translations whose input comes in 'input' messages, by id: those
 // are taken as they come, also while the translation waits in the queue or runs.
 const inputs = new Map();
+// The buffers of the file heads that came in 'input' messages, by id, for the answer to give
+// back: the page keeps a chosen file's head for the next translation.
+const heads = new Map();
 // The buffer of a translation that the page has done with: the next translation is copied
 // into it when it fits, which is several times faster than into fresh memory. Not kept
 // for a translation that would use less than a quarter of it.
@@ -79,9 +84,10 @@ function openInput(id) {
   });
 }
 
-function takeInput({ id, chunk, end, failed }) {
+function takeInput({ id, chunk, head, end, failed }) {
   const controller = inputs.get(id);
   if (!controller) return;
+  if (head) heads.set(id, chunk.buffer);
   if (chunk) {
     controller.enqueue(chunk);
     return;
@@ -94,11 +100,16 @@ function takeInput({ id, chunk, end, failed }) {
 function answer(request, code, output = null, extra = {}) {
   const bytes = output ?? new Uint8Array(0);
   const message = code === 'ok' ? '' : binding.message(code);
-  // The translation's buffer moves to the page uncopied, as the input does when it goes back.
+  // The head was only read from: the translation copied it into the module's memory.
+  const head = heads.get(request.id);
+  heads.delete(request.id);
+  // The translation's buffer moves to the page uncopied, as the input and the head do when
+  // they go back.
   const transfer = [bytes.buffer];
   if (extra.input) transfer.push(extra.input);
-  postMessage({ type: 'done', id: request.id, code, message, output: bytes, ms: 0, ...extra },
-              transfer);
+  if (head) transfer.push(head);
+  postMessage({ type: 'done', id: request.id, code, message, output: bytes, ms: 0, ...extra,
+                ...(head ? { head } : {}) }, transfer);
 }
 
 // The page paces a file's reading by these reports, and knows the size a stream has.
@@ -155,6 +166,7 @@ async function translate(request) {
     running = null;
     // What still comes of the input is not needed any more.
     inputs.delete(request.id);
+    heads.delete(request.id);
   }
 }
 

@@ -345,7 +345,9 @@
     const running = page.running;
     page.running = null;
     running?.wake?.();
-    // After the frame that shows the translation, which the read would only delay.
+    // A chosen file's head comes back with the worker's answer (onTranslated). One lost with
+    // the worker is read again, after the frame that shows the page, which the read would
+    // only delay.
     const chosen = running?.source;
     if (chosen && !chosen.head) {
       afterNextFrame(() => readHead(chosen.file).then((head) => { chosen.head = head; }, () => {}));
@@ -363,6 +365,7 @@
 
   function onTranslated(message) {
     const { style, source, clock, changesAsked } = page.running;
+    if (source && message.head) source.head = new Uint8Array(message.head);
     endRunning();
     if (message.code === 'cancelled') {
       setStatus('Cancelled. The run goes on as it was before that translation.');
@@ -658,18 +661,19 @@
   // after). Stops when the translation ends, which may be at a Ctrl-Z before the end.
   async function sendFile(running, chosen) {
     const { file, head } = chosen;
-    // The head moves to the worker; it is read again for the next translation (endRunning).
+    // The head moves to the worker, which gives it back with its answer (onTranslated): a
+    // file is read once, however often it is translated.
     chosen.head = null;
     const post = (message) => page.worker.postMessage({ type: 'input', id: running.id, ...message },
                                                       message.chunk ? [message.chunk.buffer] : []);
     let at = 0;
     // Only a buffer of the piece's own can move; its length is taken before it does.
-    const send = (piece) => {
+    const send = (piece, isHead = false) => {
       at += piece.length;
-      post({ chunk: piece.byteLength === piece.buffer.byteLength ? piece : piece.slice() });
+      post({ chunk: piece.byteLength === piece.buffer.byteLength ? piece : piece.slice(), head: isHead });
     };
     try {
-      if (head) send(head);
+      if (head) send(head, true);
       // The head was read when the file was chosen: a byte read now makes a file that has
       // changed or gone since fail, as the rest of a longer one does.
       const asChosen = file.slice(Math.max(file.size - 1, 0)).arrayBuffer().then(() => true, () => false);

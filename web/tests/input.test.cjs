@@ -60,8 +60,23 @@ test('a file from the picker, a file gone before it is read, a dropped file, no 
   await page.waitForFunction(() => document.getElementById('input-status').textContent
     .startsWith('File letter.txt: 724 bytes'));
   assert.equal(await page.$eval('#input', (e) => e.value), s.sampleText().toString('utf8'));
+  // What the page reads of files from here on, in bytes.
+  await page.evaluate(() => {
+    window.bytesRead = 0;
+    const read = Blob.prototype.arrayBuffer;
+    Blob.prototype.arrayBuffer = function arrayBuffer() {
+      window.bytesRead += this.size;
+      return read.call(this);
+    };
+  });
   await s.convert(page, 'old');
   assert.ok((await download(page)).bytes.equals(expected[0]), 'picked file');
+  // Translated again, the file is not read again: the worker gave its bytes back. Each
+  // translation reads one byte, which fails for a file changed or gone since it was chosen.
+  await s.convert(page, 'old');
+  assert.ok((await download(page)).bytes.equals(expected[0]), 'picked file, again');
+  await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 })));
+  assert.equal(await page.evaluate(() => window.bytesRead), 2);
 
   // A chosen file that is gone by the time it is translated: an I/O error, and the run
   // goes on as it was.
