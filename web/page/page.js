@@ -366,8 +366,8 @@
   function onTranslated(message) {
     const { style, source, clock, changesAsked } = page.running;
     if (source && message.head) source.head = new Uint8Array(message.head);
-    endRunning();
     if (message.code === 'cancelled') {
+      endRunning();
       setStatus('Cancelled. The run goes on as it was before that translation.');
       return;
     }
@@ -382,6 +382,9 @@
     performance.mark('verbalix-translated', { detail: { ms: message.ms } });
     showOutput({ bytes, style, text: null, changes: message.changes || null,
                  input: message.input ? new Uint8Array(message.input) : null, changesAsked });
+    // Only now: the focus that goes back needs the page styled, and so the browser styles
+    // it once, with the translation that replaces the one before.
+    endRunning();
     const what = `${kStyles[style].name} style: ${formatBytes(bytes.length)}`;
     if (!message.message) setStatus(`Translated into the ${what}.`);
     else setStatus(bytes.length > 0 ? `${message.message} (${what} written)` : `${message.message}.`);
