@@ -97,10 +97,22 @@ async function loadMs(browser) {
 // so: its layout of the shown text counts), those of the press on Download, and the output's checksum (taken
 // in the page from the download, so that 100 MB need not cross over).
 async function webRun(page, style, file) {
+  // The page has taken the file when it says so anew: the line from the round before says
+  // the same, and a click before the page has read the file would have the read and the
+  // preview's layout run beside the translation.
+  await page.evaluate(() => {
+    const line = document.getElementById('input-status');
+    window.verbalixFileTaken = new Promise((resolve) => {
+      new MutationObserver((_, observer) => {
+        if (!line.textContent.startsWith('File ')) return;
+        observer.disconnect();
+        resolve();
+      }).observe(line, { childList: true, characterData: true, subtree: true });
+    });
+  });
   const field = await page.$('#file');
   await field.uploadFile(file);
-  await page.waitForFunction((n) => document.getElementById('input-status').textContent
-    .startsWith(`File ${n}:`), {}, path.basename(file));
+  await page.evaluate(() => window.verbalixFileTaken);
   return page.evaluate(async (button) => {
     const status = document.getElementById('status');
     const done = new Promise((resolve) => {
