@@ -102,12 +102,13 @@ async function webRun(page, style, file) {
   // preview's layout run beside the translation.
   await page.evaluate(() => {
     const line = document.getElementById('input-status');
-    window.verbalixFileTaken = new Promise((resolve) => {
+    window.verbalixFileTaken = new Promise((resolve, reject) => {
       new MutationObserver((_, observer) => {
         if (!line.textContent.startsWith('File ')) return;
         observer.disconnect();
         resolve();
       }).observe(line, { childList: true, characterData: true, subtree: true });
+      setTimeout(() => reject(new Error('the page did not take the file')), 30000);
     });
   });
   const field = await page.$('#file');
