@@ -49,10 +49,20 @@ const inputs = new Map();
 const heads = new Map();
 // The buffer of a translation that the page has done with: the next translation is copied
 // into it when it fits, which is several times faster than into fresh memory. Not kept
-// for a translation that would use less than a quarter of it.
+// for a translation that would use less than a quarter of it, nor for longer than
+// kSpareKeptMs: it may be a few hundred megabytes that nothing else needs.
+const kSpareKeptMs = 60 * 1000;
 let spare = null;
+let spareTimer = 0;
+
+function keepSpare(buffer) {
+  clearTimeout(spareTimer);
+  spare = buffer;
+  spareTimer = setTimeout(() => { spare = null; }, kSpareKeptMs);
+}
 
 function takeSpare(size) {
+  clearTimeout(spareTimer);
   const buffer = spare;
   spare = null;
   return buffer && size * 4 >= buffer.byteLength ? new Uint8Array(buffer) : undefined;
@@ -230,7 +240,7 @@ self.onmessage = (event) => {
     return;
   }
   if (message.type === 'recycle') {
-    spare = message.buffer;
+    keepSpare(message.buffer);
     return;
   }
   if (message.type === 'translate' && message.input === 'stream') message.input = openInput(message.id);
