@@ -281,11 +281,12 @@ Result<std::string> Session::translate(Style style, std::string_view text, const
     const State::Call call(state_.get());
     if (!call) return call.refusal();
     std::string output;
-    // Both styles write about as much as they read: growing a long text's output by
-    // doubling would copy it several times over. Where that much is not free, the output
-    // grows as it can.
+    // On running text the old-fashioned style writes about a twentieth more than it reads,
+    // the modern one about a quarter more: growing a long text's output by doubling would
+    // copy it over again. Where that much is not free, the output grows as it can.
     if (text.size() >= kDefaultBufferSize) {
-        const std::size_t expected = text.size() + text.size() / 8;
+        const std::size_t more = style == Style::modern ? text.size() / 3 : text.size() / 8;
+        const std::size_t expected = text.size() + more;
         if (expected < state_->run.services.memory.largestFreeBlock()) output.reserve(expected);
     }
     const Source source = sourceOf(text);
