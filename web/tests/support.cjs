@@ -163,10 +163,22 @@ async function replaceValue(page, selector, value) {
 async function chooseFile(page, dir, name, bytes) {
   const file = path.join(dir, name);
   fs.writeFileSync(file, bytes);
+  // Taken once the page writes its line anew: the line that an earlier choice of the same
+  // name left would say the same before the page has read this file.
+  await page.evaluate((n) => {
+    const line = document.getElementById('input-status');
+    window.fileTaken = new Promise((resolve, reject) => {
+      new MutationObserver((_, observer) => {
+        if (!line.textContent.startsWith(`File ${n}:`)) return;
+        observer.disconnect();
+        resolve();
+      }).observe(line, { childList: true, characterData: true, subtree: true });
+      setTimeout(() => reject(new Error(`the page did not take ${n}`)), 30000);
+    });
+  }, name);
   const field = await page.$('#file');
   await field.uploadFile(file);
-  await page.waitForFunction((n) => document.getElementById('input-status').textContent
-    .startsWith(`File ${n}:`), {}, name);
+  await page.evaluate(() => window.fileTaken);
 }
 
 // Waits for the translation after the one shown when it was called to be done.
